@@ -1,0 +1,201 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fsys {
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsWritableDirectory(const std::string& path)
+{
+    return DirectoryExists(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string ExecutablePath()
+{
+    char buf[PATH_MAX + 1];
+    ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
+    if (n <= 0)
+        return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ChangeExtension(const std::string& path, const std::string& ext)
+{
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char buf[PATH_MAX + 1];
+    if (!::getcwd(buf, sizeof buf))
+        return path;
+    std::string cwd(buf);
+    if (path == ".")
+        return cwd;
+    std::string_view rest(path);
+    if (rest.substr(0, 2) == "./")
+        rest.remove_prefix(2);
+    return IncludeTrailingSeparator(cwd) + std::string(rest);
+}
+
+std::string IncludeTrailingSeparator(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return path;
+    return path + '/';
+}
+
+std::string ErrnoText(int err)
+{
+    return std::strerror(err);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing)
+{
+    if (missing)
+        *missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (missing)
+            *missing = errno == ENOENT;
+        if (error)
+            *error = ErrnoText(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = ErrnoText(EISDIR);
+        return false;
+    }
+    std::string out;
+    if (st.st_size > 0)
+        out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            if (error)
+                *error = ErrnoText(err);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    bytes.swap(out);
+    return true;
+}
+
+static bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+{
+    const std::string dir = DirectoryOf(AbsolutePath(path));
+    std::string tmpl = dir + "." + FileNameOf(path) + ".XXXXXX";
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        if (error)
+            *error = ErrnoText(errno);
+        return false;
+    }
+    struct stat st;
+    mode_t mode = 0666;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::fchmod(fd, mode);
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        if (error)
+            *error = ErrnoText(err);
+    }
+    return ok;
+}
+
+bool CreateDirectories(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (DirectoryExists(path))
+        return true;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    auto slash = p.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        CreateDirectories(p.substr(0, slash));
+    if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST)
+        return false;
+    return DirectoryExists(p);
+}
+
+}  // namespace fsys

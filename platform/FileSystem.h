@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+// File-system services of the POSIX layer. Paths are UTF-8 byte strings with "/" as the separator.
+namespace fsys {
+
+bool FileExists(const std::string& path);       // a file (or a link to one), not a folder
+bool DirectoryExists(const std::string& path);  // a folder (or a link to one)
+bool IsWritableDirectory(const std::string& path);
+
+// The absolute path of the running executable (from /proc/self/exe).
+std::string ExecutablePath();
+std::string DirectoryOf(const std::string& path);       // "/a/b/c.f" -> "/a/b/"; "c.f" -> ""
+std::string FileNameOf(const std::string& path);        // "/a/b/c.f" -> "c.f"
+std::string ChangeExtension(const std::string& path, const std::string& ext);  // ext with its dot
+std::string AbsolutePath(const std::string& path);      // against the current folder; no link resolution
+std::string IncludeTrailingSeparator(const std::string& path);  // "" stays ""
+
+// Reads a whole file. False with a readable reason in *error (errno text) when it cannot be read;
+// *missing tells that the file simply does not exist.
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr, bool* missing = nullptr);
+
+// Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
+// folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its
+// permission bits. False with the reason in *error; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.
+bool CreateDirectories(const std::string& path);
+
+std::string ErrnoText(int err);
+
+}  // namespace fsys
