@@ -174,33 +174,34 @@ std::string TPIFFile::ReadField(std::uint32_t offset, std::uint32_t size) const
     return field.substr(0, field.find('\0'));
 }
 
+void TPIFFile::WriteText(const TTextField& field, const std::string& text, const std::string& ntText)
+{
+    WriteField(m_offsets[Basic] + field.basic, field.basicSize, Oem(text));
+    if (m_present[Nt40]) {
+        WriteField(m_offsets[Nt40] + field.unicode, field.unicodeSize, codepage::Utf8ToUtf16Le(ntText));
+        WriteField(m_offsets[Nt40] + field.ansi, field.ansiSize, Ansi(ntText));
+    }
+}
+
 void TPIFFile::SetTitle(const std::string& text)
 {
-    WriteField(m_offsets[Basic] + basic::Title, basic::TitleSize, Oem(text));
-    if (m_present[Nt40]) {
-        WriteField(m_offsets[Nt40] + nt40::TitleW, nt40::TitleWSize, codepage::Utf8ToUtf16Le(text));
-        WriteField(m_offsets[Nt40] + nt40::TitleA, nt40::TitleASize, Ansi(text));
-    }
+    WriteText({basic::Title, basic::TitleSize, nt40::TitleW, nt40::TitleWSize, nt40::TitleA, nt40::TitleASize}, text, text);
 }
 
 void TPIFFile::SetProgram(const std::string& text)
 {
-    WriteField(m_offsets[Basic] + basic::Program, basic::ProgramSize, Oem(text));
-    if (m_present[Nt40]) {
-        std::string parameters = GetParameters();
-        std::string combined = parameters.empty() ? text : text + " " + parameters;
-        WriteField(m_offsets[Nt40] + nt40::ProgramW, nt40::ProgramWSize, codepage::Utf8ToUtf16Le(combined));
-        WriteField(m_offsets[Nt40] + nt40::ProgramA, nt40::ProgramASize, Ansi(combined));
-    }
+    // The NT fields hold the program and its parameters in one.
+    std::string parameters = GetParameters();
+    std::string combined = parameters.empty() ? text : text + " " + parameters;
+    WriteText({basic::Program, basic::ProgramSize, nt40::ProgramW, nt40::ProgramWSize, nt40::ProgramA,
+               nt40::ProgramASize},
+              text, combined);
 }
 
 void TPIFFile::SetWorkingFolder(const std::string& text)
 {
-    WriteField(m_offsets[Basic] + basic::Folder, basic::FolderSize, Oem(text));
-    if (m_present[Nt40]) {
-        WriteField(m_offsets[Nt40] + nt40::FolderW, nt40::FolderWSize, codepage::Utf8ToUtf16Le(text));
-        WriteField(m_offsets[Nt40] + nt40::FolderA, nt40::FolderASize, Ansi(text));
-    }
+    WriteText({basic::Folder, basic::FolderSize, nt40::FolderW, nt40::FolderWSize, nt40::FolderA, nt40::FolderASize},
+              text, text);
 }
 
 void TPIFFile::SetParameters(const std::string& text)

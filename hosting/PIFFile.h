@@ -53,6 +53,11 @@ public:
 
 private:
     void ParseHeadings();
+    // A text kept as OEM in the basic section and as Unicode and ANSI in the NT 4.0 section (ntText).
+    struct TTextField {
+        std::uint32_t basic, basicSize, unicode, unicodeSize, ansi, ansiSize;
+    };
+    void WriteText(const TTextField& field, const std::string& text, const std::string& ntText);
     void WriteField(std::uint32_t offset, std::uint32_t size, const std::string& bytes);
     std::string ReadField(std::uint32_t offset, std::uint32_t size) const;  // up to the first 0 byte
 

@@ -179,7 +179,8 @@ class RunHostWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY") || TTerminalWindow::TerminalProgram().empty())
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || TTerminalWindow::TerminalProgram().empty())
             GTEST_SKIP() << "no X display or no terminal";
     }
     static std::string Ran(const std::string& folder)
