@@ -1,6 +1,6 @@
 #include "build/TerminalWindow.h"
 
-#include "platform/ChildProcess.h"
+#include "platform/ProcessSpawn.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "hosting/ConsoleWrapper.h"
 
-#include "platform/ChildProcess.h"
+#include "platform/ProcessSpawn.h"
 
 #include <cerrno>
 #include <condition_variable>

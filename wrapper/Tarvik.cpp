@@ -3,7 +3,7 @@
 // nothing of its own. Exit codes: 0 normal end or stop, 1 the program cannot be started, 2 too few
 // arguments.
 #include "hosting/ConsoleProtocol.h"
-#include "platform/ChildProcess.h"
+#include "platform/ProcessSpawn.h"
 #include "wrapper/ConsoleHandler.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "FortranFixture.h"
 #include "hosting/ConsoleWrapper.h"
 #include "hosting/WrapperFile.h"
-#include "platform/ChildProcess.h"
+#include "platform/ProcessSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThreadLoop.h"
 

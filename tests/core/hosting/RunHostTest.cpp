@@ -2,7 +2,7 @@
 #include "build/RunHost.h"
 #include "build/TerminalWindow.h"
 #include "hosting/PIFFile.h"
-#include "platform/ChildProcess.h"
+#include "platform/ProcessSpawn.h"
 #include "platform/FileSystem.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/ChildProcess.h"
+#include "platform/ProcessSpawn.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,6 @@
 #pragma once
-// Starting child processes with an argument vector (never through a shell) and waiting for them through
+// Starting child processes that keep chosen descriptors or lead a session on a terminal (what the console
+// wrapper needs), with an argument vector, never through a shell; and waiting for them through
 // a process descriptor, so that a child's end can be polled together with pipes and stop signals.
 #include <string>
 #include <sys/types.h>
