@@ -95,7 +95,15 @@ bool PifRunCommand(const std::string& pifFile, TRunCommand& command, std::string
     }
     std::string folder = pif.GetWorkingFolder();
     std::string base = fsys::DirectoryOf(fsys::AbsolutePath(pifFile));
+    if (folder.rfind("./", 0) == 0)
+        folder.erase(0, 2);
     command.workingFolder = folder.empty() ? base : (folder[0] == '/' ? folder : base + folder);
+    // A program named relative to the working folder is started by its full path.
+    std::string& program = argv[0];
+    if (program.rfind("./", 0) == 0)
+        program = fsys::IncludeTrailingSeparator(command.workingFolder) + program.substr(2);
+    else if (program[0] != '/' && program.find('/') != std::string::npos)
+        program = fsys::IncludeTrailingSeparator(command.workingFolder) + program;
     command.argv = argv;
     command.title = pif.GetTitle();
     command.holdOpen = !pif.GetCloseOnExit();

@@ -89,6 +89,7 @@ bool TTerminalWindow::Start(const std::vector<std::string>& argv, const TOptions
     spawn.inherit = {end[1]};
     spawn.newProcessGroup = true;
     spawn.workingFolder = options.workingFolder;
+    spawn.environment = options.environment;
     m_pid = proc::Spawn(TerminalArguments(terminal, argv, options, end[1]), spawn, error);
     close(end[1]);
     if (m_pid < 0) {

@@ -13,6 +13,7 @@ public:
         std::string title;
         std::string workingFolder;  // empty: the caller's
         bool holdOpen = false;      // after the program: the window waits for a key before it closes
+        const std::vector<char*>* environment = nullptr;  // NAME=value, null-terminated; none: inherit
     };
 
     TTerminalWindow() = default;

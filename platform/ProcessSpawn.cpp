@@ -24,6 +24,7 @@ pid_t Spawn(const std::vector<std::string>& args, const SpawnOptions& options, i
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const char* folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
+    char* const* envp = options.environment ? options.environment->data() : environ;
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
@@ -58,7 +59,7 @@ pid_t Spawn(const std::vector<std::string>& args, const SpawnOptions& options, i
         if (folder && chdir(folder) != 0) {
             err = errno;
         } else {
-            execv(argv[0], argv.data());
+            execve(argv[0], argv.data(), envp);
             err = errno;
         }
         (void)!write(report[1], &err, sizeof err);

@@ -19,6 +19,8 @@ struct SpawnOptions {
     bool newProcessGroup = false;
     // Working folder of the child; empty keeps the parent's.
     std::string workingFolder;
+    // NAME=value pointers ending in a null pointer; none: the parent's environment.
+    const std::vector<char*>* environment = nullptr;
 };
 
 // Starts argv[0] (a path, not searched on PATH) with the arguments. -1 when the child cannot be started

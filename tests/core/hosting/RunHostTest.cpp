@@ -124,8 +124,8 @@ TEST(RunHost, PifHostWritesThePifAndRunsWhatItSays)
     std::string pif = fsys::DirectoryOf(prog) + "args.pif";
     EXPECT_EQ(cmd.text, Q(pif));
     EXPECT_EQ(cmd.temporaryFile, pif);
-    EXPECT_EQ(cmd.argv, (std::vector<std::string>{"./args", "a b", "c"}));
-    EXPECT_EQ(cmd.workingFolder, fsys::DirectoryOf(prog) + "./");
+    EXPECT_EQ(cmd.argv, (std::vector<std::string>{prog, "a b", "c"}));
+    EXPECT_EQ(cmd.workingFolder, fsys::DirectoryOf(prog));
     EXPECT_EQ(cmd.title, "args");
     EXPECT_TRUE(cmd.holdOpen);
     TPIFFile file(pif);
@@ -141,7 +141,7 @@ TEST(RunHost, PifHostWritesThePifAndRunsWhatItSays)
     std::string again;
     ASSERT_TRUE(fsys::ReadFile(pif, again));
     EXPECT_EQ(again[0x20], 0x11);
-    EXPECT_EQ(cmd.argv, (std::vector<std::string>{"./args"}));
+    EXPECT_EQ(cmd.argv, (std::vector<std::string>{prog}));
 
     // A PIF that cannot be written: the program runs directly.
     std::string error;
