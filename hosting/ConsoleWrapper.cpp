@@ -155,6 +155,7 @@ void TConsoleWrapper::Start()
     options.inherit = {tarvikInput, tarvikOutput, tarvikControl};
     // Its own group: a Ctrl+C meant for Velmo's terminal must not reach Tarvik.
     options.newProcessGroup = true;
+    options.workingFolder = WorkingFolder;
     pid_t pid = proc::Spawn(argv, options);
     // Only Tarvik holds its ends from here, so its end closes the output pipe and the control socket.
     close(tarvikOutput);

@@ -29,6 +29,7 @@ public:
     std::string WrapperFile;  // full path of the tarvik executable to start
     std::string ProgramFile;  // full path of the user's program
     std::string Parameters;   // program parameters as the user wrote them
+    std::string WorkingFolder;  // where the program runs; empty: Velmo's current folder
     TOutputEvent OnOutput;
     TTerminateEvent OnTerminate;
 

@@ -21,6 +21,12 @@ const char* HelloSource = "program hello\n  print '(A)', 'Hello from Fortran'\ne
 const char* AskSource =
     "program ask\n  integer :: n\n  write(*,'(A)',advance='no') 'Number? '\n  read(*,*) n\n"
     "  write(*,'(A,I0)') 'Got ', n\nend program\n";
+// Prints its working folder, then the count of its arguments and the arguments.
+const char* WhereSource =
+    "program where\n  character(len=512) :: d, a\n  integer :: i\n  call getcwd(d)\n  print '(A)', trim(d)\n"
+    "  write(*,'(I0)',advance='no') command_argument_count()\n  do i = 1, command_argument_count()\n"
+    "    call get_command_argument(i, a)\n    write(*,'(A,A)',advance='no') ' ', trim(a)\n  end do\n"
+    "  print *\nend program\n";
 const char* StderrSource = "program err\n  write(0,'(A)') 'to stderr'\nend program\n";
 // Prints its process number, then waits for ever (sleeping, so that it costs no processor time).
 const char* ForeverSource =
@@ -104,6 +110,20 @@ TEST(ConsoleWrapper, StandardErrorReachesTheSameOutput)
     run.client->Start();
     ASSERT_TRUE(run.WaitEnd());
     EXPECT_EQ(run.output, "to stderr\r\n");
+}
+
+TEST(ConsoleWrapper, ProgramRunsInTheWorkingFolderWithItsParameters)
+{
+    std::string folder = fixture::ScratchFolder() + "work dir";
+    ASSERT_TRUE(fsys::CreateDirectories(folder));
+    HostedRun run(FortranProgram("where", WhereSource), "-n \"5 6\"");
+    run.client->WorkingFolder = folder;
+    run.client->Start();
+    const std::string& line = run.client->CommandLine();
+    EXPECT_EQ(line.substr(line.size() - 15), "where\" -n \"5 6\"");
+    ASSERT_TRUE(run.WaitEnd());
+    // The quoted parameter reaches the program split at its blank, as Tarvik joins and splits again.
+    EXPECT_EQ(run.output, folder + "\r\n3 -n 5 6\r\n");
 }
 
 TEST(ConsoleWrapper, StopEndsAProgramThatRunsForEverAndOneThatIgnoresTheInterrupt)
