@@ -92,9 +92,21 @@ TSynFortranSyn::TSynFortranSyn()
     InitDispatch();
     for (auto* a : Attributes())
         a->OnChange = [this] {
-            if (OnChange)
-                OnChange();
+            auto listeners = m_listeners;  // a listener may remove itself
+            for (auto& l : listeners)
+                l.second();
         };
+}
+
+int TSynFortranSyn::AddChangeListener(std::function<void()> listener)
+{
+    m_listeners.emplace_back(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void TSynFortranSyn::RemoveChangeListener(int id)
+{
+    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
 }
 
 std::array<TSynHighlighterAttributes*, 7> TSynFortranSyn::Attributes()

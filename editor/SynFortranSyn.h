@@ -97,8 +97,9 @@ public:
     void LoadAttributes();
     void SaveAttributes(TDefaultConfig& config);
 
-    // Raised on any attribute change, so that every editor using the highlighter repaints.
-    std::function<void()> OnChange;
+    // Called on any attribute change, so that every editor using the highlighter repaints.
+    int AddChangeListener(std::function<void()> listener);
+    void RemoveChangeListener(int id);
 
 private:
     using Proc = void (TSynFortranSyn::*)();
@@ -145,4 +146,6 @@ private:
     int m_range = rsUnknown;
     int m_stringLen = 0;
     std::string m_scratch;
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_nextListener = 1;
 };

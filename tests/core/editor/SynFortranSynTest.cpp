@@ -179,7 +179,7 @@ TEST(SynFortranSyn, AttributesLoadFromTheStoreAndNotify)
 {
     TSynFortranSyn syn;
     int changes = 0;
-    syn.OnChange = [&] { ++changes; };
+    int id = syn.AddChangeListener([&] { ++changes; });
     syn.LoadAttributes();  // no store: the table defaults
     EXPECT_EQ(syn.CommentAttri.Foreground(), 0xC0C0C0);
     EXPECT_EQ(syn.CommentAttri.Style(), fsItalic);
@@ -198,6 +198,10 @@ TEST(SynFortranSyn, AttributesLoadFromTheStoreAndNotify)
         changes = 0;
         syn.KeyAttri.SetForeground(0x123456);
         EXPECT_EQ(changes, 1);
+        syn.RemoveChangeListener(id);
+        syn.KeyAttri.SetForeground(0x654321);
+        EXPECT_EQ(changes, 1);
+        syn.KeyAttri.SetForeground(0x123456);
         syn.SaveAttributes(store);
         EXPECT_EQ(store.ValueString(167), "$00FFFFFF,$00123456,0,1,1,0");
         EXPECT_EQ(store.ValueString(165), ",$00C0C0C0,0,1,0,0");
