@@ -158,10 +158,13 @@ void TFortranLexer::styleText(int start, int end)
     while (line < lineCount && pos < length) {
         const bool known = pos >= m_dirtyEnd && pos < m_validEnd;
         const int state = known ? LineState(static_cast<int>(line)) : 0;
+        long validLine = 0, validPos = 0;
         if (line > firstLine && known && StartRangeOf(state) == range) {
+            validLine = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, m_validEnd);
+            validPos = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, validLine);
+        }
+        if (validPos > pos) {
             // Unchanged text from an unchanged start range: every line up to m_validEnd is still right.
-            long validLine = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, m_validEnd);
-            long validPos = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, validLine);
             if (validPos >= end || validLine >= lineCount) {
                 ed->SendScintilla(SB::SCI_STARTSTYLING, std::max<long>(validPos, end), 0L);
                 break;
