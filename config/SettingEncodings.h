@@ -43,11 +43,14 @@ struct TAttributeSpec {
 };
 
 // Window placement record: the show command (1 normal, 6 minimised, 3 maximised, 0 hide) and the normal
-// (restored) rectangle as left, top, right, bottom.
+// (restored) rectangle as left, top, right, bottom. Valid once its length is set.
 struct TWindowPlacement {
+    uint32_t Length = 0;
     uint32_t Flags = 0;
     uint32_t ShowCmd = 1;
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Valid() const { return Length != 0; }
+    void MarkValid() { Length = sizeof(TWindowPlacement); }
     bool operator==(const TWindowPlacement&) const = default;
 };
 constexpr uint32_t SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,

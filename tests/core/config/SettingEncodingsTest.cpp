@@ -114,7 +114,7 @@ TEST(SettingEncodings, Guides)
 
 TEST(SettingEncodings, PlacementText)
 {
-    TWindowPlacement p{0, SW_SHOWMAXIMIZED, 10, 20, 630, 460};
+    TWindowPlacement p{0, 0, SW_SHOWMAXIMIZED, 10, 20, 630, 460};
     EXPECT_EQ(PlacementToText(false, p), "0,2,10,20,620,440");
     p.ShowCmd = SW_SHOWMINIMIZED;
     EXPECT_EQ(PlacementToText(true, p), "1,1,10,20,620,440");
