@@ -617,32 +617,29 @@ void TSynFortranSyn::GProc()
         IdentProc();
 }
 
-void TSynFortranSyn::FProc()
+// word and a terminator at the position, with before (see PrecededBy) ahead of it: a Key of the word alone.
+void TSynFortranSyn::LookBehindKey(const char* word, const char* before, bool digitsBetween)
 {
-    if (MatchesAt(m_run, "file") && IsTerminator(m_run + 4) && PrecededBy(m_run, "end", false)) {
-        m_run += 4;
+    const int len = static_cast<int>(std::strlen(word));
+    if (MatchesAt(m_run, word) && IsTerminator(m_run + len) && PrecededBy(m_run, before, digitsBetween)) {
+        m_run += len;
         m_tokenKind = tkKey;
     } else {
         IdentProc();
     }
+}
+
+void TSynFortranSyn::FProc()
+{
+    LookBehindKey("file", "end", false);
 }
 
 void TSynFortranSyn::NProc()
 {
-    if (MatchesAt(m_run, "none") && IsTerminator(m_run + 4) && PrecededBy(m_run, "implicit", false)) {
-        m_run += 4;
-        m_tokenKind = tkKey;
-    } else {
-        IdentProc();
-    }
+    LookBehindKey("none", "implicit", false);
 }
 
 void TSynFortranSyn::TProc()
 {
-    if (MatchesAt(m_run, "to") && IsTerminator(m_run + 2) && PrecededBy(m_run, "assign", true)) {
-        m_run += 2;
-        m_tokenKind = tkKey;
-    } else {
-        IdentProc();
-    }
+    LookBehindKey("to", "assign", true);
 }

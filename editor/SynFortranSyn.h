@@ -136,6 +136,7 @@ private:
     bool IsTerminator(int pos) const;
     bool TwoWordAt(const char* first, std::initializer_list<const char*> seconds);
     bool PrecededBy(int pos, const char* word, bool digitsBetween) const;
+    void LookBehindKey(const char* word, const char* before, bool digitsBetween);
 
     std::array<Proc, 256> m_procTable{};
     const char* m_line = "";

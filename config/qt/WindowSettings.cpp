@@ -41,23 +41,20 @@ bool Horizontal(Qt::ToolBarArea a)
     return a == Qt::TopToolBarArea || a == Qt::BottomToolBarArea;
 }
 
-QString SideName(int area, bool toolBar)
+// Toolbar and dock-widget areas share their values (left 1, right 2, top 4, bottom 8).
+QString SideName(int area)
 {
-    if (toolBar) {
-        switch (area) {
-        case Qt::TopToolBarArea: return "Top";
-        case Qt::LeftToolBarArea: return "Left";
-        case Qt::RightToolBarArea: return "Right";
-        default: return "Bottom";
-        }
-    }
     switch (area) {
-    case Qt::TopDockWidgetArea: return "Top";
-    case Qt::LeftDockWidgetArea: return "Left";
-    case Qt::RightDockWidgetArea: return "Right";
+    case Qt::TopToolBarArea: return "Top";
+    case Qt::LeftToolBarArea: return "Left";
+    case Qt::RightToolBarArea: return "Right";
     default: return "Bottom";
     }
 }
+static_assert(int(Qt::TopToolBarArea) == int(Qt::TopDockWidgetArea) &&
+              int(Qt::LeftToolBarArea) == int(Qt::LeftDockWidgetArea) &&
+              int(Qt::RightToolBarArea) == int(Qt::RightDockWidgetArea) &&
+              int(Qt::BottomToolBarArea) == int(Qt::BottomDockWidgetArea));
 
 std::vector<QToolBar*> ToolBarsIn(QMainWindow* owner, Qt::ToolBarArea area)
 {
@@ -74,10 +71,12 @@ void ArrangeToolBarArea(QMainWindow* owner, Qt::ToolBarArea area, QToolBar* extr
     auto bars = ToolBarsIn(owner, area);
     if (extra && std::find(bars.begin(), bars.end(), extra) == bars.end())
         bars.push_back(extra);
+    // (inner dock, row, position): the first two make the line.
     auto key = [](QToolBar* tb) {
         auto* site = FindDockSite(OwnerOf(tb), tb->property(kDockProp).toString());
         return std::make_tuple(site && site->Inner() ? 1 : 0, IntProp(tb, kRowProp), IntProp(tb, kPosProp));
     };
+    auto line = [&](QToolBar* tb) { return std::make_pair(std::get<0>(key(tb)), std::get<1>(key(tb))); };
     std::stable_sort(bars.begin(), bars.end(), [&](QToolBar* a, QToolBar* b) { return key(a) < key(b); });
     std::vector<bool> hidden;
     for (QToolBar* tb : bars) {
@@ -85,8 +84,7 @@ void ArrangeToolBarArea(QMainWindow* owner, Qt::ToolBarArea area, QToolBar* extr
         owner->removeToolBar(tb);
     }
     for (size_t i = 0; i < bars.size(); ++i) {
-        if (i > 0 && std::get<0>(key(bars[i])) * 65536 + std::get<1>(key(bars[i])) !=
-                         std::get<0>(key(bars[i - 1])) * 65536 + std::get<1>(key(bars[i - 1])))
+        if (i > 0 && line(bars[i]) != line(bars[i - 1]))
             owner->addToolBarBreak(area);
         owner->addToolBar(area, bars[i]);
         bars[i]->setHidden(hidden[i]);
@@ -157,7 +155,7 @@ void CreateStandardDockSites(QMainWindow* owner)
         {Qt::BottomToolBarArea, Qt::BottomDockWidgetArea},
     };
     for (auto [bars, panels] : sides) {
-        const QString side = SideName(bars, true);
+        const QString side = SideName(bars);
         new TDockSite(owner, side + "OuterDock", TDockSite::ToolBarRows, bars, false);
         new TDockSite(owner, side + "MiddleDock", TDockSite::PanelArea, panels);
         new TDockSite(owner, side + "InnerDock", TDockSite::ToolBarRows, bars, true);
@@ -183,7 +181,7 @@ TDockSite* CurrentDockSite(const QWidget* panel)
             return nullptr;
         if (named && named->Kind() == TDockSite::ToolBarRows && named->ToolBarArea() == area)
             return named;
-        return FindDockSite(owner, SideName(area, true) + "OuterDock");
+        return FindDockSite(owner, SideName(area) + "OuterDock");
     }
     if (auto* dw = qobject_cast<const QDockWidget*>(panel)) {
         if (dw->isFloating())
@@ -191,7 +189,7 @@ TDockSite* CurrentDockSite(const QWidget* panel)
         const Qt::DockWidgetArea area = owner->dockWidgetArea(const_cast<QDockWidget*>(dw));
         if (area == Qt::NoDockWidgetArea)
             return named && named->Kind() == TDockSite::Custom ? named : nullptr;
-        return FindDockSite(owner, SideName(area, false) + "MiddleDock");
+        return FindDockSite(owner, SideName(area) + "MiddleDock");
     }
     return named && named->Kind() == TDockSite::Custom ? named : nullptr;
 }
