@@ -100,6 +100,12 @@ private Q_SLOTS:
         QCOMPARE(run[1], std::string("TopInnerDock"));
         QCOMPARE(run[3], std::string("0"));
 
+        // At the bottom the outer dock's row is the one nearest the window's edge.
+        TextToDockPanel(w.MainBar, "1,BottomOuterDock,BottomOuterDock,0,0,,,,", &w.Main);
+        TextToDockPanel(w.RunBar, "1,BottomInnerDock,BottomInnerDock,0,0,,,,", &w.Main);
+        QCoreApplication::processEvents();
+        QVERIFY2(w.MainBar->y() > w.RunBar->y(), "outer row below the inner row");
+
         // A toolbar cannot go into a panel dock: it floats at its floating position.
         TextToDockPanel(w.EditBar, "1,LeftMiddleDock,TopOuterDock,0,0,40,50,,", &w.Main);
         QVERIFY(w.EditBar->isWindow());
