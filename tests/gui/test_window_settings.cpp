@@ -80,6 +80,24 @@ private Q_SLOTS:
         QVERIFY(w.Messages->isHidden());
         QVERIFY(w.Messages->isFloating());
         QCOMPARE(Fields(DockPanelToText(w.Messages))[1], std::string());
+
+        // A custom site docks through its handler and is the panel's dock until it is moved again.
+        auto* console = new TDockSite(&w.Main, "ConsoleEmulatorDock", TDockSite::Custom, 0);
+        QWidget* placed = nullptr;
+        console->DockHandler = [&](QWidget* panel) {
+            // The main window shows the panel in place of its client area.
+            w.Main.removeDockWidget(static_cast<QDockWidget*>(panel));
+            panel->setParent(w.Main.centralWidget());
+            placed = panel;
+        };
+        TextToDockPanel(w.Files, "1,ConsoleEmulatorDock,RightMiddleDock,,,,,,", &w.Main);
+        QCOMPARE(placed, w.Files);
+        auto console1 = Fields(DockPanelToText(w.Files));
+        QCOMPARE(console1[1], std::string("ConsoleEmulatorDock"));
+        QCOMPARE(console1[2], std::string("ConsoleEmulatorDock"));
+        TextToDockPanel(w.Files, "1,RightMiddleDock,ConsoleEmulatorDock,,,,,,", &w.Main);
+        QCOMPARE(w.Main.dockWidgetArea(w.Files), Qt::RightDockWidgetArea);
+        QCOMPARE(Fields(DockPanelToText(w.Files))[1], std::string("RightMiddleDock"));
     }
 
     void toolBarsKeepTheirRows()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 
 #include <string>
@@ -205,6 +206,58 @@ TEST(SynFortranSyn, AttributesLoadFromTheStoreAndNotify)
         syn.SaveAttributes(store);
         EXPECT_EQ(store.ValueString(167), "$00FFFFFF,$00123456,0,1,1,0");
         EXPECT_EQ(store.ValueString(165), ",$00C0C0C0,0,1,0,0");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The keyword table as slot number and words; every word is a keyword in any case, and only these are.
+const std::pair<int, const char*> kKeywordSlots[] = {
+    {15, "if"}, {19, "do"}, {23, "end"}, {26, "data"}, {28, "call"}, {28, "case"}, {28, "read"}, {30, "map"},
+    {36, "real"}, {38, "endif"}, {41, "else"}, {42, "enddo"}, {47, "then"}, {47, "save"}, {48, "cycle"},
+    {50, "open"}, {52, "byte"}, {54, "close"}, {55, "endfile"}, {56, "elseif"}, {57, "while"}, {57, "goto"},
+    {58, "exit"}, {59, "logical"}, {61, "value"}, {61, "backspace"}, {62, "pause"}, {63, "record"},
+    {64, "select"}, {66, "type"}, {68, "include"}, {69, "allocate"}, {69, "default"}, {69, "assign"},
+    {69, "blockdata"}, {70, "stop"}, {73, "union"}, {73, "common"}, {73, "format"}, {73, "rewind"},
+    {75, "write"}, {76, "dowhile"}, {77, "character"}, {77, "print"}, {78, "integer"}, {78, "deallocate"},
+    {81, "interface"}, {82, "entry"}, {84, "allocatable"}, {87, "endselect"}, {88, "program"}, {88, "complex"},
+    {91, "implicit"}, {92, "selectcase"}, {93, "inquire"}, {93, "namelist"}, {96, "return"}, {97, "parameter"},
+    {97, "casedefault"}, {99, "external"}, {101, "continue"}, {102, "function"}, {102, "dimension"},
+    {114, "equivalence"}, {115, "intrinsic"}, {127, "stucture"}, {139, "implicitnone"}, {144, "subroutine"},
+    {145, "structure"}, {147, "doublecomplex"}, {167, "doubleprecision"},
+};
+
+TEST(SynFortranSyn, KeywordTable)
+{
+    ASSERT_EQ(std::size(kKeywordSlots), 71u);
+    TSynFortranSyn syn;
+    for (auto [slot, word] : kKeywordSlots) {
+        int sum = 0;
+        for (const char* p = word; *p; ++p)
+            sum += *p - 'a' + 1;
+        EXPECT_EQ(sum, slot) << word;
+        std::string upper = word;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // Indented, so that no column-1 rule applies.
+        for (const std::string& w : {std::string(word), upper}) {
+            std::vector<TSynFortranSyn::TToken> tokens;
+            const std::string line = " " + w;
+            syn.ScanLine(line.data(), line.size(), rsUnknown, tokens);
+            ASSERT_EQ(tokens.size(), 2u) << w;
+            EXPECT_EQ(tokens[1], (TSynFortranSyn::TToken{tkKey, 1, static_cast<int>(w.size())})) << w;
+        }
+    }
+    // Same hash slot or same letters, but not a keyword.
+    for (const char* word : {"fi", "od", "ned", "double", "precision", "block", "go", "to", "file", "none",
+                             "module", "use", "contains", "if1", "ifx", "structures"}) {
+        std::vector<TSynFortranSyn::TToken> tokens;
+        const std::string line = std::string(" ") + word;
+        syn.ScanLine(line.data(), line.size(), rsUnknown, tokens);
+        ASSERT_EQ(tokens.size(), 2u) << word;
+        EXPECT_EQ(tokens[1].Kind, tkIdentifier) << word;
     }
 }
 
