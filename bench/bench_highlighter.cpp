@@ -141,6 +141,11 @@ int main(int argc, char** argv)
     const long contLen = editor.lineLength(continued) - 1;
     typeAt(continued, static_cast<int>(contLen - 1), "'", "a closing quote before the continuation");
 
+    // A string opened and continued at the end of the line before: the next lines' ranges change in turn.
+    const long before = continued - 1;
+    typeAt(static_cast<int>(before), static_cast<int>(editor.lineLength(static_cast<int>(before)) - 1), "'\\",
+           "an open continued string");
+
     std::printf("ratio %.3f\n", oursTime / builtinTime);
     return 0;
 }
