@@ -1,20 +1,13 @@
-#include "config/Config.h"
+#include "app/qt/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
+// Every argument is a file to open; there are no switches.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    IniConfig = new TIniConfig();
-    int code;
-    {
-        QMainWindow window;
-        window.setWindowTitle("Velmo 3.0");
-        window.show();
-        code = app.exec();
-    }
-    delete IniConfig;
-    IniConfig = nullptr;
-    return code;
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    TStartup startup;
+    return startup.Run(files);
 }
