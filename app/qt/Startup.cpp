@@ -237,15 +237,12 @@ bool TStartup::CheckComponents()
     IniConfig->WriteStrings(itemLibFiles, libFiles);
     IniConfig->WriteValue(itemFileMissing, SettingValue(report));
 
-    // GetPath gives nothing when none of its folders exists: then make the installation's own Tmp/, the
-    // last of them, so that later runs have a temporary folder.
-    const std::string temp = VelmoPath->GetPath(pathTemp);
-    if (temp.empty()) {
+    // GetPath gives nothing when none of its folders exists (TMP, TEMP, TMPDIR, the installation's Tmp/):
+    // then make the last of them, so that the build has a temporary folder.
+    if (VelmoPath->GetPath(pathTemp).empty()) {
         const std::string install = VelmoPath->GetPath(pathInstall);
         if (!install.empty())
             fsys::CreateDirectories(fsys::IncludeTrailingSeparator(install) + "Tmp/");
-    } else if (!fsys::DirectoryExists(temp)) {
-        fsys::CreateDirectories(temp);
     }
     return goOn;
 }
