@@ -42,6 +42,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // SIGTERM, SIGINT and SIGHUP end the message loop, so that a session that ends still gets its settings
 // written. The handler only writes to a pipe; the event loop does the rest.
 int terminationPipe[2] = {-1, -1};
+bool terminationRequested = false;  // a signal that came before the message loop runs
 
 void OnTerminationSignal(int)
 {
@@ -57,6 +58,7 @@ void WatchTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char c;
         [[maybe_unused]] ssize_t n = ::read(terminationPipe[0], &c, 1);
+        terminationRequested = true;
         QCoreApplication::exit(0);
     });
     struct sigaction sa {};
@@ -80,11 +82,12 @@ TStartup::~TStartup()
 
 int TStartup::Run(const QStringList& files)
 {
+    WatchTerminationSignals();
     int exitCode = 0;
     if (!Start(files, exitCode))
         return exitCode;
-    WatchTerminationSignals();
-    QApplication::exec();
+    if (!terminationRequested)
+        QApplication::exec();
     return Shutdown();
 }
 
