@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 #include "platform/XdgDirs.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -59,6 +60,35 @@ std::string ParlexInstallFolder()
     return fsys::IncludeTrailingSeparator(settings.Read("Parlex", "InstallPath", ""));
 }
 
+// Steps shared by folders and files: the cache while it names something that exists, then the store's
+// value, then the derived one; what does not exist leaves the cache empty.
+std::string Resolve(std::string* cache, TDefaultConfig& store, int item, bool (*exists)(const std::string&),
+                    const std::function<std::string()>& derive)
+{
+    if (!cache->empty() && exists(*cache))
+        return *cache;
+    *cache = store.ReadValue(item).AsString();
+    if (!cache->empty() && exists(*cache))
+        return *cache;
+    // derive may resolve other items first; it never touches this one.
+    std::string derived = derive();
+    *cache = !derived.empty() && exists(derived) ? derived : std::string();
+    return *cache;
+}
+
+void LoadCache(TDefaultConfig& store, int first, int last, std::string* cache)
+{
+    for (int item = first; item <= last; ++item)
+        cache[item - first] = store.ReadValue(item).AsString();
+}
+
+void StoreCache(TDefaultConfig& store, int first, int last, const std::string* cache, bool skipEmpty)
+{
+    for (int item = first; item <= last; ++item)
+        if (!skipEmpty || !cache[item - first].empty())
+            store.WriteValue(item, SettingValue(cache[item - first]));
+}
+
 }  // namespace
 
 std::string CompilerLibraryFolder(const std::string& compiler)
@@ -85,31 +115,19 @@ std::string CompilerLibraryFolder(const std::string& compiler)
 TVelmoPath::TVelmoPath(TDefaultConfig& store, std::string executableFolder)
     : m_store(store), m_executableFolder(std::move(executableFolder))
 {
-    for (int item = FirstItem; item <= LastItem; ++item)
-        m_cache[item - FirstItem] = m_store.ReadValue(item).AsString();
+    LoadCache(m_store, FirstItem, LastItem, m_cache);
 }
 
 TVelmoPath::~TVelmoPath()
 {
-    for (int item = FirstItem; item <= LastItem; ++item)
-        m_store.WriteValue(item, SettingValue(m_cache[item - FirstItem]));
+    StoreCache(m_store, FirstItem, LastItem, m_cache, false);
 }
 
 std::string TVelmoPath::GetPath(int item)
 {
     if (item < FirstItem || item > LastItem)
         return {};
-    std::string& cache = m_cache[item - FirstItem];
-    if (!cache.empty() && fsys::DirectoryExists(cache))
-        return cache;
-    cache = m_store.ReadValue(item).AsString();
-    if (!cache.empty() && fsys::DirectoryExists(cache))
-        return cache;
-    // Derive may resolve other items (which can write their own cache slots), so keep the result apart.
-    std::string derived = Derive(item);
-    std::string& slot = m_cache[item - FirstItem];
-    slot = !derived.empty() && fsys::DirectoryExists(derived) ? derived : std::string();
-    return slot;
+    return Resolve(&m_cache[item - FirstItem], m_store, item, fsys::DirectoryExists, [&] { return Derive(item); });
 }
 
 std::string TVelmoPath::Derive(int item)
@@ -155,29 +173,19 @@ std::string TVelmoPath::Derive(int item)
 
 TVelmoExtension::TVelmoExtension(TDefaultConfig& store, TVelmoPath& paths) : m_store(store), m_paths(paths)
 {
-    for (int item = FirstItem; item <= LastItem; ++item)
-        m_cache[item - FirstItem] = m_store.ReadValue(item).AsString();
+    LoadCache(m_store, FirstItem, LastItem, m_cache);
 }
 
 TVelmoExtension::~TVelmoExtension()
 {
-    for (int item = FirstItem; item <= LastItem; ++item)
-        m_store.WriteValue(item, SettingValue(m_cache[item - FirstItem]));
+    StoreCache(m_store, FirstItem, LastItem, m_cache, false);
 }
 
 std::string TVelmoExtension::GetFile(int item)
 {
     if (item < FirstItem || item > LastItem)
         return {};
-    std::string& cache = m_cache[item - FirstItem];
-    if (!cache.empty() && fsys::FileExists(cache))
-        return cache;
-    cache = m_store.ReadValue(item).AsString();
-    if (!cache.empty() && fsys::FileExists(cache))
-        return cache;
-    std::string derived = Derive(item);
-    cache = !derived.empty() && fsys::FileExists(derived) ? derived : std::string();
-    return cache;
+    return Resolve(&m_cache[item - FirstItem], m_store, item, fsys::FileExists, [&] { return Derive(item); });
 }
 
 std::string TVelmoExtension::Derive(int item)
@@ -220,15 +228,12 @@ std::string TVelmoExtension::Derive(int item)
 
 TVelmoFormat::TVelmoFormat(TDefaultConfig& store) : m_store(store)
 {
-    for (int item = FirstItem; item <= LastItem; ++item)
-        m_cache[item - FirstItem] = m_store.ReadValue(item).AsString();
+    LoadCache(m_store, FirstItem, LastItem, m_cache);
 }
 
 TVelmoFormat::~TVelmoFormat()
 {
-    for (int item = FirstItem; item <= LastItem; ++item)
-        if (!m_cache[item - FirstItem].empty())
-            m_store.WriteValue(item, SettingValue(m_cache[item - FirstItem]));
+    StoreCache(m_store, FirstItem, LastItem, m_cache, true);
 }
 
 std::string TVelmoFormat::GetFormat(int item)

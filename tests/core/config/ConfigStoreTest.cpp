@@ -2,6 +2,8 @@
 #include "config/IniTextForm.h"
 #include "platform/FileSystem.h"
 
+#include "tests/core/TestEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace testenv;
 
 std::string TempIni(const std::string& name)
 {
@@ -46,13 +50,6 @@ TEST(ConfigStore, FreshStartGivesDefaultsAndMaterialisesLists)
     std::string text;
     ASSERT_TRUE(fsys::ReadFile(path, text));
     EXPECT_EQ(text, "[Install\\Bin]\nB0=as\nB1=cpp\nB2=ftnchek\nB3=gfortran\nB4=ld\n\n");
-}
-
-std::string FileText(const std::string& path)
-{
-    std::string text;
-    fsys::ReadFile(path, text);
-    return text;
 }
 
 TEST(ConfigStore, TypedFormsInTheFile)

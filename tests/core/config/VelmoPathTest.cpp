@@ -3,6 +3,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
+#include "tests/core/TestEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,38 +14,7 @@
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-// A fresh folder under $TMPDIR for one test.
-std::string Scratch(const std::string& name)
-{
-    const std::string dir = std::string(std::getenv("TMPDIR")) + "/" + name + "/";
-    fsys::CreateDirectories(dir);
-    return dir;
-}
+using namespace testenv;
 
 void WriteExecutable(const std::string& path)
 {
