@@ -151,7 +151,8 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     // 8.-10. Association offer and components check.
     SetSplashStatus(starttext::strVerifyingComponents);
     OfferAssociation();
-    if (!CheckComponents()) {
+    // A termination signal during a question ends the start as a No would.
+    if (terminationRequested || !CheckComponents() || terminationRequested) {
         delete SplashWindow;
         SplashWindow = nullptr;
         exitCode = Shutdown();
@@ -224,7 +225,7 @@ bool TStartup::CheckComponents()
             const int answer = ShowMessageDialog(
                 Q(FormatText(starttext::strMsgFileMissing, {file, starttext::ProductName})), msg::Error,
                 msg::Bit(msg::Yes) | msg::Bit(msg::No) | msg::Bit(msg::YesToAll), 0, report);
-            if (answer == msg::mrNo) {
+            if (answer == msg::mrNo || terminationRequested) {
                 goOn = false;
                 return false;
             }
