@@ -128,6 +128,18 @@ TEST(Association, RoundTripInsideTheUsersMimeDefaults)
     EXPECT_EQ(FileText(mimeapps),
               "[Added Associations]\na/b=c.desktop;\n\n[Default Applications]\ntext/x-fortran=velmo3-file.desktop;\n");
     EXPECT_FALSE(Associate(program, ".txt", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
+
+    // A mimeapps.list kept elsewhere through a link stays a link.
+    const std::string kept = Scratch("dotfiles") + "mimeapps.list";
+    fsys::WriteFileAtomically(kept, "[Default Applications]\ntext/x-fortran=kate.desktop;\n");
+    std::remove(mimeapps.c_str());
+    ASSERT_EQ(::symlink(kept.c_str(), mimeapps.c_str()), 0);
+    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(mimeapps.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(FileText(kept), "[Default Applications]\ntext/x-fortran=velmo3-file.desktop;\n");
+    std::remove(mimeapps.c_str());
 }
 
 TEST(Association, ClassEntryThatCannotBeWrittenLeavesOnlyTheDefault)
