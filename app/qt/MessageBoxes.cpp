@@ -95,10 +95,10 @@ void Build(TVelmoMessageBox& box, const QString& text, int kind, msg::Buttons bu
     body.replace("\r\n", "\n");
     box.setText(body);
 
-    // Dialog units from the box's font: a standard button is 50 units wide and buttons stand 4 units apart.
+    // A standard button is 50 dialog units wide (a unit is a quarter of the font's average character).
     const QFontMetrics metrics(box.font());
-    const int base = metrics.averageCharWidth();
-    int width = (50 * base + 2) / 4;
+    const int standard = (50 * metrics.averageCharWidth() + 2) / 4;
+    int width = standard;
     QList<QPushButton*> present;
     for (int b = 0; b < msg::ButtonCount; ++b) {
         if (!(buttons & msg::Bit(msg::Button(b))))
@@ -116,7 +116,6 @@ void Build(TVelmoMessageBox& box, const QString& text, int kind, msg::Buttons bu
         ok->setProperty(ButtonProperty, int(msg::OK));
         present.push_back(ok);
     }
-    const int standard = (50 * base + 2) / 4;
     for (QPushButton* button : present)
         button->setFixedWidth(width);
     // A box whose buttons had to grow may have grown too: keep it in the middle of the screen.
@@ -189,7 +188,6 @@ int ShowMessageBox(const QString& text, int kind, msg::Buttons buttons, msg::But
 {
     TVelmoMessageBox box(QApplication::activeWindow());
     Build(box, text, kind, buttons, defaultButtons);
-    box.setProperty("helpContext", helpContext);
     return Run(box);
 }
 
@@ -201,7 +199,6 @@ int ShowMessageDialog(const QString& text, int kind, msg::Buttons buttons, msg::
     auto* check = new QCheckBox(Texts().DontShowAgain);
     check->setChecked(!show);
     box.setCheckBox(check);
-    box.setProperty("helpContext", helpContext);
     box.CentreOnScreen = true;
     const int result = Run(box);
     show = !check->isChecked();

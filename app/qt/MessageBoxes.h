@@ -45,6 +45,7 @@ void SetMessageBoxTitle(const QString& title);
 
 // Shows text with the icon and caption of kind and one button per member of buttons. defaultButtons (a set
 // of button bits, 0 for the box's own choice) makes those buttons the default and gives them the focus.
+// helpContext names the help topic of the Help button; no help viewer takes it yet, so Help answers 0.
 int ShowMessageBox(const QString& text, int kind, msg::Buttons buttons, msg::Buttons defaultButtons = 0,
                    int helpContext = 0);
 // The same with the check box "Don't show this message again.", ticked exactly when show is false on entry;

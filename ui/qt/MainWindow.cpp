@@ -56,26 +56,22 @@ bool TfrmMain::OpenFile(const QString& file)
         ShowMessageBox(QString("%1: %2").arg(path, QString::fromStdString(error)), msg::Error, msg::Bit(msg::OK));
         return false;
     }
-    auto* page = new QPlainTextEdit;
-    page->setPlainText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    page->setLineWrapMode(QPlainTextEdit::NoWrap);
-    page->setProperty(FileProperty, path);
-    QMdiSubWindow* sub = m_mdi->addSubWindow(page);
-    sub->setProperty(FileProperty, path);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QFileInfo(path).fileName());
-    sub->show();
-    m_mdi->setActiveSubWindow(sub);
+    AddPage(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), QFileInfo(path).fileName(), path);
     return true;
 }
 
-void TfrmMain::NewSource()
+void TfrmMain::NewSource() { AddPage(QString(), QString("Untitled%1.f").arg(++m_newCount), QString()); }
+
+void TfrmMain::AddPage(const QString& text, const QString& title, const QString& file)
 {
     auto* page = new QPlainTextEdit;
+    page->setPlainText(text);
     page->setLineWrapMode(QPlainTextEdit::NoWrap);
+    page->setProperty(FileProperty, file);
     QMdiSubWindow* sub = m_mdi->addSubWindow(page);
+    sub->setProperty(FileProperty, file);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QString("Untitled%1.f").arg(++m_newCount));
+    sub->setWindowTitle(title);
     sub->show();
     m_mdi->setActiveSubWindow(sub);
 }

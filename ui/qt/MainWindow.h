@@ -31,6 +31,7 @@ public:
 
 private:
     QMdiSubWindow* FindFile(const QString& file) const;
+    void AddPage(const QString& text, const QString& title, const QString& file);
 
     QMdiArea* m_mdi;
     int m_newCount = 0;
