@@ -90,14 +90,17 @@ private Q_SLOTS:
 
     void defaultButtonRequest_data()
     {
+        QTest::addColumn<unsigned>("buttons");
         QTest::addColumn<unsigned>("request");
         QTest::addColumn<int>("expected");
-        QTest::newRow("No requested") << msg::Bit(msg::No) << int(msg::mrNo);
-        QTest::newRow("no request: the first button") << 0u << int(msg::mrYes);
-        QTest::newRow("Cancel requested") << msg::Bit(msg::Cancel) << int(msg::mrCancel);
+        QTest::newRow("Yes/No, No requested") << msg::YesNo << msg::Bit(msg::No) << int(msg::mrNo);
+        QTest::newRow("Yes/No/Cancel, No requested") << msg::YesNoCancel << msg::Bit(msg::No) << int(msg::mrNo);
+        QTest::newRow("no request: the first button") << msg::YesNoCancel << 0u << int(msg::mrYes);
+        QTest::newRow("Cancel requested") << msg::YesNoCancel << msg::Bit(msg::Cancel) << int(msg::mrCancel);
     }
     void defaultButtonRequest()
     {
+        QFETCH(unsigned, buttons);
         QFETCH(unsigned, request);
         QFETCH(int, expected);
         const msg::Button wanted = expected == msg::mrNo ? msg::No : expected == msg::mrYes ? msg::Yes : msg::Cancel;
@@ -113,7 +116,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             return -1;
         };
-        QCOMPARE(ShowMessageBox("question", msg::Confirmation, msg::YesNoCancel, request), expected);
+        QCOMPARE(ShowMessageBox("question", msg::Confirmation, buttons, request), expected);
         QVERIFY(focused);
         QVERIFY(isDefault);
     }
