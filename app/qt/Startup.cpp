@@ -169,10 +169,9 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     if (SplashWindow)
         SplashWindow->StartTimer();
 
-    // 15. Command-line files, and what other starts handed over meanwhile.
-    OpenCommandLine(files);
-    const QStringList pending = std::exchange(m_pendingOpen, {});
-    frmMain->OpenFiles(pending);
+    // 15. Command-line files, and what other starts handed over meanwhile: those count as asked for on the
+    // command line, so they too keep the new empty source away.
+    OpenCommandLine(files + std::exchange(m_pendingOpen, {}));
 
     // 16.-18.
     frmMain->show();

@@ -1,4 +1,5 @@
 #include "app/ShellUtils.h"
+#include "app/qt/LocalService.h"
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/Startup.h"
 #include "app/qt/StartupHooks.h"
@@ -47,6 +48,8 @@ public:
         MessageBoxAnswerer = [this](QMessageBox& box) {
             Texts.push_back(box.text());
             Icons.push_back(box.icon());
+            const QCursor* cursor = QApplication::overrideCursor();
+            Cursors.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
             if (Answers.isEmpty())
                 return -1;
             const TAnswer a = Answers.takeFirst();
@@ -77,6 +80,7 @@ public:
     QList<TAnswer> Answers;
     QStringList Texts;
     QList<QMessageBox::Icon> Icons;
+    QList<Qt::CursorShape> Cursors;  // the override cursor while each box was up
 
 private:
     QString m_root;
@@ -144,6 +148,9 @@ private Q_SLOTS:
         QCOMPARE(install.Texts, expected);
         for (QMessageBox::Icon icon : install.Icons)
             QCOMPARE(icon, QMessageBox::Critical);
+        for (Qt::CursorShape cursor : install.Cursors)
+            QCOMPARE(cursor, Qt::WaitCursor);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(install.Value(163).AsBool(), reportAfter);
         StringList bins;
         TIniConfig(install.Ini()).ReadStrings(58, bins);
@@ -196,6 +203,7 @@ private Q_SLOTS:
         int exitCode = -1;
         QVERIFY(startup.Start(args, exitCode));
         QVERIFY(frmMain->isVisible());
+        QVERIFY2(!QApplication::overrideCursor(), "the hourglass goes when the main window is shown");
         QCOMPARE(frmMain->FormUpdateCount(), 0);
         QStringList shown;
         for (QPlainTextEdit* page : frmMain->Pages()) {
@@ -205,6 +213,27 @@ private Q_SLOTS:
         QCOMPARE(shown, pages);
         QCOMPARE(install.Texts, QStringList{});
         QCOMPARE(startup.Shutdown(), 0);
+    }
+
+    // A file that another start hands over while this one still asks its questions opens with the main window.
+    void openRequestDuringStartIsKept()
+    {
+        TInstall install;
+        const QString services = install.Path("services");
+        QDir().mkpath(services);
+        install.Settings.SingleInstance = true;
+        install.Settings.ServiceFolder = services.toStdString();
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            SendLocalRequest((services + "/Velmo3DDE").toStdString(), (install.Path("work/prog.f") + "\n").toStdString());
+            QTest::qWait(50);
+            MessageBoxButton(box, msg::YesToAll)->click();
+            return 0;
+        };
+        TStartup startup(install.Settings);
+        int exitCode = -1;
+        QVERIFY(startup.Start({}, exitCode));
+        QTRY_COMPARE(frmMain->Pages().size(), 1);
+        QCOMPARE(TfrmMain::PageFile(frmMain->Pages()[0]), install.Path("work/prog.f"));
     }
 
     void associationOffer_data()

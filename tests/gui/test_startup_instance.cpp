@@ -19,8 +19,9 @@ private Q_SLOTS:
         TSingleInstance first(LocalServiceFolder());
         QCOMPARE(first.Claim(), TSingleInstance::TState::First);
         TfrmMain main;
-        main.show();
+        main.showMinimized();
         connect(&first, &TSingleInstance::OpenRequested, &main, [&main](const QString& f) { main.OpenFiles({f}); });
+        connect(&first, &TSingleInstance::ActivateRequested, &main, &TfrmMain::BringToFront);
         QSignalSpy activated(&first, &TSingleInstance::ActivateRequested);
 
         const QString root = QDir::tempPath();
@@ -41,6 +42,7 @@ private Q_SLOTS:
         QVERIFY2(!QFile::exists(root + "/second/velmo.ini"), "a second start never creates its INI file");
 
         QTRY_COMPARE(activated.count(), 1);
+        QVERIFY2(!main.isMinimized(), "the running Velmo is restored");
         QTRY_COMPARE(main.Pages().size(), 1);
         QCOMPARE(TfrmMain::PageFile(main.Pages()[0]), root + "/work/prog.f");
     }
