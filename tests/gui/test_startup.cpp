@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QTest::newRow("only missing, item 21 false: nothing") << QStringList{"work/gone.f"} << false << QStringList{};
         QTest::newRow("none, item 21 true: new source") << QStringList{} << true << QStringList{""};
         QTest::newRow("none, item 21 false: nothing") << QStringList{} << false << QStringList{};
-        QTest::newRow("a folder is no file") << QStringList{"work"} << false << QStringList{};
+        QTest::newRow("a folder or a pipe is no file") << QStringList{"work", "work/pipe"} << false << QStringList{};
     }
     void commandLine()
     {
@@ -192,6 +193,7 @@ private Q_SLOTS:
         QFETCH(bool, newSource);
         QFETCH(QStringList, pages);
         TInstall install;
+        QCOMPARE(::mkfifo(install.Path("work/pipe").toLocal8Bit().constData(), 0600), 0);
         install.Edit([&](TIniConfig& c) {
             c.WriteValue(163, SettingValue(false));
             c.WriteValue(21, SettingValue(newSource));

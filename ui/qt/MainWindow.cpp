@@ -28,7 +28,8 @@ int TfrmMain::OpenFiles(const QStringList& files)
 {
     int opened = 0;
     for (const QString& file : files) {
-        if (fsys::FileExists(file.toStdString()) && OpenFile(file))
+        // Only regular files: a pipe or a device would never end reading.
+        if (QFileInfo(file).isFile() && OpenFile(file))
             ++opened;
     }
     return opened;

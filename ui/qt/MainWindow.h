@@ -13,7 +13,7 @@ class TfrmMain : public TfrmBase {
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
 
-    // Opens, in order, each name that is an existing file; other names are skipped without a message.
+    // Opens, in order, each name that is an existing regular file; other names are skipped without a message.
     // Returns how many were opened (or already open and brought forward).
     int OpenFiles(const QStringList& files);
     // Opens one file as a page, or brings its page forward when it is open already. A file that cannot be
