@@ -56,19 +56,30 @@ static_assert(int(Qt::TopToolBarArea) == int(Qt::TopDockWidgetArea) &&
               int(Qt::RightToolBarArea) == int(Qt::RightDockWidgetArea) &&
               int(Qt::BottomToolBarArea) == int(Qt::BottomDockWidgetArea));
 
-std::vector<QToolBar*> ToolBarsIn(QMainWindow* owner, Qt::ToolBarArea area)
+int AreaOf(QMainWindow* owner, QToolBar* tb)
 {
-    std::vector<QToolBar*> out;
-    for (QToolBar* tb : owner->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-        if (!tb->isWindow() && owner->toolBarArea(tb) == area)
-            out.push_back(tb);
+    return owner->toolBarArea(tb);
+}
+int AreaOf(QMainWindow* owner, QDockWidget* dw)
+{
+    return owner->dockWidgetArea(dw);
+}
+
+// The toolbars or dock widgets docked in one area of the window (floating ones are windows of their own).
+template <class T>
+std::vector<T*> DockedIn(QMainWindow* owner, int area)
+{
+    std::vector<T*> out;
+    for (T* panel : owner->findChildren<T*>(Qt::FindDirectChildrenOnly))
+        if (!panel->isWindow() && AreaOf(owner, panel) == area)
+            out.push_back(panel);
     return out;
 }
 
 // Re-adds the area's toolbars row by row: the outer dock's rows first, then the inner dock's.
 void ArrangeToolBarArea(QMainWindow* owner, Qt::ToolBarArea area, QToolBar* extra)
 {
-    auto bars = ToolBarsIn(owner, area);
+    auto bars = DockedIn<QToolBar>(owner, area);
     if (extra && std::find(bars.begin(), bars.end(), extra) == bars.end())
         bars.push_back(extra);
     // (inner dock, row, position): the first two make the line.
@@ -91,15 +102,6 @@ void ArrangeToolBarArea(QMainWindow* owner, Qt::ToolBarArea area, QToolBar* extr
     }
 }
 
-std::vector<QDockWidget*> DockWidgetsIn(QMainWindow* owner, Qt::DockWidgetArea area)
-{
-    std::vector<QDockWidget*> out;
-    for (QDockWidget* dw : owner->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        if (!dw->isFloating() && owner->dockWidgetArea(dw) == area)
-            out.push_back(dw);
-    return out;
-}
-
 // Row and position of a docked panel as laid out now; the stored ones while the window is not shown.
 std::pair<int, int> CurrentRowAndPos(const QWidget* panel, TDockSite* site)
 {
@@ -109,7 +111,7 @@ std::pair<int, int> CurrentRowAndPos(const QWidget* panel, TDockSite* site)
     if (auto* tb = qobject_cast<const QToolBar*>(panel)) {
         const bool horizontal = Horizontal(site->ToolBarArea());
         std::vector<int> lines;
-        for (QToolBar* other : ToolBarsIn(owner, site->ToolBarArea()))
+        for (QToolBar* other : DockedIn<QToolBar>(owner, site->ToolBarArea()))
             if (CurrentDockSite(other) == site)
                 lines.push_back(horizontal ? other->y() : other->x());
         std::sort(lines.begin(), lines.end());
@@ -120,7 +122,7 @@ std::pair<int, int> CurrentRowAndPos(const QWidget* panel, TDockSite* site)
     }
     const bool vertical = site->DockArea() == Qt::LeftDockWidgetArea || site->DockArea() == Qt::RightDockWidgetArea;
     int origin = INT_MAX;
-    for (QDockWidget* other : DockWidgetsIn(owner, site->DockArea()))
+    for (QDockWidget* other : DockedIn<QDockWidget>(owner, site->DockArea()))
         origin = std::min(origin, vertical ? other->y() : other->x());
     const int at = vertical ? panel->y() : panel->x();
     return {0, origin == INT_MAX ? 0 : at - origin};
@@ -227,7 +229,7 @@ void DockPanelInto(QWidget* panel, TDockSite* site)
             owner->addDockWidget(site->DockArea(), dw);
             // Panels placed later in the dock follow this one.
             std::vector<QDockWidget*> later;
-            for (QDockWidget* other : DockWidgetsIn(owner, site->DockArea()))
+            for (QDockWidget* other : DockedIn<QDockWidget>(owner, site->DockArea()))
                 if (other != dw && std::make_pair(IntProp(other, kRowProp), IntProp(other, kPosProp)) >
                                        std::make_pair(IntProp(dw, kRowProp), IntProp(dw, kPosProp)))
                     later.push_back(other);
