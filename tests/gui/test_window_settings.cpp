@@ -160,6 +160,7 @@ private Q_SLOTS:
         TextToMainWindow(&w, "0,2,10,20,500,300", placement);
         QCOMPARE(placement.ShowCmd, SW_SHOWMAXIMIZED);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(MainWindowToText(&w, placement), std::string("0,2,10,20,500,300"));
 
         // Full screen keeps the placement it was entered from, and leaving restores it.
         TextToMainWindow(&w, "1,0,30,40,420,310", placement);
