@@ -53,12 +53,12 @@ void PutWord(std::string& d, std::uint32_t at, std::uint16_t v)
 
 std::string Oem(const std::string& text)
 {
-    return codepage::FromUtf8(text, codepage::Page::Oem850);
+    return codepage::FromUtf8(codepage::CodePage::Oem850, text);
 }
 
 std::string Ansi(const std::string& text)
 {
-    return codepage::FromUtf8(text, codepage::Page::Ansi1252);
+    return codepage::FromUtf8(codepage::CodePage::Ansi1252, text);
 }
 
 }  // namespace
@@ -224,14 +224,12 @@ void TPIFFile::SetCloseOnExit(bool close)
 
 std::string TPIFFile::GetProgram() const
 {
-    return codepage::ToUtf8(ReadField(m_offsets[Basic] + basic::Program, basic::ProgramSize),
-                            codepage::Page::Oem850);
+    return codepage::ToUtf8(codepage::CodePage::Oem850, ReadField(m_offsets[Basic] + basic::Program, basic::ProgramSize));
 }
 
 std::string TPIFFile::GetParameters() const
 {
-    return codepage::ToUtf8(ReadField(m_offsets[Basic] + basic::Parameters, basic::ParametersSize),
-                            codepage::Page::Oem850);
+    return codepage::ToUtf8(codepage::CodePage::Oem850, ReadField(m_offsets[Basic] + basic::Parameters, basic::ParametersSize));
 }
 
 // A UTF-16 field up to its first 0 character; "" when the field lies outside the file.
@@ -246,14 +244,14 @@ std::string TPIFFile::GetTitle() const
 {
     if (m_present[Nt40])
         return UnicodeField(m_data, m_offsets[Nt40] + nt40::TitleW, nt40::TitleWSize);
-    return codepage::ToUtf8(ReadField(m_offsets[Basic] + basic::Title, basic::TitleSize), codepage::Page::Oem850);
+    return codepage::ToUtf8(codepage::CodePage::Oem850, ReadField(m_offsets[Basic] + basic::Title, basic::TitleSize));
 }
 
 std::string TPIFFile::GetWorkingFolder() const
 {
     if (m_present[Nt40])
         return UnicodeField(m_data, m_offsets[Nt40] + nt40::FolderW, nt40::FolderWSize);
-    return codepage::ToUtf8(ReadField(m_offsets[Basic] + basic::Folder, basic::FolderSize), codepage::Page::Oem850);
+    return codepage::ToUtf8(codepage::CodePage::Oem850, ReadField(m_offsets[Basic] + basic::Folder, basic::FolderSize));
 }
 
 bool TPIFFile::GetCloseOnExit() const

@@ -7,58 +7,8 @@ namespace codepage {
 
 namespace {
 
-const std::uint16_t Cp850[256] = {
-    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,
-    0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
-    0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017,
-    0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F,
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x007F,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
-    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
-    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
-    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
-    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
-    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
-    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
-    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
-};
-
-const std::uint16_t Cp1252[256] = {
-    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,
-    0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
-    0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017,
-    0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F,
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x007F,
+// Upper halves; both pages are ASCII below 0x80.
+constexpr char16_t kAnsiHigh[128] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -77,102 +27,194 @@ const std::uint16_t Cp1252[256] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-// Decodes the UTF-8 character at text[i], advancing i; U+FFFD for a broken sequence.
-std::uint32_t NextCodePoint(const std::string& text, size_t& i)
+constexpr char16_t kOemHigh[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+const char16_t* High(CodePage page) { return page == CodePage::Ansi1252 ? kAnsiHigh : kOemHigh; }
+
+struct ByteMaps {
+    std::array<unsigned char, 256> ansiToOem;
+    std::array<unsigned char, 256> oemToAnsi;
+};
+
+// Same character where both pages have it; the leftovers of each page paired in byte order.
+ByteMaps BuildByteMaps()
 {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char c = byte(i++);
-    if (c < 0x80)
-        return c;
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
-    if (extra < 0 || (c >= 0xF8))
-        return 0xFFFD;
-    std::uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
+    ByteMaps m{};
+    bool oemTaken[128] = {};
+    bool ansiDone[128] = {};
+    for (int b = 0; b < 128; ++b)
+        m.ansiToOem[b] = m.oemToAnsi[b] = static_cast<unsigned char>(b);
+    for (int a = 0; a < 128; ++a)
+        for (int o = 0; o < 128; ++o)
+            if (kAnsiHigh[a] == kOemHigh[o]) {
+                m.ansiToOem[128 + a] = static_cast<unsigned char>(128 + o);
+                m.oemToAnsi[128 + o] = static_cast<unsigned char>(128 + a);
+                oemTaken[o] = ansiDone[a] = true;
+            }
+    int o = 0;
+    for (int a = 0; a < 128; ++a) {
+        if (ansiDone[a])
+            continue;
+        while (oemTaken[o])
+            ++o;
+        m.ansiToOem[128 + a] = static_cast<unsigned char>(128 + o);
+        m.oemToAnsi[128 + o] = static_cast<unsigned char>(128 + a);
+        oemTaken[o] = true;
     }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0xFFFD;
-    return cp;
+    return m;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp)
+const ByteMaps& Maps()
 {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    static const ByteMaps maps = BuildByteMaps();
+    return maps;
 }
 
-const std::unordered_map<std::uint32_t, unsigned char>& Reverse(Page page)
+std::string MapBytes(const std::string& in, const std::array<unsigned char, 256>& map)
 {
-    static const auto build = [](const std::uint16_t* t) {
-        std::unordered_map<std::uint32_t, unsigned char> m;
-        for (int b = 0; b < 256; ++b)
-            m.emplace(t[b], static_cast<unsigned char>(b));
+    std::string out(in.size(), '\0');
+    for (size_t i = 0; i < in.size(); ++i)
+        out[i] = static_cast<char>(map[static_cast<unsigned char>(in[i])]);
+    return out;
+}
+
+const std::unordered_map<char32_t, unsigned char>& Encoder(CodePage page)
+{
+    static const auto build = [](const char16_t* high) {
+        std::unordered_map<char32_t, unsigned char> m;
+        for (int b = 0; b < 128; ++b)
+            m[high[b]] = static_cast<unsigned char>(128 + b);
         return m;
     };
-    static const auto ansi = build(Cp1252);
-    static const auto oem = build(Cp850);
-    return page == Page::Ansi1252 ? ansi : oem;
+    static const auto ansi = build(kAnsiHigh);
+    static const auto oem = build(kOemHigh);
+    return page == CodePage::Ansi1252 ? ansi : oem;
+}
+
+// Decodes one UTF-8 character at text[i], advancing i; U+FFFD for a malformed sequence (one byte eaten).
+char32_t NextUtf8(const std::string& text, size_t& i)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    const int extra = c >= 0xF5 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+    if (extra < 0 || i + extra >= text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char cc = byte(i + k);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += extra + 1;
+    return cp;
 }
 
 }  // namespace
 
-const std::uint16_t* Table(Page page)
+char32_t ToUnicode(CodePage page, unsigned char byte)
 {
-    return page == Page::Ansi1252 ? Cp1252 : Cp850;
+    return byte < 0x80 ? byte : High(page)[byte - 0x80];
 }
 
-std::string FromUtf8(const std::string& utf8, Page page)
+std::string AnsiToOem(const std::string& ansi) { return MapBytes(ansi, Maps().ansiToOem); }
+std::string OemToAnsi(const std::string& oem) { return MapBytes(oem, Maps().oemToAnsi); }
+
+void AppendUtf8(std::string& out, char32_t c)
 {
-    const auto& reverse = Reverse(page);
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        auto it = reverse.find(NextCodePoint(utf8, i));
-        out += it == reverse.end() ? '?' : static_cast<char>(it->second);
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+std::string ToUtf8(CodePage page, const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes)
+        AppendUtf8(out, ToUnicode(page, b));
     return out;
 }
 
-std::string ToUtf8(const std::string& bytes, Page page)
+std::string FromUtf8(CodePage page, const std::string& utf8, bool* exact)
 {
-    const std::uint16_t* t = Table(page);
+    const auto& encoder = Encoder(page);
+    bool allKnown = true;
     std::string out;
-    for (unsigned char b : bytes)
-        AppendUtf8(out, t[b]);
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextUtf8(utf8, i);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (auto it = encoder.find(c); it != encoder.end()) {
+            out += static_cast<char>(it->second);
+        } else {
+            out += '?';
+            allKnown = false;
+        }
+    }
+    if (exact)
+        *exact = allKnown;
     return out;
 }
 
 std::string Utf8ToUtf16Le(const std::string& utf8)
 {
     std::string out;
-    auto unit = [&](std::uint32_t u) {
+    const auto unit = [&](char32_t u) {
         out += static_cast<char>(u & 0xFF);
         out += static_cast<char>((u >> 8) & 0xFF);
     };
     for (size_t i = 0; i < utf8.size();) {
-        std::uint32_t cp = NextCodePoint(utf8, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 | (cp >> 10));
-            unit(0xDC00 | (cp & 0x3FF));
+        char32_t c = NextUtf8(utf8, i);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unit(0xD800 | (c >> 10));
+            unit(0xDC00 | (c & 0x3FF));
         } else {
-            unit(cp);
+            unit(c);
         }
     }
     return out;
@@ -180,18 +222,16 @@ std::string Utf8ToUtf16Le(const std::string& utf8)
 
 std::string Utf16LeToUtf8(const std::string& bytes)
 {
+    const auto unitAt = [&](size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
     std::string out;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t u = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
-            std::uint32_t lo =
-                static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
-            if (lo >= 0xDC00 && lo < 0xE000) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-                i += 2;
-            } else {
-                u = 0xFFFD;
-            }
+        char32_t u = unitAt(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 && unitAt(i + 2) < 0xE000) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+            i += 2;
         } else if (u >= 0xD800 && u < 0xE000) {
             u = 0xFFFD;
         }

@@ -1,22 +1,32 @@
 #pragma once
-// The two Windows code pages that Velmo's file formats use: Windows-1252 ("ANSI") and code page 850
-// ("OEM"), as full tables of 256 characters, converted to and from UTF-8 (the platform's own text).
-#include <cstdint>
 #include <string>
 
+// The two single-byte code pages of old Fortran sources: ANSI (Windows-1252) and OEM (code page 850).
+// Both are complete tables: every byte has a character (the five bytes that Windows-1252 leaves undefined
+// stand for the C1 controls of the same number), so text decoded and encoded again is byte for byte the
+// same.
 namespace codepage {
 
-enum class Page { Ansi1252, Oem850 };
+enum class CodePage { Ansi1252, Oem850 };
 
-// The Unicode character of each byte value (bytes that the code page leaves undefined stand for the C1
-// control of the same number, so every byte value has a character).
-const std::uint16_t* Table(Page page);
+// The character of a byte.
+char32_t ToUnicode(CodePage page, unsigned char byte);
 
-// UTF-8 text to the code page; a character that the page lacks (or broken UTF-8) becomes '?'.
-std::string FromUtf8(const std::string& utf8, Page page);
-// Code-page bytes to UTF-8.
-std::string ToUtf8(const std::string& bytes, Page page);
-// UTF-8 text to UTF-16 little-endian bytes (2 bytes a unit; broken UTF-8 gives U+FFFD).
+// Byte for byte between the two code pages, same length. A character that both pages have keeps its
+// meaning; the characters that only one page has are paired in ascending byte order, so that both
+// directions are exact inverses.
+std::string AnsiToOem(const std::string& ansi);
+std::string OemToAnsi(const std::string& oem);
+
+// Between a code page and UTF-8. Characters (and malformed UTF-8 bytes) that the page lacks become '?';
+// *exact tells whether that happened.
+std::string ToUtf8(CodePage page, const std::string& bytes);
+std::string FromUtf8(CodePage page, const std::string& utf8, bool* exact = nullptr);
+
+void AppendUtf8(std::string& out, char32_t c);
+
+// Between UTF-8 and UTF-16 little-endian bytes (two bytes a unit, surrogate pairs beyond U+FFFF); malformed
+// input gives U+FFFD.
 std::string Utf8ToUtf16Le(const std::string& utf8);
 std::string Utf16LeToUtf8(const std::string& bytes);
 
