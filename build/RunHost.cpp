@@ -3,6 +3,7 @@
 #include "hosting/ConsoleProtocol.h"
 #include "hosting/PIFFile.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,7 +33,7 @@ static std::string WithParameters(std::string text, const std::string& parameter
 
 static void AppendParameters(std::vector<std::string>& argv, const std::string& parameters)
 {
-    for (auto& p : console::SplitParameters(parameters))
+    for (auto& p : proc::SplitParameters(parameters))
         argv.push_back(p);
 }
 
@@ -87,7 +88,7 @@ bool PifRunCommand(const std::string& pifFile, TRunCommand& command, std::string
     std::string line = pif.GetNtCommand();
     if (line.empty())
         line = WithParameters(pif.GetProgram(), pif.GetParameters());
-    std::vector<std::string> argv = console::SplitParameters(line);
+    std::vector<std::string> argv = proc::SplitParameters(line);
     if (argv.empty()) {
         if (error)
             *error = pifFile + ": names no program";

@@ -1,5 +1,6 @@
 #include "build/TerminalWindow.h"
 
+#include "platform/Process.h"
 #include "platform/ProcessSpawn.h"
 
 #include <cerrno>
@@ -11,29 +12,6 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-std::string FindOnPath(const std::string& name)
-{
-    if (name.find('/') != std::string::npos)
-        return access(name.c_str(), X_OK) == 0 ? name : "";
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos)
-            end = all.size();
-        std::string dir = all.substr(start, end - start);
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
-}  // namespace
 
 TTerminalWindow::~TTerminalWindow()
 {
@@ -53,7 +31,7 @@ TTerminalWindow::~TTerminalWindow()
 std::string TTerminalWindow::TerminalProgram()
 {
     const char* chosen = std::getenv("VELMO_TERMINAL");
-    return FindOnPath(chosen && *chosen ? chosen : "xterm");
+    return proc::FindExecutable(chosen && *chosen ? chosen : "xterm");
 }
 
 std::vector<std::string> TTerminalWindow::TerminalArguments(const std::string& terminal,

@@ -107,30 +107,6 @@ std::string WrapperCommandLine(const std::string& wrapperName, int inputFd, int 
            std::to_string(controlFd) + " \"" + program + "\" " + parameters;
 }
 
-std::vector<std::string> SplitParameters(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::string current;
-    bool inQuotes = false, have = false;
-    for (char c : text) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            have = true;
-        } else if ((c == ' ' || c == '\t') && !inQuotes) {
-            if (have)
-                out.push_back(current);
-            current.clear();
-            have = false;
-        } else {
-            current += c;
-            have = true;
-        }
-    }
-    if (have)
-        out.push_back(current);
-    return out;
-}
-
 static bool ParseDescriptor(const std::string& text, int& fd)
 {
     if (text.empty())

@@ -52,10 +52,6 @@ private:
 std::string WrapperCommandLine(const std::string& wrapperName, int inputFd, int outputFd, int controlFd,
                                const std::string& program, const std::string& parameters);
 
-// Splits a parameter text the usual way: blanks separate, double quotes group a stretch containing blanks
-// and are removed.
-std::vector<std::string> SplitParameters(const std::string& text);
-
 // Tarvik's view of its arguments (argv[1] onwards).
 struct WrapperArguments {
     int inputFd = -1;

@@ -1,5 +1,6 @@
 #include "hosting/ConsoleWrapper.h"
 
+#include "platform/Process.h"
 #include "platform/ProcessSpawn.h"
 
 #include <cerrno>
@@ -149,7 +150,7 @@ void TConsoleWrapper::Start()
                                        Parameters);
     std::vector<std::string> argv{WrapperFile, std::to_string(tarvikInput), std::to_string(tarvikOutput),
                                   std::to_string(tarvikControl), ProgramFile};
-    for (auto& p : SplitParameters(Parameters))
+    for (auto& p : proc::SplitParameters(Parameters))
         argv.push_back(p);
     proc::SpawnOptions options;
     options.inherit = {tarvikInput, tarvikOutput, tarvikControl};

@@ -1,4 +1,5 @@
 #include "hosting/ConsoleProtocol.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -26,7 +27,7 @@ TEST(ConsoleProtocol, ArgumentsJoinAndSplitAsTheProgramSeesThem)
     EXPECT_EQ(ProgramArguments(*a), (std::vector<std::string>{"/work/prog", "-n", "5"}));
 
     // Velmo splits the parameter text with quotes grouping; the program then gets them re-split at blanks.
-    auto split = SplitParameters("x \"a b\"  \"\" y");
+    auto split = proc::SplitParameters("x \"a b\"  \"\" y");
     EXPECT_EQ(split, (std::vector<std::string>{"x", "a b", "", "y"}));
     auto quoted = ParseWrapperArguments({"1", "2", "3", "/p", "a b"});
     ASSERT_TRUE(quoted);
