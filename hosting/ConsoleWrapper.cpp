@@ -231,10 +231,11 @@ void TConsoleWrapper::MsgThread()
         }
     }
     if (!m_terminating && m_lastMessage != 0) {
-        // Tarvik has sent everything before its end notice; the pipe closes with Tarvik, so the output is
-        // complete in OnOutput before OnTerminate.
-        pollfd p{m_readDone, POLLIN, 0};
-        poll(&p, 1, 2000);
+        // Tarvik has sent everything before its end notice and the pipe closes with Tarvik (nothing else
+        // holds it), so waiting for the pipe's end puts all output before OnTerminate.
+        pollfd p[2] = {{m_readDone, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        while (poll(p, 2, -1) < 0 && errno == EINTR) {
+        }
         CallInMainThread([this] { Finish(); });
     }
     SignalEvent(m_msgDone);

@@ -78,8 +78,10 @@ void TConsoleHandler::ReadOutputThread()
             break;
         m_gate.WaitOpen();
         // Once Velmo has gone its pipe is broken; keep draining so the program never blocks on its output.
+        m_writing = true;
         if (!velmoGone && !WriteAll(m_output, buf, static_cast<size_t>(n)))
             velmoGone = true;
+        m_writing = false;
         m_forwarded += static_cast<std::uint64_t>(n);
     }
     std::lock_guard<std::mutex> g(m_doneMutex);
@@ -92,8 +94,9 @@ void TConsoleHandler::DrainOutput(std::chrono::milliseconds idle)
     std::unique_lock<std::mutex> g(m_doneMutex);
     std::uint64_t last = m_forwarded;
     while (!m_doneChanged.wait_for(g, idle, [this] { return m_readDone; })) {
+        // A write that Velmo has not taken yet is progress too: its reader is only slower.
         std::uint64_t now = m_forwarded;
-        if (now == last)
+        if (now == last && !m_writing)
             return;
         last = now;
     }

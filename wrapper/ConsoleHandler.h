@@ -27,7 +27,8 @@ public:
     ~TConsoleHandler();
 
     // Waits until the terminal has nothing more to give (every holder of the terminal's other side has
-    // closed it), as long as output keeps coming; gives up after a pause of `idle` with no progress.
+    // closed it), as long as output keeps coming or Velmo is still taking it; gives up after a pause of
+    // `idle` without either (a child of the program may hold the terminal for ever).
     void DrainOutput(std::chrono::milliseconds idle);
 
 private:
@@ -39,6 +40,7 @@ private:
     int m_stop = -1;  // eventfd that ends both threads
     TOutputGate m_gate;
     std::atomic<std::uint64_t> m_forwarded{0};
+    std::atomic<bool> m_writing{false};
     std::mutex m_doneMutex;
     std::condition_variable m_doneChanged;
     bool m_readDone = false;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +111,27 @@ TEST(ConsoleWrapper, StandardErrorReachesTheSameOutput)
     run.client->Start();
     ASSERT_TRUE(run.WaitEnd());
     EXPECT_EQ(run.output, "to stderr\r\n");
+}
+
+TEST(ConsoleWrapper, AllOutputComesBeforeTheEndEvenWhenTheMainThreadLagsBehind)
+{
+    // More output than the relay pipe holds, and a main thread that stalls near the end for longer than
+    // Tarvik's drain pause: nothing may be lost, nor arrive after OnTerminate.
+    const char* source = "program flood\n  integer :: i\n  do i = 1, 40000\n"
+                         "    write(*,'(A)') repeat('x', 80)\n  end do\nend program\n";
+    HostedRun run(FortranProgram("flood", source));
+    bool stalled = false;
+    run.client->OnOutput = [&](const std::string& text) {
+        if (!stalled && run.output.size() >= 40000u * 82 - 1100000) {
+            stalled = true;
+            std::this_thread::sleep_for(700ms);
+        }
+        run.output += text;
+    };
+    run.client->Start();
+    ASSERT_TRUE(run.WaitEnd());
+    EXPECT_EQ(run.output.size(), 40000u * 82);
+    EXPECT_EQ(run.outputAtTerminate, run.output.size());
 }
 
 TEST(ConsoleWrapper, ProgramRunsInTheWorkingFolderWithItsParameters)
