@@ -349,7 +349,7 @@ void TParlex::LoadFromStream(std::istream& stream)
     ParseLanguageText(bytes, Root);
 }
 
-bool LoadLanguageFile(TParlex& target, const std::string& fileName, std::string* error)
+bool LoadLanguageInto(TParlex& target, const std::string& fileName, std::string* error)
 {
     TParlex fresh;
     try {

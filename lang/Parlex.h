@@ -103,7 +103,7 @@ public:
 // Loads a language file completely into a fresh tree and only then replaces target's tree, so that a file
 // that cannot be read or parsed leaves target as it was. Sets Loaded on success. False with a readable
 // reason (naming the line for a syntax error) in *error.
-bool LoadLanguageFile(TParlex& target, const std::string& fileName, std::string* error);
+bool LoadLanguageInto(TParlex& target, const std::string& fileName, std::string* error);
 
 // Parses only the named top-level block of a file. None when the file cannot be read or the block was
 // never entered (the block has to be the file's first; a file whose first block is another is skipped).
