@@ -1,5 +1,7 @@
 #include "lang/qt/LanguageSwitch.h"
 
+#include "app/qt/MessageBoxes.h"
+#include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
@@ -9,12 +11,6 @@
 namespace {
 
 constexpr int itemLanguageFile = 19;
-
-MessageBoxTextsReceiver& Receiver()
-{
-    static MessageBoxTextsReceiver receiver;
-    return receiver;
-}
 
 void StoreLanguageFile(const std::string& file)
 {
@@ -102,35 +98,33 @@ bool LoadStartupLanguage(const std::string& file, std::string* error)
     return true;
 }
 
-void SetMessageBoxTextsReceiver(MessageBoxTextsReceiver receiver)
+void HandOverMessageBoxTexts()
 {
-    Receiver() = std::move(receiver);
-}
-
-std::array<QString, 11> MessageBoxButtonCaptions()
-{
-    std::array<QString, 11> buttons;
-    for (int i = 0; i < 11; ++i)
+    std::array<QString, msg::ButtonCount> buttons;
+    for (int i = 0; i < msg::ButtonCount; ++i)
         buttons[i] = QString::fromStdString(MessageBoxTexts[mbtYes + i]);
-    return buttons;
-}
-
-std::array<QString, 4> MessageBoxDialogCaptions()
-{
     std::array<QString, 4> captions;
     for (int i = 0; i < 4; ++i)
         captions[i] = QString::fromStdString(MessageBoxTexts[mbtWarning + i]);
-    return captions;
-}
-
-void HandOverMessageBoxTexts()
-{
-    if (Receiver())
-        Receiver()(MessageBoxButtonCaptions(), MessageBoxDialogCaptions());
+    SetMessageBoxTexts(buttons, captions);
+    SetDontShowAgainText(QString::fromStdString(StringTable[strDoNotShowThisMessageAgain]));
 }
 
 void ApplyLanguageStrings()
 {
     ApplyStrings(ActiveLanguage);
     HandOverMessageBoxTexts();
+}
+
+void InstallLanguageHooks()
+{
+    LoadLanguageFile = [](const std::string& file) {
+        std::string error;
+        if (LoadStartupLanguage(file, &error))
+            return true;
+        if (!error.empty())
+            ReportLanguageProblem(nullptr, QString::fromStdString(error));
+        return false;
+    };
+    ApplyLoadedLanguage = [] { ApplyLanguageStrings(); };
 }

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,15 +39,12 @@ private:
 // leaves the built-in language (the reason in *error for the last two). True when a file was loaded.
 bool LoadStartupLanguage(const std::string& file, std::string* error);
 
-// The message boxes take their captions from here whenever a language is applied: 11 button captions in
-// button order (Yes .. Help) and the captions of the warning, error, information and confirmation boxes.
-using MessageBoxTextsReceiver =
-    std::function<void(const std::array<QString, 11>& buttons, const std::array<QString, 4>& captions)>;
-void SetMessageBoxTextsReceiver(MessageBoxTextsReceiver receiver);
-// Hands the current MessageBoxTexts (and the check box text) to the receiver, if one is set.
+// Hands the current MessageBoxTexts (11 button captions in button order, the captions of the warning, error,
+// information and confirmation boxes) and the check box text to the message boxes.
 void HandOverMessageBoxTexts();
-std::array<QString, 11> MessageBoxButtonCaptions();
-std::array<QString, 4> MessageBoxDialogCaptions();
 
 // Puts a loaded language's strings into the string table and hands the message box texts over.
 void ApplyLanguageStrings();
+
+// Plugs the language into start-up: loading item 19's file and applying it after the splash.
+void InstallLanguageHooks();

@@ -1,5 +1,7 @@
 #include "lang/qt/Translate.h"
 
+#include "app/qt/MessageBoxes.h"
+
 #include "lang/LanguageTemplate.h"
 #include "lang/StringTable.h"
 
@@ -9,7 +11,6 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,8 +28,6 @@ QList<QPointer<QWidget>>& Forms()
     static QList<QPointer<QWidget>> forms;
     return forms;
 }
-
-LanguageProblemReporter g_reporter = nullptr;
 
 int FindProperty(const QObject* component, const char* name)
 {
@@ -305,17 +304,6 @@ QString TFormTranslation::DesignText(const std::string& path, const std::string&
 
 void ReportLanguageProblem(QWidget* parent, const QString& text)
 {
-    if (g_reporter) {
-        g_reporter(parent, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(MessageBoxTexts[mbtError]), text,
-                    QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QString::fromStdString(MessageBoxTexts[mbtOK]));
-    box.exec();
-}
-
-void SetLanguageProblemReporter(LanguageProblemReporter reporter)
-{
-    g_reporter = reporter;
+    Q_UNUSED(parent);
+    ShowMessageBox(text, msg::Error, msg::Bit(msg::OK));
 }

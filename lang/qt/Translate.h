@@ -83,7 +83,5 @@ TParlexItem& WalkPath(TParlexItem& from, const std::string& path);
 // A language text (single bytes from the file) as a QString.
 QString LanguageText(const std::string& text);
 
-// Tells the user that a language could not be loaded or applied. Tests replace the message box.
+// Tells the user, in an error box, that a language could not be loaded or applied.
 void ReportLanguageProblem(QWidget* parent, const QString& text);
-using LanguageProblemReporter = void (*)(QWidget* parent, const QString& text);
-void SetLanguageProblemReporter(LanguageProblemReporter reporter);  // none restores the message box

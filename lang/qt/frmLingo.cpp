@@ -1,5 +1,6 @@
 #include "lang/qt/frmLingo.h"
 
+#include "app/ShellUtils.h"
 #include "lang/LanguageId.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include <sys/stat.h>
 
 static void InitLanguageResources()
 {
@@ -28,16 +28,6 @@ static void InitLanguageResources()
 namespace {
 
 constexpr int InfoRole = Qt::UserRole + 1;
-
-// Equal names, or the same file reached by another name.
-bool SameLanguageFile(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    struct stat sa {}, sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 // Whether a "LangID" text (identifiers separated by commas) names the identifier.
 bool NamesLanguage(const std::string& ids, int id)
@@ -66,10 +56,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TfrmLingo::TfrmLingo(QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_userLanguageId(UserDefaultLanguageId())
+    : TfrmDialogBase(parent), m_userLanguageId(UserDefaultLanguageId())
 {
     InitLanguageResources();
     setObjectName("frmLingo");
+    setWindowFlag(Qt::Tool);
     setSizeGripEnabled(true);
     setWindowTitle(m_translation.DesignText("", "Caption"));
 
@@ -143,7 +134,7 @@ bool TfrmLingo::event(QEvent* e)
         ApplyLanguage(*static_cast<TApplyLanguageEvent*>(e));
         return true;
     }
-    return QDialog::event(e);
+    return TfrmDialogBase::event(e);
 }
 
 void TfrmLingo::ApplyLanguage(TApplyLanguageEvent& e)
@@ -187,7 +178,7 @@ bool TfrmLingo::ListFolder(const std::string& folder)
         auto* item = new QTreeWidgetItem(m_tree, QStringList(LanguageText(language)));
         item->setData(0, InfoRole, int(m_infos.size()));
         listed = true;
-        if (!LanguageFileName.empty() && SameLanguageFile(path, LanguageFileName))
+        if (!LanguageFileName.empty() && SameFile(path, LanguageFileName))
             chosen = item;
         else if (!chosen && m_userLanguageId != 1033 && NamesLanguage(ids, m_userLanguageId))
             chosen = item;
@@ -270,5 +261,5 @@ bool TfrmLingo::eventFilter(QObject* watched, QEvent* e)
             ShowHintFor(nullptr);
         }
     }
-    return QDialog::eventFilter(watched, e);
+    return TfrmDialogBase::eventFilter(watched, e);
 }

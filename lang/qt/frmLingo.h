@@ -2,7 +2,7 @@
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
 
-#include <QDialog>
+#include "app/qt/FormBase.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 
 // The language selector: the built-in language and every language file of the listed folders, with a live
 // preview of the selected language on the selector itself and a hint that shows a file's "INFO" block.
-class TfrmLingo : public QDialog {
+class TfrmLingo : public TfrmDialogBase {
     Q_OBJECT
 public:
     explicit TfrmLingo(QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 // The language selector: listing, preselection, preview, hint, and switching the language of open windows.
+#include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
@@ -20,7 +21,6 @@
 namespace {
 
 QStringList g_reported;
-void Capture(QWidget*, const QString& text) { g_reported << text; }
 
 // Stands for any translatable window: the find dialog's blocks, applied the way every window applies them.
 class TSampleWindow : public QWidget {
@@ -87,7 +87,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        SetLanguageProblemReporter(Capture);
+        MessageBoxAnswerer = [](QMessageBox& box) {
+            g_reported << box.text();
+            return int(msg::mrOK);
+        };
         m_folder = QString::fromLocal8Bit(qgetenv("TMPDIR")) + "/langs";
         QDir().mkpath(m_folder);
         Write("both.prlx", kPortuguese);
