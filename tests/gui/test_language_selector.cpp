@@ -1,5 +1,6 @@
 // The language selector: listing, preselection, preview, hint, and switching the language of open windows.
 #include "app/qt/MessageBoxes.h"
+#include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
             g_reported << box.text();
             return int(msg::mrOK);
         };
-        m_folder = QString::fromLocal8Bit(qgetenv("TMPDIR")) + "/langs";
+        m_folder = qEnvironmentVariable("TMPDIR", QDir::tempPath()) + "/velmo-langs";
         QDir().mkpath(m_folder);
         Write("both.prlx", kPortuguese);
         Write("german.prlx", "INFO {\r\n  LangID =  1031 \r\n  Language = Deutsch\r\n}\r\n");
@@ -240,6 +241,30 @@ private Q_SLOTS:
         QVERIFY(!ActiveLanguage.Loaded);
         QCOMPARE(LanguageFileName, std::string());
         QCOMPARE(IniConfig->ValueString(19), std::string());
+    }
+
+    void startUpLoadsTheFileAndHandsTheTextsOn()
+    {
+        InstallLanguageHooks();
+        QVERIFY(!LoadLanguageFile(Path("broken.prlx")));
+        QCOMPARE(g_reported.size(), 1);
+        QVERIFY(!ActiveLanguage.Loaded);
+        QCOMPARE(LanguageFileName, std::string());
+
+        QVERIFY(LoadLanguageFile(Path("both.prlx")));
+        QVERIFY(ActiveLanguage.Loaded);
+        QCOMPARE(LanguageFileName, Path("both.prlx"));
+        Write("boxes.prlx", "STRINGS {\r\n  MsgDlgYes = &Sim\r\n  MsgDlgError = Erro\r\n"
+                            "  strDoNotShowThisMessageAgain = N\xE3o mostrar\r\n}\r\n");
+        QVERIFY(LoadLanguageFile(Path("boxes.prlx")));
+        ApplyLoadedLanguage();
+        QCOMPARE(CurrentMessageBoxTexts().Buttons[msg::Yes], QString("&Sim"));
+        QCOMPARE(CurrentMessageBoxTexts().Captions[msg::Error], QString("Erro"));
+        QCOMPARE(CurrentMessageBoxTexts().DontShowAgain, QString::fromUtf8("Não mostrar"));
+        QCOMPARE(StringTable[strSaveChanges], BuiltInString(strSaveChanges));
+        ResetStringsToBuiltIn();
+        HandOverMessageBoxTexts();
+        QCOMPARE(CurrentMessageBoxTexts().Buttons[msg::Yes], QString("&Yes"));
     }
 
     void hintShowsTheInfoBlockWithTheCurrentLabels()
