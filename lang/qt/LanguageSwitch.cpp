@@ -3,6 +3,7 @@
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
+#include "config/VelmoPath.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
 #include "lang/qt/frmLingo.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int itemLanguageFile = 19;
+constexpr int itemInstallPath = 49;
+constexpr int itemLanguagePath = 50;
 
 void StoreLanguageFile(const std::string& file)
 {
@@ -85,6 +88,14 @@ void RunProgramLanguage(QWidget* parent, const std::vector<std::string>& folders
     selection.ListFolders(folders);
     bool accepted = selection.Selector().exec() == QDialog::Accepted;
     selection.Finish(accepted);
+}
+
+void RunProgramLanguage(QWidget* parent)
+{
+    std::vector<std::string> folders;
+    if (VelmoPath)
+        folders = {VelmoPath->GetPath(itemInstallPath), VelmoPath->GetPath(itemLanguagePath)};
+    RunProgramLanguage(parent, folders);
 }
 
 bool LoadStartupLanguage(const std::string& file, std::string* error)

@@ -14,6 +14,8 @@ class TfrmLingo;
 // shows the selector modally and switches the language on OK. Afterwards the string table holds the texts
 // of the language in use; a preview never outlives the dialog.
 void RunProgramLanguage(QWidget* parent, const std::vector<std::string>& folders);
+// The same with the installation folder (item 49) and then the language folder (item 50).
+void RunProgramLanguage(QWidget* parent);
 
 // The same in steps, so that the dialog can be driven without a modal loop.
 class TLanguageSwitch {

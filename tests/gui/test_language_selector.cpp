@@ -119,6 +119,7 @@ private Q_SLOTS:
         ActiveLanguage.Root.Clear();
         LanguageFileName.clear();
         ResetStringsToBuiltIn();
+        IniConfig->WriteValue(19, SettingValue(std::string()));
         qputenv("LC_ALL", "en_US.UTF-8");
     }
 
@@ -221,6 +222,29 @@ private Q_SLOTS:
         QCOMPARE(LanguageFileName, std::string());
         QCOMPARE(IniConfig->ValueString(19), std::string());
         QVERIFY(g_reported.isEmpty());
+    }
+
+    void commandShowsTheSelectorModally()
+    {
+        TSampleWindow window;
+        bool seen = false;
+        QTimer::singleShot(0, [this, &seen] {
+            auto* lingo = qobject_cast<TfrmLingo*>(QApplication::activeModalWidget());
+            if (!lingo) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QDialog*>(w))
+                        dialog->reject();
+                return;
+            }
+            seen = true;
+            lingo->Tree()->setCurrentItem(Entry(*lingo, "Deutsch"));
+            Q_EMIT lingo->Tree()->itemDoubleClicked(lingo->Tree()->currentItem(), 0);
+        });
+        RunProgramLanguage(nullptr, {m_folder.toStdString()});
+        QVERIFY(seen);
+        QCOMPARE(LanguageFileName, Path("german.prlx"));
+        QVERIFY(ActiveLanguage.Loaded);
+        QCOMPARE(window.windowTitle(), QString("Find Text"));  // the file holds no texts for it
     }
 
     void brokenFileIsReportedAndChangesNothing()
