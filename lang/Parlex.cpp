@@ -3,9 +3,10 @@
 #include "lang/LanguageTemplate.h"
 #include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <charconv>
 #include <iterator>
-#include <sstream>
+#include <sys/stat.h>
 
 TParlex ActiveLanguage;
 std::string LanguageFileName;
@@ -322,9 +323,17 @@ void ParseLanguageText(std::string_view text, TParlexItem& root)
 
 std::string ReadLanguageFile(const std::string& fileName)
 {
-    std::string bytes, error;
-    if (fsys::DirectoryExists(fileName))
+    // Only regular files: opening a pipe or a device would wait or never end.
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0)
+        throw EParlexError("Cannot read " + fileName + ": " + fsys::ErrnoText(errno), 0);
+    if (S_ISDIR(st.st_mode))
         throw EParlexError("Cannot read " + fileName + ": it is a folder", 0);
+    if (!S_ISREG(st.st_mode))
+        throw EParlexError("Cannot read " + fileName + ": it is not a regular file", 0);
+    if (static_cast<unsigned long long>(st.st_size) > MaxLanguageFileBytes)
+        throw EParlexError(fileName + " is too large for a language file", 0);
+    std::string bytes, error;
     if (!fsys::ReadFile(fileName, bytes, &error))
         throw EParlexError("Cannot read " + fileName + ": " + error, 0);
     if (bytes.size() > MaxLanguageFileBytes)

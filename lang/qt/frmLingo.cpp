@@ -160,7 +160,7 @@ bool TfrmLingo::ListFolder(const std::string& folder)
     if (folder.empty() || !fsys::DirectoryExists(folder))
         return false;
     QDir dir(Q(folder));
-    const QFileInfoList files = dir.entryInfoList(QStringList("*.prlx"), QDir::Files | QDir::Hidden | QDir::System,
+    const QFileInfoList files = dir.entryInfoList(QStringList("*.prlx"), QDir::Files | QDir::Hidden,
                                                   QDir::Name);
     QTreeWidgetItem* chosen = nullptr;
     bool listed = false;

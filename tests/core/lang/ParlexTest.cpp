@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +189,14 @@ TEST(Parlex, FilesThatCannotBeReadRaiseAndLeaveTheLanguageAsItWas)
     std::string huge = WriteScratch("huge.prlx", std::string(MaxLanguageFileBytes + 1, 'x'));
     EXPECT_FALSE(LoadLanguageInto(language, huge, &error));
     EXPECT_NE(error.find("too large"), std::string::npos);
+
+    // A pipe would block a reader that opened it; it is refused without being opened.
+    std::string fifo = dir + "/pipe.prlx";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(LoadLanguageInto(language, fifo, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    EXPECT_EQ(ReadSection(fifo, "INFO"), nullptr);
 
     std::string broken = WriteScratch("broken.prlx", "STRINGS {\r\n  strOK = new\r\n}\r\n}\r\nstrOK = x\r\n");
     EXPECT_FALSE(LoadLanguageInto(language, broken, &error));
