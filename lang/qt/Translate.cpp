@@ -97,8 +97,10 @@ TApplyLanguageEvent::TApplyLanguageEvent(TParlex& language) : QEvent(EventType()
 
 QEvent::Type TApplyLanguageEvent::EventType()
 {
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType(WM_APPLYLANGUAGE));
-    return type;
+    // The number is part of the program's message set: reserve it so that no registered type takes it.
+    static const int reserved = QEvent::registerEventType(WM_APPLYLANGUAGE);
+    Q_UNUSED(reserved);
+    return static_cast<QEvent::Type>(WM_APPLYLANGUAGE);
 }
 
 QStringList Translate(TParlex& language, QWidget* form)

@@ -163,6 +163,7 @@ private Q_SLOTS:
             RegisterTranslatable(w);
         QVERIFY(log.isEmpty());  // the active language is not loaded
 
+        QCOMPARE(int(TApplyLanguageEvent::EventType()), 3024);
         TParlex language;
         Translate(language);
         QVERIFY(log.isEmpty());
