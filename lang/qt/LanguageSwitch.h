@@ -1,8 +1,6 @@
 #pragma once
 #include "lang/StringTable.h"
 
-#include <QString>
-
 #include <memory>
 #include <string>
 #include <vector>

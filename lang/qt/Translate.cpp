@@ -3,10 +3,7 @@
 #include "app/qt/MessageBoxes.h"
 
 #include "lang/LanguageTemplate.h"
-#include "lang/StringTable.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
@@ -175,15 +172,11 @@ bool ApplyProperty(const TParlexItem& block, const std::string& property, QObjec
         return true;
     }
     if (qstricmp(name, "Hint") == 0) {
-        bool found = false;
         for (const char* target : {"toolTip", "statusTip"}) {
             int index = FindProperty(component, target);
-            if (index >= 0) {
+            if (index >= 0)
                 component->metaObject()->property(index).write(component, value);
-                found = true;
-            }
         }
-        Q_UNUSED(found);
         return true;
     }
     if (qstricmp(name, "Caption") == 0) {

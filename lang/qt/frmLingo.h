@@ -38,7 +38,6 @@ public:
     QTreeWidget* Tree() const { return m_tree; }
     QPushButton* OKButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
-    const TParlex& PreviewLanguage() const { return m_preview; }
 
 protected:
     bool event(QEvent* e) override;
