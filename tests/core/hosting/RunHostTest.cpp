@@ -4,14 +4,13 @@
 #include "hosting/PIFFile.h"
 #include "platform/ProcessSpawn.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,18 +48,6 @@ std::string Install()
     std::string dir = fixture::ScratchFolder() + "install/";
     fsys::CreateDirectories(dir);
     return dir;
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[256];
-    while (p && fgets(buf, sizeof buf, p))
-        out += buf;
-    if (p)
-        pclose(p);
-    return out;
 }
 
 }  // namespace
@@ -157,20 +144,7 @@ TEST(RunHost, DebuggerLoadsTheProgramsSymbols)
     std::ofstream(dir + "dbg.f90") << "program dbg\n  print *, 'x'\nend program\n";
     ASSERT_EQ(std::system(("gfortran -g -o '" + dir + "dbg' '" + dir + "dbg.f90'").c_str()), 0);
     TRunCommand cmd = DebugCommand("/usr/bin/gdb", "-nx -batch -ex \"info line dbg.f90:2\"", dir + "dbg");
-    int out = open((dir + "gdb.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(out, 0);
-    // gdb's answer goes to the file through a shell redirection of our own, never of the arguments.
-    std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" >&" + std::to_string(out) + " 2>&1"};
-    argv.insert(argv.end(), cmd.argv.begin(), cmd.argv.end());
-    proc::SpawnOptions options;
-    options.inherit = {out};
-    options.workingFolder = cmd.workingFolder;
-    pid_t pid = proc::Spawn(argv, options);
-    close(out);
-    ASSERT_GT(pid, 0);
-    waitpid(pid, nullptr, 0);
-    std::string text;
-    fsys::ReadFile(dir + "gdb.txt", text);
+    std::string text = proc::RunAndCapture(cmd.argv, 20000).Output;
     EXPECT_NE(text.find("Line 2 of \"" ), std::string::npos) << text;
 }
 
@@ -191,12 +165,12 @@ protected:
     }
     static std::string Window(const std::string& title)
     {
-        std::string id = Shell("xdotool search --name '^" + title + "$' 2>/dev/null | head -1");
-        return id.substr(0, id.find('\n'));
+        std::string ids = proc::RunAndCapture({"xdotool", "search", "--name", "^" + title + "$"}, 5000).Output;
+        return ids.substr(0, ids.find('\n'));
     }
     static void PressKey(const std::string& window)
     {
-        Shell("xdotool windowfocus --sync " + window + " key space 2>/dev/null");
+        proc::RunAndCapture({"xdotool", "windowfocus", "--sync", window, "key", "space"}, 5000);
     }
 };
 
