@@ -114,7 +114,8 @@ bool TConsoleWrapper::CallInMainThread(const std::function<void()>& fn)
 
 void TConsoleWrapper::Start()
 {
-    if (IsRunning())
+    // One client, one run: a second Start (also after a failed one) does nothing.
+    if (IsRunning() || m_msgThread.joinable())
         return;
     m_finished = false;
     m_terminating = false;

@@ -34,7 +34,7 @@ public:
     TTerminateEvent OnTerminate;
 
     // Starts Tarvik; throws std::runtime_error("Error creating console wrapper") when it cannot. Does
-    // nothing while a run is going on.
+    // nothing while a run is going on, nor after one: a new run takes a new client.
     void Start();
     bool IsRunning() const;
     // While running: the text's bytes in one write; otherwise nothing. A failing write is ignored.

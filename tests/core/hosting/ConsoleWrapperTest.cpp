@@ -89,6 +89,8 @@ TEST(ConsoleWrapper, ProgramThatPrintsAndEnds)
     EXPECT_FALSE(run.client->IsRunning());
     run.client->WriteInput("x");  // after the end: nothing happens
     run.client->Stop();
+    run.client->Start();
+    EXPECT_FALSE(run.client->IsRunning());
     EXPECT_EQ(run.terminated, 1);
 }
 
@@ -257,6 +259,7 @@ TEST(ConsoleWrapper, StartFailureIsReported)
         EXPECT_STREQ(e.what(), "Error creating console wrapper");
     }
     EXPECT_FALSE(run.client->IsRunning());
+    EXPECT_NO_THROW(run.client->Start());
 }
 
 TEST(WrapperFile, EmbeddedTarvikIsWrittenRunsAndIsDeleted)
