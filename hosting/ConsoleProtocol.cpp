@@ -94,8 +94,10 @@ std::optional<std::uint32_t> MessageQueue::Take(int peerFd, std::chrono::millise
             bool peerGone = false;
             if (ReadMessage(peerFd, message, peerGone))
                 return message;
-            if (peerGone || (fds[1].revents & (POLLHUP | POLLERR)))
+            if (peerGone || (fds[1].revents & (POLLHUP | POLLERR))) {
                 m_peerGone = true;
+                return std::nullopt;
+            }
         }
     }
 }

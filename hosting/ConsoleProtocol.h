@@ -38,7 +38,8 @@ public:
     // Posts from another thread of this process; never blocks.
     void Post(std::uint32_t message);
     // The next message, from the local queue or from peerFd (-1: none). Without a limit when timeout is
-    // negative; no value when the time is up. Once the peer has gone its socket is ignored (PeerGone()).
+    // negative. No value when the time is up, or once when the peer has just gone (PeerGone()); its
+    // socket is ignored from then on.
     std::optional<std::uint32_t> Take(int peerFd, std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
     bool PeerGone() const { return m_peerGone; }
 

@@ -92,6 +92,15 @@ int main(int argc, char** argv)
 
     for (;;) {
         auto message = queue.Take(args->controlFd);
+        if (!message && queue.PeerGone()) {
+            // Velmo has gone, and with it the only view of this terminal: hang it up, as closing a
+            // terminal window does, rather than leave an unseen program running.
+            kill(-pid, SIGHUP);
+            if (!proc::WaitProcessFd(pidfd, 1000))
+                kill(-pid, SIGKILL);
+            proc::WaitProcessFd(pidfd, 1000);
+            break;
+        }
         if (!message)
             continue;
         if (*message == WM_CONSOLE_STOP) {

@@ -73,8 +73,9 @@ TEST(ConsoleProtocol, MessagesFromPeerAndLocalPostsAndAGonePeer)
     q.Post(WM_CONSOLE_ENDED);
     EXPECT_EQ(q.Take(sv[0]), WM_CONSOLE_ENDED);
     close(sv[1]);
-    EXPECT_FALSE(q.Take(sv[0], std::chrono::milliseconds(20)));
+    EXPECT_FALSE(q.Take(sv[0]));  // the peer's end is told once
     EXPECT_TRUE(q.PeerGone());
+    EXPECT_FALSE(q.Take(sv[0], std::chrono::milliseconds(20)));
     q.Post(WM_CONSOLE_STOPPED);
     EXPECT_EQ(q.Take(sv[0]), WM_CONSOLE_STOPPED);
     EXPECT_FALSE(PostMessage(sv[0], WM_CONSOLE_ENDED));  // no SIGPIPE, just a failed post

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +207,41 @@ TEST(ConsoleWrapper, WrapperExitCodes)
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
+}
+
+TEST(ConsoleWrapper, WrapperHangsUpWhenVelmoHasGone)
+{
+    // Velmo's ends of the three channels close (as when Velmo dies): the program, which nobody can see
+    // or stop any more, is hung up and Tarvik ends.
+    std::string forever = FortranProgram("forever", ForeverSource);
+    int output[2], input[2], control[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control), 0);
+    proc::SpawnOptions options;
+    options.inherit = {input[1], output[1], control[1]};
+    pid_t tarvik = proc::Spawn({Tarvik(), std::to_string(input[1]), std::to_string(output[1]),
+                                std::to_string(control[1]), forever},
+                               options);
+    ASSERT_GT(tarvik, 0);
+    close(output[1]);
+    close(input[1]);
+    close(control[1]);
+    std::string seen;
+    char buf[256];
+    while (seen.find("\r\n") == std::string::npos) {
+        ssize_t n = read(output[0], buf, sizeof buf);
+        ASSERT_GT(n, 0);
+        seen.append(buf, static_cast<size_t>(n));
+    }
+    int pid = std::atoi(seen.c_str() + seen.find("pid ") + 4);
+    close(output[0]);
+    close(input[0]);
+    close(control[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(tarvik, &status, 0), tarvik);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fixture::ProcessGone(pid));
 }
 
 TEST(ConsoleWrapper, WrapperKilledFromOutsideStillEndsTheRun)
