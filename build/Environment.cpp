@@ -99,7 +99,7 @@ void PrepareToolEnvironment(TEnvironment& env, const std::string& binPath, const
     const std::string old = env.GetValue("PATH");
     if (!binPath.empty())
         env.SetValue("PATH", old.empty() ? binPath : binPath + ":" + old);
-    if (withLibraryPath)
+    if (withLibraryPath && !libPath.empty())
         env.SetValue("LIBRARY_PATH", libPath);
     env.EndUpdate();
 }

@@ -41,7 +41,7 @@ void TProcess::Report(const std::string& message, const std::string& file, int e
         Synchronize([&] { m_notify->ReportProgress(message, file, errors, hits, lines, false); });
 }
 
-int TProcess::RunWorker(TMutexThread& worker)
+void TProcess::StartWorker(TMutexThread& worker)
 {
     worker.SetPriority(m_options.Priority);
     if (Terminated()) {
@@ -49,9 +49,19 @@ int TProcess::RunWorker(TMutexThread& worker)
         worker.Stop();
     }
     worker.Resume();
+}
+
+int TProcess::WaitWorker(TMutexThread& worker)
+{
     if (WaitAny({worker.FinishedFd(), StopFd()}) == 1 && !worker.Finished())
         worker.Stop();
     return worker.WaitFor();
+}
+
+int TProcess::RunWorker(TMutexThread& worker)
+{
+    StartWorker(worker);
+    return WaitWorker(worker);
 }
 
 static bool HasExtension(const std::string& file, const char* extension)
@@ -134,35 +144,34 @@ bool TProcess::Prepare()
     return true;
 }
 
-bool TProcess::RunTool(const TCommandLine& program, const TCommandLine& parameters, bool toolchain,
-                       bool libraryPath, const char* cantExecute, std::string* output, bool judgeExitCode)
+bool TProcess::RunTool(const TToolStep& step, std::string* output)
 {
     TOutputThread worker(m_main);
-    worker.Program = program.Text();
-    worker.Parameters = parameters.Text();
-    worker.Arguments = program.Arguments();
-    const auto params = parameters.Arguments();
+    worker.Program = step.Program.Text();
+    worker.Parameters = step.Parameters.Text();
+    worker.Arguments = step.Program.Arguments();
+    const auto params = step.Parameters.Arguments();
     worker.Arguments.insert(worker.Arguments.end(), params.begin(), params.end());
-    if (toolchain) {
+    if (step.Toolchain) {
         worker.WorkingFolder = "/";
-        PrepareToolEnvironment(worker.Environment, m_settings.BinPath, m_settings.LibPath, libraryPath);
-        if (m_notify)
-            worker.OnDone = [this](TBaseThread& t) {
-                const auto& text = static_cast<TOutputThread&>(t).Output();
-                if (!text.empty())
-                    m_notify->AppendOutput(text);
-            };
+        PrepareToolEnvironment(worker.Environment, m_settings.BinPath, m_settings.LibPath, step.LibraryPath);
     } else {
         worker.WorkingFolder = m_settings.InstallPath;
     }
     if (OnWorker)
         OnWorker(worker);
-    const int result = RunWorker(worker);
+    StartWorker(worker);
+    Report(step.Message, step.File);
+    const int result = WaitWorker(worker);
+    // The toolchain's output goes to the Output panel once the tool has ended; the analyser's is kept.
+    if (result == ResultDone && step.Toolchain && m_notify && !worker.Output().empty())
+        Synchronize([&] { m_notify->AppendOutput(worker.Output()); });
     if (output)
         *output = worker.Output();
-    if (result == ResultDone && (!judgeExitCode || worker.ExitCode == 0))
+    // The analyser is judged on its result alone: it always exits 0 whatever it found.
+    if (result == ResultDone && (!step.Toolchain || worker.ExitCode == 0))
         return true;
-    Report(result == ResultCantStart ? cantExecute
+    Report(result == ResultCantStart ? step.CantExecute
            : result == ResultStopped ? BuildText::TerminatedByUser
                                      : BuildText::UnknownFailure);
     return false;
@@ -175,19 +184,20 @@ bool TProcess::Analyse()
     for (const auto& in : m_preprocessInputs) {
         const std::string out = m_temp + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".f");
         m_temporary.push_back(out);
-        Report(BuildText::Preprocessing, m_entries[static_cast<size_t>(in.Entry)].DisplayName);
-        if (!RunTool(commands.CompilerProgram(), commands.Preprocess(in.Name, out, IncludeFolderFor(in)), true,
-                     true, BuildText::CantExecuteCompiler))
+        if (!RunTool({commands.CompilerProgram(), commands.Preprocess(in.Name, out, IncludeFolderFor(in)),
+                      BuildText::Preprocessing, m_entries[static_cast<size_t>(in.Entry)].DisplayName, true, true,
+                      BuildText::CantExecuteCompiler}))
             return false;
         m_analyseInputs.push_back({out, in.Entry});
         m_compileInputs.push_back({out, in.Entry});
     }
 
-    Report(BuildText::RunningAnalyzer, m_target.DisplayName);
     const auto files = FilesWith(".f", m_analyseInputs);
     int errors = 0, hits = 0;
     // With nothing to analyse the analyser is not started: it would read its standard input instead.
-    if (!files.empty()) {
+    if (files.empty())
+        Report(BuildText::RunningAnalyzer, m_target.DisplayName);
+    else {
         std::vector<std::string> folders;
         for (const auto& f : m_analyseInputs) {
             const std::string folder = IncludeFolderFor(f);
@@ -195,8 +205,9 @@ bool TProcess::Analyse()
                 folders.push_back(folder);
         }
         std::string output;
-        if (!RunTool(commands.AnalyzerProgram(), commands.Analyse(files, folders), false, false,
-                     BuildText::CantExecuteAnalyzer, &output, false))
+        if (!RunTool({commands.AnalyzerProgram(), commands.Analyse(files, folders), BuildText::RunningAnalyzer,
+                      m_target.DisplayName, false, false, BuildText::CantExecuteAnalyzer},
+                     &output))
             return false;
 
         Report(BuildText::Analyzing);
@@ -224,9 +235,10 @@ bool TProcess::Compile()
     for (const auto& in : m_compileInputs) {
         const std::string out = m_temp + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".s");
         m_temporary.push_back(out);
-        Report(BuildText::Compiling, m_entries[static_cast<size_t>(in.Entry)].DisplayName);
-        if (!RunTool(commands.CompilerProgram(), commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder),
-                     true, true, BuildText::CantExecuteCompiler))
+        if (!RunTool({commands.CompilerProgram(),
+                      commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder), BuildText::Compiling,
+                      m_entries[static_cast<size_t>(in.Entry)].DisplayName, true, true,
+                      BuildText::CantExecuteCompiler}))
             return false;
         m_assembleInputs.push_back({out, in.Entry});
     }
@@ -243,9 +255,8 @@ bool TProcess::Assemble()
         const std::string out = folder + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".o");
         if (!source.OnDisk)
             m_temporary.push_back(out);
-        Report(BuildText::Assembling, source.DisplayName);
-        if (!RunTool(commands.CompilerProgram(), commands.Assemble(in.Name, out), true, true,
-                     BuildText::CantExecuteCompiler)) {
+        if (!RunTool({commands.CompilerProgram(), commands.Assemble(in.Name, out), BuildText::Assembling,
+                      source.DisplayName, true, true, BuildText::CantExecuteCompiler})) {
             // A stopped or failed assembler must not leave a half-written object beside the source.
             ::unlink(out.c_str());
             return false;
@@ -264,11 +275,10 @@ bool TProcess::Link()
     std::vector<TFile> own;
     for (const auto& name : FilesWith(".o", own))
         objects.push_back(name);
-    Report(BuildText::Linking, fsys::FileNameOf(m_program));
     if (!m_target.OnDisk)
         m_temporary.push_back(m_program);
-    return RunTool(commands.CompilerProgram(), commands.Link(objects, m_program), true, m_options.RunWith != 4,
-                   BuildText::CantExecuteCompiler);
+    return RunTool({commands.CompilerProgram(), commands.Link(objects, m_program), BuildText::Linking,
+                    fsys::FileNameOf(m_program), true, m_options.RunWith != 4, BuildText::CantExecuteCompiler});
 }
 
 void TProcess::Execute()

@@ -56,6 +56,8 @@ protected:
     void Synchronize(const std::function<void()>& fn);
     // Resumes the worker and waits for its end or this driver's stop, which stops the worker at once.
     int RunWorker(TMutexThread& worker);
+    void StartWorker(TMutexThread& worker);
+    int WaitWorker(TMutexThread& worker);
 
     IMainThread* m_main;
     IBuildNotify* m_notify;
@@ -77,8 +79,16 @@ private:
     bool Assemble();
     bool Link();
     // Runs one toolchain step; false (with the failure reported) when it did not succeed.
-    bool RunTool(const TCommandLine& program, const TCommandLine& parameters, bool toolchain, bool libraryPath,
-                 const char* cantExecute, std::string* output = nullptr, bool judgeExitCode = true);
+    // The step's progress report is made while the tool starts, so that the tool need not wait for it.
+    struct TToolStep {
+        TCommandLine Program, Parameters;
+        const char* Message;
+        std::string File;
+        bool Toolchain = true;    // false: the analyser, with its own folder and environment
+        bool LibraryPath = true;
+        const char* CantExecute;
+    };
+    bool RunTool(const TToolStep& step, std::string* output = nullptr);
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
     // The folder of a source whose temporary copy (or preprocessed form) is the step's input; "" otherwise.
     std::string IncludeFolderFor(const TFile& file) const;

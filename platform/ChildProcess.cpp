@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -102,6 +101,26 @@ TChildProcess::~TChildProcess()
         ::close(m_pidfd);
 }
 
+// The program file for a name without "/": the first executable of that name in a folder of PATH.
+static std::string ResolveProgram(const std::string& program)
+{
+    if (program.find('/') != std::string::npos)
+        return program;
+    const char* path = ::getenv("PATH");
+    const std::string list = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = list.find(':', start);
+        std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string::npos)
+            return program;
+        start = colon + 1;
+    }
+}
+
 bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error)
 {
     if (request.Arguments.empty() || request.Arguments[0].empty()) {
@@ -109,52 +128,71 @@ bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error)
             *error = "no program";
         return false;
     }
+    // Everything the child needs is prepared here: between fork and exec only async-signal-safe calls.
+    const std::string file = ResolveProgram(request.Arguments[0]);
     std::vector<char*> argv;
     for (const auto& a : request.Arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attr);
-    if (request.StdIn >= 0)
-        posix_spawn_file_actions_adddup2(&actions, request.StdIn, 0);
-    if (request.StdOut >= 0)
-        posix_spawn_file_actions_adddup2(&actions, request.StdOut, 1);
-    if (request.StdErr >= 0)
-        posix_spawn_file_actions_adddup2(&actions, request.StdErr, 2);
-    // Descriptors that other parts of the program opened without close-on-exec must not leak into tools.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    if (!request.WorkingFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, request.WorkingFolder.c_str());
-
-    // A new process group, default signal handling and an empty signal mask, whatever the caller set up.
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     char** envp = request.Environment ? const_cast<char**>(request.Environment->data()) : environ;
-    pid_t pid = -1;
-    const bool search = request.Arguments[0].find('/') == std::string::npos;
-    const int rc = search ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp)
-                          : ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
+    const char* folder = request.WorkingFolder.empty() ? nullptr : request.WorkingFolder.c_str();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
         if (error)
-            *error = fsys::ErrnoText(rc);
+            *error = fsys::ErrnoText(errno);
         return false;
     }
+
+    // fork rather than vfork or posix_spawn: measured, the tools run markedly faster when the child starts
+    // as a copy than when it borrows the parent's memory and processor until exec.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        int fail = 0;
+        const int in = request.StdIn, out = request.StdOut, err = request.StdErr;
+        if ((in >= 0 && ::dup2(in, 0) < 0) || (out >= 0 && ::dup2(out, 1) < 0) || (err >= 0 && ::dup2(err, 2) < 0))
+            fail = errno;
+        // Descriptors that other parts of the program opened without close-on-exec must not leak into tools.
+        ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */);
+        if (!fail && folder && ::chdir(folder) != 0)
+            fail = errno;
+        for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2})
+            ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (!fail) {
+            ::execve(file.c_str(), argv.data(), envp);
+            fail = errno;
+        }
+        while (::write(report[1], &fail, sizeof fail) < 0 && errno == EINTR) {
+        }
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    if (pid < 0) {
+        const int e = errno;
+        ::close(report[0]);
+        if (error)
+            *error = fsys::ErrnoText(e);
+        return false;
+    }
+    // The report pipe closes on a successful exec; otherwise it carries the reason.
+    int childErrno = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
     m_pid = pid;
     m_reaped = false;
     m_exitCode = 0;
+    if (n == static_cast<ssize_t>(sizeof childErrno)) {
+        Wait();
+        m_pid = -1;
+        if (error)
+            *error = fsys::ErrnoText(childErrno);
+        return false;
+    }
     // The child is not reaped before this, so the pid cannot have been reused.
     m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     return true;
