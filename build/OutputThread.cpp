@@ -25,7 +25,8 @@ void TOutputThread::Execute()
     request.StdOut = out.Write;
     request.StdErr = out.Write;
     TChildProcess child;
-    if (!child.Spawn(request)) {
+    // Not waiting for the exec spares a sleep and a wake per tool; a late start failure is told below.
+    if (!child.Spawn(request, nullptr, false)) {
         SetReturnValue(ResultCantStart);
         DoFailure();
         return;
@@ -57,24 +58,22 @@ void TOutputThread::Execute()
                         m_output += chunk[static_cast<size_t>(i)];
             } else if (n == 0) {
                 eof = true;
+                // End of output mostly means the tool has ended: take its end without another wait.
+                unsigned code = 0;
+                if (!ended && child.TryWait(code)) {
+                    ended = true;
+                    ExitCode = code;
+                }
             } else if (errno != EINTR && errno != EAGAIN) {
                 failed = true;
                 break;
             }
         } else if (!ended) {
-            // Ending the group before the leader is reaped keeps its id from being reused meanwhile.
-            if (fd >= 0 && fd == child.ExitFd() && !eof)
-                ::kill(-child.Pid(), SIGKILL);
             unsigned code = 0;
             if (child.TryWait(code)) {
                 ended = true;
                 ExitCode = code;
             }
-        }
-        if (ended && !eof) {
-            // The tool has ended; anything it left behind holding the pipe goes with its group, so the
-            // read below reaches end of file after the last byte written.
-            ::kill(-child.Pid(), SIGKILL);
         }
     }
     if (failed || Terminated()) {
@@ -82,6 +81,12 @@ void TOutputThread::Execute()
         child.Wait();
         ExitCode = 0;
         SetReturnValue(failed && !Terminated() ? ResultReadFailed : ResultStopped);
+        DoFailure();
+        return;
+    }
+    if (child.StartFailed()) {
+        ExitCode = 0;
+        SetReturnValue(ResultCantStart);
         DoFailure();
         return;
     }

@@ -99,6 +99,20 @@ TChildProcess::~TChildProcess()
     }
     if (m_pidfd >= 0)
         ::close(m_pidfd);
+    if (m_report >= 0)
+        ::close(m_report);
+}
+
+bool TChildProcess::StartFailed()
+{
+    if (m_report >= 0 && m_reaped) {
+        // The child has ended, so its end of the pipe is closed: the read cannot block.
+        int childErrno = 0;
+        m_startFailed = ::read(m_report, &childErrno, sizeof childErrno) == static_cast<ssize_t>(sizeof childErrno);
+        ::close(m_report);
+        m_report = -1;
+    }
+    return m_startFailed;
 }
 
 // The program file for a name without "/": the first executable of that name in a folder of PATH.
@@ -121,7 +135,7 @@ static std::string ResolveProgram(const std::string& program)
     }
 }
 
-bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error)
+bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error, bool waitForExec)
 {
     if (request.Arguments.empty() || request.Arguments[0].empty()) {
         if (error)
@@ -130,6 +144,12 @@ bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error)
     }
     // Everything the child needs is prepared here: between fork and exec only async-signal-safe calls.
     const std::string file = ResolveProgram(request.Arguments[0]);
+    if (!waitForExec && (!CanExecute(file) || (!request.WorkingFolder.empty() &&
+                                               !fsys::DirectoryExists(request.WorkingFolder)))) {
+        if (error)
+            *error = fsys::ErrnoText(ENOENT);
+        return false;
+    }
     std::vector<char*> argv;
     for (const auto& a : request.Arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -177,21 +197,26 @@ bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error)
             *error = fsys::ErrnoText(e);
         return false;
     }
-    // The report pipe closes on a successful exec; otherwise it carries the reason.
-    int childErrno = 0;
-    ssize_t n;
-    while ((n = ::read(report[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
     m_pid = pid;
     m_reaped = false;
     m_exitCode = 0;
-    if (n == static_cast<ssize_t>(sizeof childErrno)) {
-        Wait();
-        m_pid = -1;
-        if (error)
-            *error = fsys::ErrnoText(childErrno);
-        return false;
+    m_startFailed = false;
+    if (!waitForExec) {
+        m_report = report[0];
+    } else {
+        // The report pipe closes on a successful exec; otherwise it carries the reason.
+        int childErrno = 0;
+        ssize_t n;
+        while ((n = ::read(report[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
+        }
+        ::close(report[0]);
+        if (n == static_cast<ssize_t>(sizeof childErrno)) {
+            Wait();
+            m_pid = -1;
+            if (error)
+                *error = fsys::ErrnoText(childErrno);
+            return false;
+        }
     }
     // The child is not reaped before this, so the pid cannot have been reused.
     m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -240,16 +265,13 @@ bool TChildProcess::TryWait(unsigned& exitCode)
     if (m_pid <= 0)
         return false;
     if (!m_reaped) {
-        int status = 0;
-        const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
-        if (r == 0)
+        // Look without reaping: while the ended child is unreaped its group id stays its own, so whatever
+        // it left running in the group can be ended before the group id can go to anyone else.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
             return false;
-        if (r == m_pid)
-            Finish(status);
-        else {
-            m_reaped = true;
-            m_exitCode = 1;
-        }
+        ::kill(-m_pid, SIGKILL);
+        Wait();
     }
     exitCode = m_exitCode;
     return true;

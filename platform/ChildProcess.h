@@ -54,8 +54,11 @@ public:
     TChildProcess& operator=(const TChildProcess&) = delete;
 
     // Starts the child in a new process group. False with the reason in *error when it cannot be
-    // started: missing program, no permission, missing working folder.
-    bool Spawn(const TSpawnRequest& request, std::string* error = nullptr);
+    // started: missing program, no permission, missing working folder. Without waitForExec the call
+    // returns as soon as the child exists; a start that fails after the checks here is then told by
+    // StartFailed once the child has ended (it ends at once, with exit code 127).
+    bool Spawn(const TSpawnRequest& request, std::string* error = nullptr, bool waitForExec = true);
+    bool StartFailed();
 
     pid_t Pid() const { return m_pid; }
     // Readable once the child has ended (a pidfd); -1 when no child runs.
@@ -66,7 +69,8 @@ public:
     void KillGroup();
     // Waits for the child's end and reaps it; the exit code, or 128 + signal number for a signalled end.
     unsigned Wait();
-    // Reaps the child when it has ended; false while it runs.
+    // Reaps the child when it has ended, ending first whatever it left running in its group; false while
+    // it runs.
     bool TryWait(unsigned& exitCode);
 
 private:
@@ -74,6 +78,8 @@ private:
 
     pid_t m_pid = -1;
     int m_pidfd = -1;
+    int m_report = -1;  // read end of the pipe on which the child tells a failed exec
+    bool m_startFailed = false;
     bool m_reaped = false;
     unsigned m_exitCode = 0;
 };
