@@ -122,7 +122,7 @@ int main(int argc, char** argv)
             commands << line << " >/dev/null 2>&1\n";
         };
         driver.Resume();
-        loop.RunUntil([&] { return ended; }, std::chrono::minutes(10));
+        loop.RunUntilCalled([&] { return ended; });
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (notify.Last != "Done.       Linked") {
