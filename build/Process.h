@@ -20,7 +20,9 @@ enum BuildStep : uint8_t {
 
 // The build driver: one thread per build command. It decides which files take part, runs each tool in a
 // worker of its own, reports every step to the main window, stops at the first failure or on a stop, and
-// removes its temporary files at the end whatever happened.
+// removes its temporary files at the end whatever happened. Free it only once OnEnd has run (to end it
+// early, Stop it and keep the main thread's loop turning until then): its calls into the main thread wait
+// for that thread.
 class TProcess : public TMutexThread {
 public:
     TProcess(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
