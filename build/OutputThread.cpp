@@ -10,6 +10,12 @@ void TOutputThread::Execute()
 {
     SetReturnValue(ResultFailed);
     m_output.clear();
+    if (Terminated()) {
+        // Stopped before it began: nothing is started only to be ended.
+        SetReturnValue(ResultStopped);
+        DoFailure();
+        return;
+    }
 
     TPipe out, in;
     if (!out.Open() || !in.Open()) {
@@ -97,6 +103,11 @@ void TOutputThread::Execute()
 void TExecuteThread::Execute()
 {
     SetReturnValue(ResultFailed);
+    if (Terminated()) {
+        SetReturnValue(ResultStopped);
+        DoFailure();
+        return;
+    }
     std::vector<std::string> argv = Arguments;
     if (argv.empty() || !CanExecute(argv[0])) {
         SetReturnValue(ResultCantStart);

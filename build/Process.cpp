@@ -96,8 +96,12 @@ static std::string Absolute(const std::string& name)
 
 bool TProcess::Prepare()
 {
-    std::string error;
+    std::string error = "no project to build";
     bool written = true;
+    if (!SingleSource && !m_project) {
+        Report(BuildText::UnknownFailure);
+        return false;
+    }
     Synchronize([&] {
         m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
         m_temp = PrivateTempFolder(m_settings.TempPath, &error);
@@ -313,7 +317,12 @@ void TProcess::Execute()
             SetReturnValue(ok ? ResultDone : (Terminated() ? ResultStopped : ResultFailed));
         }
     } catch (...) {
+        // Out of memory and the like: the build still ends with a failure shown and its files removed.
         SetReturnValue(ResultFailed);
+        try {
+            Report(BuildText::UnknownFailure);
+        } catch (...) {
+        }
     }
     Cleanup();
 }
