@@ -29,6 +29,7 @@ enum ThreadResult : int {
 // processor that has gone to sleep.
 class TMutexThread {
 public:
+    // A running start suits only a class whose Execute needs nothing of a derived constructor.
     explicit TMutexThread(bool createSuspended);
     virtual ~TMutexThread();  // stops and joins a thread that still runs
     TMutexThread(const TMutexThread&) = delete;
