@@ -58,6 +58,8 @@ protected:
     void Synchronize(const std::function<void()>& fn);
     // Resumes the worker and waits for its end or this driver's stop, which stops the worker at once.
     int RunWorker(TMutexThread& worker);
+    // A file of this build that is removed when the driver ends.
+    void AddTemporary(const std::string& file) { m_temporary.push_back(file); }
 
     IMainThread* m_main;
     IBuildNotify* m_notify;

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The fixed names of the program and the start-up texts that are not in the string table (lang/StringTable.h);
+// "%s" marks are filled in order by FormatText.
+namespace starttext {
+
+inline constexpr char ApplicationTitle[] = "Velmo 3.0";
+inline constexpr char ProductName[] = "Velmo";
+inline constexpr char FileClass[] = "Velmo3.File";
+inline constexpr char DdeService[] = "Velmo";
+inline constexpr char DdeTopic[] = "Velmo3DDE";
+
+// Shown at exit when the INI file could not be written; the old file is still there.
+inline constexpr char strMsgSettingsNotSaved[] = "The settings could not be saved to %s:\r\n%s";
+
+}  // namespace starttext
+
+// Replaces each "%s" of format, in order, by the next argument; marks without an argument stay as they are.
+std::string FormatText(const std::string& format, const std::vector<std::string>& args);
