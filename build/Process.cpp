@@ -6,7 +6,7 @@
 #include "config/Config.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
-#include "platform/TempFolder.h"
+#include "platform/PrivateFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,7 +105,7 @@ bool TProcess::Prepare()
     }
     Synchronize([&] {
         m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
-        m_temp = PrivateTempFolder(m_settings.TempPath, &error);
+        m_temp = fsys::PrivateBuildFolder(m_settings.TempPath, &error);
         if (m_temp.empty())
             return;
         IBuildSource& target = SingleSource ? *SingleSource : m_project->ProjectSource();
