@@ -25,8 +25,9 @@ struct TMessageRecord {
     uint8_t Kind = KindUnclassified;
 };
 
-// What the build pipeline tells the main window. Every call runs on the user-interface thread while the
-// calling worker waits (the core makes the synchronised call); arguments are copied before returning.
+// What the build pipeline tells the main window. Every call runs on the user-interface thread, in the order
+// the build makes them: ReportProgress and AppendOutput are queued with copies of their arguments (nothing
+// waits for them), the others are synchronised calls during which the caller waits.
 class IBuildNotify {
 public:
     virtual ~IBuildNotify() = default;

@@ -2,6 +2,59 @@
 
 #include "platform/MainThread.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+// System threads that run the work of workers, kept for a while once idle.
+class TWorkerPool {
+public:
+    static TWorkerPool& Instance()
+    {
+        // Never destroyed: idle threads may still wait on it while the program exits.
+        static TWorkerPool* pool = new TWorkerPool;
+        return *pool;
+    }
+
+    void Run(TMutexThread* work)
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_jobs.push_back(work);
+        if (m_idle > 0)
+            m_wake.notify_one();
+        else
+            std::thread([this] { Loop(); }).detach();
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock<std::mutex> g(m_mutex);
+        for (;;) {
+            ++m_idle;
+            const bool got = m_wake.wait_for(g, std::chrono::seconds(10), [this] { return !m_jobs.empty(); });
+            --m_idle;
+            if (!got)
+                return;
+            TMutexThread* work = m_jobs.front();
+            m_jobs.pop_front();
+            g.unlock();
+            const int nice = TMutexThread::NiceForPriority(work->Priority());
+            work->Main();  // the object may be gone once this returns
+            // A nice value once raised cannot be lowered again: such a thread serves no other work.
+            if (nice != 0)
+                return;
+            g.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<TMutexThread*> m_jobs;
+    int m_idle = 0;
+};
+
 TMutexThread::TMutexThread(bool createSuspended)
 {
     if (!createSuspended)
@@ -15,14 +68,12 @@ TMutexThread::~TMutexThread()
 
 void TMutexThread::Shutdown()
 {
-    if (!m_thread.joinable())
+    if (!m_started || Finished())
         return;
-    if (m_thread.get_id() == std::this_thread::get_id()) {
-        m_thread.detach();  // freed by its own work: nothing of the object is touched afterwards
-        return;
-    }
+    if (m_runner.load() == std::this_thread::get_id())
+        return;  // freed by its own work: nothing of the object is touched afterwards
     Stop();
-    m_thread.join();
+    WaitFor();
 }
 
 void TMutexThread::Resume()
@@ -30,18 +81,20 @@ void TMutexThread::Resume()
     if (m_started)
         return;
     m_started = true;
-    m_thread = std::thread([this] { Main(); });
+    TWorkerPool::Instance().Run(this);
 }
 
 void TMutexThread::Main()
 {
+    m_runner.store(std::this_thread::get_id());
     try {
         Execute();
     } catch (...) {
         // An unexpected failure leaves the result code the work had (1 from the start).
     }
-    m_finished.Set();
     AfterExecute();
+    // The last touch of the object: whoever waits for the end may free it at once.
+    m_finished.Set();
 }
 
 void TMutexThread::Stop()
@@ -52,8 +105,8 @@ void TMutexThread::Stop()
 
 int TMutexThread::WaitFor()
 {
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
+    if (m_started && m_runner.load() != std::this_thread::get_id())
+        WaitAny({m_finished.Fd()});
     return ReturnValue();
 }
 

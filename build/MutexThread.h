@@ -24,8 +24,12 @@ enum ThreadResult : int {
 
 // A thread with a stop signal that its creator holds. The thread is created suspended or running; Stop sets
 // the terminate flag and sets the signal, which wakes every wait of the worker that includes it.
+// The work runs on a system thread kept from an earlier worker when one is idle: a build starts a worker per
+// tool, and handing the work to a thread that has just run is markedly cheaper than starting a new one on a
+// processor that has gone to sleep.
 class TMutexThread {
 public:
+    // A running start suits only a class whose Execute needs nothing of a derived constructor.
     explicit TMutexThread(bool createSuspended);
     virtual ~TMutexThread();  // stops and joins a thread that still runs
     TMutexThread(const TMutexThread&) = delete;
@@ -55,7 +59,7 @@ protected:
     // Every class that overrides Execute calls this first in its destructor, so that its own members
     // outlive a work that may still be running.
     void Shutdown();
-    // Runs on the thread after the work has ended and the end is signalled; the last touch of the object.
+    // Runs on the thread after the work has ended, just before the end is signalled.
     virtual void AfterExecute() {}
     // Applies the priority to the calling thread.
     void ApplyPriority() const;
@@ -68,8 +72,9 @@ private:
     std::atomic<bool> m_terminated{false};
     std::atomic<int> m_returnValue{ResultFailed};
     int m_priority = 3;
-    std::thread m_thread;
     bool m_started = false;
+    std::atomic<std::thread::id> m_runner{};
+    friend class TWorkerPool;
 };
 
 // A worker with two completion callbacks delivered on the main thread as synchronised calls.

@@ -6,7 +6,7 @@
 #include "config/Config.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
-#include "platform/TempFolder.h"
+#include "platform/PrivateFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,11 +37,22 @@ void TProcess::Synchronize(const std::function<void()>& fn)
 
 void TProcess::Report(const std::string& message, const std::string& file, int errors, int hits, int lines)
 {
-    if (m_notify)
-        Synchronize([&] { m_notify->ReportProgress(message, file, errors, hits, lines, false); });
+    if (!m_notify)
+        return;
+    // A report needs no answer and carries only copies, so it is queued rather than waited for: the main
+    // thread runs it in order with every other call of the build, and the build does not wait for that
+    // thread to wake once per tool (measured: a tenth of a build of small files).
+    IBuildNotify* notify = m_notify;
+    const auto call = [notify, message, file, errors, hits, lines] {
+        notify->ReportProgress(message, file, errors, hits, lines, false);
+    };
+    if (m_main)
+        m_main->Post(call);
+    else
+        call();
 }
 
-void TProcess::StartWorker(TMutexThread& worker)
+int TProcess::RunWorker(TMutexThread& worker)
 {
     worker.SetPriority(m_options.Priority);
     if (Terminated()) {
@@ -49,19 +60,9 @@ void TProcess::StartWorker(TMutexThread& worker)
         worker.Stop();
     }
     worker.Resume();
-}
-
-int TProcess::WaitWorker(TMutexThread& worker)
-{
     if (WaitAny({worker.FinishedFd(), StopFd()}) == 1 && !worker.Finished())
         worker.Stop();
     return worker.WaitFor();
-}
-
-int TProcess::RunWorker(TMutexThread& worker)
-{
-    StartWorker(worker);
-    return WaitWorker(worker);
 }
 
 static bool HasExtension(const std::string& file, const char* extension)
@@ -104,7 +105,7 @@ bool TProcess::Prepare()
     }
     Synchronize([&] {
         m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
-        m_temp = PrivateTempFolder(m_settings.TempPath, &error);
+        m_temp = fsys::PrivateBuildFolder(m_settings.TempPath, &error);
         if (m_temp.empty())
             return;
         IBuildSource& target = SingleSource ? *SingleSource : m_project->ProjectSource();
@@ -164,12 +165,18 @@ bool TProcess::RunTool(const TToolStep& step, std::string* output)
     }
     if (OnWorker)
         OnWorker(worker);
-    StartWorker(worker);
     Report(step.Message, step.File);
-    const int result = WaitWorker(worker);
-    // The toolchain's output goes to the Output panel once the tool has ended; the analyser's is kept.
-    if (result == ResultDone && step.Toolchain && m_notify && !worker.Output().empty())
-        Synchronize([&] { m_notify->AppendOutput(worker.Output()); });
+    const int result = RunWorker(worker);
+    // The toolchain's output goes to the Output panel once the tool has ended (queued like a report); the
+    // analyser's is kept.
+    if (result == ResultDone && step.Toolchain && m_notify && !worker.Output().empty()) {
+        IBuildNotify* notify = m_notify;
+        const auto call = [notify, text = worker.Output()] { notify->AppendOutput(text); };
+        if (m_main)
+            m_main->Post(call);
+        else
+            call();
+    }
     if (output)
         *output = worker.Output();
     // The analyser is judged on its result alone: it always exits 0 whatever it found.

@@ -58,8 +58,6 @@ protected:
     void Synchronize(const std::function<void()>& fn);
     // Resumes the worker and waits for its end or this driver's stop, which stops the worker at once.
     int RunWorker(TMutexThread& worker);
-    void StartWorker(TMutexThread& worker);
-    int WaitWorker(TMutexThread& worker);
     // A file of this build that is removed when the driver ends.
     void AddTemporary(const std::string& file) { m_temporary.push_back(file); }
 
@@ -83,7 +81,6 @@ private:
     bool Assemble();
     bool Link();
     // Runs one toolchain step; false (with the failure reported) when it did not succeed.
-    // The step's progress report is made while the tool starts, so that the tool need not wait for it.
     struct TToolStep {
         TCommandLine Program, Parameters;
         const char* Message;

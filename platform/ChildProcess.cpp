@@ -115,22 +115,31 @@ bool TChildProcess::StartFailed()
     return m_startFailed;
 }
 
-// The program file for a name without "/": the first executable of that name in a folder of PATH.
+static bool IsExecutableFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The program file: the name itself when it has a "/", else the first executable file of that name in a
+// folder of PATH; "" when there is none.
 static std::string ResolveProgram(const std::string& program)
 {
+    if (program.empty())
+        return {};
     if (program.find('/') != std::string::npos)
-        return program;
+        return IsExecutableFile(program) ? program : std::string();
     const char* path = ::getenv("PATH");
     const std::string list = path ? path : "/usr/bin:/bin";
     size_t start = 0;
     for (;;) {
         const size_t colon = list.find(':', start);
-        std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0)
+        if (IsExecutableFile(candidate))
             return candidate;
         if (colon == std::string::npos)
-            return program;
+            return {};
         start = colon + 1;
     }
 }
@@ -143,8 +152,10 @@ bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error, bool
         return false;
     }
     // Everything the child needs is prepared here: between fork and exec only async-signal-safe calls.
-    const std::string file = ResolveProgram(request.Arguments[0]);
-    if (!waitForExec && (!CanExecute(file) || (!request.WorkingFolder.empty() &&
+    const std::string resolved = ResolveProgram(request.Arguments[0]);
+    // With waitForExec a missing program is told by the exec itself, with its own reason.
+    const std::string file = resolved.empty() ? request.Arguments[0] : resolved;
+    if (!waitForExec && (resolved.empty() || (!request.WorkingFolder.empty() &&
                                                !fsys::DirectoryExists(request.WorkingFolder)))) {
         if (error)
             *error = fsys::ErrnoText(ENOENT);
@@ -282,30 +293,7 @@ void SetCurrentThreadNice(int nice)
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), nice);
 }
 
-static bool IsExecutableFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 bool CanExecute(const std::string& program)
 {
-    if (program.empty())
-        return false;
-    if (program.find('/') != std::string::npos)
-        return IsExecutableFile(program);
-    const char* path = ::getenv("PATH");
-    std::string list = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = list.find(':', start);
-        std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (dir.empty())
-            dir = ".";
-        if (IsExecutableFile(dir + "/" + program))
-            return true;
-        if (colon == std::string::npos)
-            return false;
-        start = colon + 1;
-    }
+    return !ResolveProgram(program).empty();
 }

@@ -143,8 +143,9 @@ TEST(MessageGrammar, FormsOfTheLineGrammar)
     TMessageGrammar grammar(keywords, sink);
     std::vector<const Row*> added;
     for (const auto& r : rows) {
-        if (r.line)
+        if (r.line) {
             ASSERT_TRUE(grammar.ParseLine(r.line)) << r.line;
+        }
         if (r.text)
             added.push_back(&r);
     }
