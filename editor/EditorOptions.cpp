@@ -1,0 +1,115 @@
+#include "editor/EditorOptions.h"
+
+#include "config/Config.h"
+#include "config/IniTextForm.h"
+
+TEditorOptions TEditorOptions::Read(TDefaultConfig& c)
+{
+    TEditorOptions o;
+    o.AnsiText = c.ValueBool(23);
+    o.MergeStatusbar = c.ValueBool(29);
+    o.SyntaxHighlight = c.ValueBool(60);
+    o.AltSetsColumnMode = c.ValueBool(61);
+    o.WantTabs = c.ValueBool(62);
+    o.TabsToSpaces = c.ValueBool(63);
+    o.SmartTabs = c.ValueBool(64);
+    o.SmartTabDelete = c.ValueBool(65);
+    o.ShowScrollHint = c.ValueBool(66);
+    o.ScrollHintFollowsMouse = c.ValueBool(67);
+    o.DisableScrollArrows = c.ValueBool(68);
+    o.HalfPageScroll = c.ValueBool(69);
+    o.ShowSpecialChars = c.ValueBool(70);
+    o.NoCaret = c.ValueBool(71);
+    o.NoSelection = c.ValueBool(72);
+    o.AutoIndent = c.ValueBool(73);
+    o.GroupUndo = c.ValueBool(74);
+    o.DragDropEditing = c.ValueBool(75);
+    o.TrimTrailingSpaces = c.ValueBool(76);
+    o.InsertMode = c.ValueBool(77);
+    o.HideSelection = c.ValueBool(78);
+    o.EnhanceHomeKey = c.ValueBool(79);
+    o.HideScrollbarsAsNecessary = c.ValueBool(80);
+    o.ScrollByOneLess = c.ValueBool(81);
+    o.ScrollPastEof = c.ValueBool(82);
+    o.ScrollPastEol = c.ValueBool(83);
+    o.MaintainCaretColumn = c.ValueBool(84);
+    o.RightMouseMovesCursor = c.ValueBool(85);
+    o.UndoLimit = c.ValueInt(88);
+    o.TabWidth = c.ValueInt(89);
+    o.GutterVisible = c.ValueBool(90);
+    o.GutterAutosize = c.ValueBool(91);
+    o.GutterLineNumbers = c.ValueBool(92);
+    o.GutterStartAtZero = c.ValueBool(93);
+    o.UseGutterFont = c.ValueBool(94);
+    o.GutterFont = c.ValueString(95);
+    o.GutterLeadingZeros = c.ValueBool(96);
+    const std::string guides = c.ValueString(100);
+    if (c.ValueBool(97) && !guides.empty())
+        o.Guides = GuideColumnsFromText(guides);
+    o.GuideColor = static_cast<uint32_t>(c.ValueInt(98));
+    o.GutterWidth = c.ValueInt(99);
+    o.InsertCaret = c.ValueInt(101);
+    o.OverwriteCaret = c.ValueInt(102);
+    o.FontName = c.ValueString(103);
+    o.FontSize = c.ValueInt(104);
+    o.HighlightActiveLine = c.ValueBool(105);
+    o.ActiveLineColor = static_cast<uint32_t>(c.ValueInt(106));
+    return o;
+}
+
+std::vector<std::string> SplitSettingFields(const std::string& text, int minCount)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (text.empty())
+        fields.clear();
+    while (int(fields.size()) < minCount)
+        fields.emplace_back();
+    return fields;
+}
+
+std::vector<int> GuideColumnsFromText(const std::string& text)
+{
+    std::vector<int> out;
+    for (const std::string& f : SplitSettingFields(text, -1))
+        if (auto v = initext::ParseInt(f))
+            out.push_back(*v);
+    return out;
+}
+
+bool ColorFromField(const std::string& field, uint32_t& color)
+{
+    auto v = initext::ParseInt(field);
+    if (!v)
+        return false;
+    color = static_cast<uint32_t>(*v);
+    return true;
+}
+
+TFontFields FontFieldsFromText(const std::string& text)
+{
+    const auto f = SplitSettingFields(text, 10);
+    TFontFields out;
+    out.Name = f[0];
+    if (auto size = initext::ParseInt(f[1]))
+        out.Size = *size;
+    out.Bold = initext::ParseBool(f[6]).value_or(false);
+    out.Italic = initext::ParseBool(f[7]).value_or(false);
+    return out;
+}
+
+TAttributeColors AttributeColorsFromText(const std::string& text)
+{
+    const auto f = SplitSettingFields(text, 6);
+    TAttributeColors out;
+    out.HasBackground = ColorFromField(f[0], out.Background);
+    out.HasForeground = ColorFromField(f[1], out.Foreground);
+    return out;
+}

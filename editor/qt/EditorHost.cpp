@@ -1,0 +1,3 @@
+#include "editor/qt/EditorHost.h"
+
+IEditorHost* EditorHost = nullptr;

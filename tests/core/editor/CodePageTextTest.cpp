@@ -1,0 +1,61 @@
+#include "editor/CodePageText.h"
+#include "editor/EditorOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CodePageText, EveryByteSurvivesBothCodePages)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    for (TextCodePage page : {TextCodePage::Oem, TextCodePage::Ansi}) {
+        std::string back;
+        ASSERT_TRUE(codepage::EncodeFromUtf8(codepage::DecodeToUtf8(all, page), page, back));
+        EXPECT_EQ(back, all);
+    }
+}
+
+TEST(CodePageText, ShowsBytesThroughTheirCodePage)
+{
+    // 0x82 is e-acute in code page 850, a low quotation mark in Windows-1252; 0x81 is unassigned in
+    // Windows-1252 and stands for U+0081.
+    EXPECT_EQ(codepage::DecodeToUtf8("\x82", TextCodePage::Oem), "\xC3\xA9");
+    EXPECT_EQ(codepage::DecodeToUtf8("\x82", TextCodePage::Ansi), "\xE2\x80\x9A");
+    EXPECT_EQ(codepage::DecodeToUtf8("\x81", TextCodePage::Ansi), "\xC2\x81");
+    EXPECT_EQ(codepage::Redecode("\xC3\xA9", TextCodePage::Oem, TextCodePage::Ansi), "\xE2\x80\x9A");
+}
+
+TEST(CodePageText, CharactersACodePageCannotHoldAreRefused)
+{
+    std::string bytes;
+    size_t bad = 99;
+    EXPECT_FALSE(codepage::EncodeFromUtf8("ab\xE2\x82\xAC", TextCodePage::Oem, bytes, &bad));  // the euro sign
+    EXPECT_EQ(bad, 2u);
+    EXPECT_FALSE(codepage::EncodeFromUtf8("a\xFF", TextCodePage::Ansi, bytes, &bad));  // not UTF-8
+    EXPECT_EQ(codepage::TypedChar(U'\u00E9', TextCodePage::Oem), U'\u00E9');
+    EXPECT_EQ(codepage::TypedChar(U'\u20AC', TextCodePage::Oem), 0u);
+    EXPECT_EQ(codepage::TypedChar(U'\u20AC', TextCodePage::Ansi), U'\u20AC');
+    EXPECT_EQ(codepage::TypedChar(U'\u0416', TextCodePage::Ansi), 0u);
+}
+
+TEST(EditorSettingTexts, GuidesFontsAndColours)
+{
+    EXPECT_EQ(GuideColumnsFromText("6,x,72"), (std::vector<int>{6, 72}));
+    EXPECT_EQ(GuideColumnsFromText("5,6,72"), (std::vector<int>{5, 6, 72}));
+    EXPECT_TRUE(GuideColumnsFromText("").empty());
+    const TFontFields f = FontFieldsFromText("Terminal,8,$80000008,1,-11,0,1,0,0,0");
+    EXPECT_EQ(f.Name, "Terminal");
+    EXPECT_EQ(f.Size, 8);
+    EXPECT_TRUE(f.Bold);
+    const TAttributeColors none = AttributeColorsFromText(",,0,0,0,0");
+    EXPECT_FALSE(none.HasBackground);
+    EXPECT_FALSE(none.HasForeground);
+    const TAttributeColors red = AttributeColorsFromText("$000000FF,$00FFFFFF,0,0,0,0");
+    EXPECT_TRUE(red.HasBackground);
+    EXPECT_EQ(red.Background, 0xFFu);
+    EXPECT_EQ(red.Foreground, 0xFFFFFFu);
+}
+
+}  // namespace
