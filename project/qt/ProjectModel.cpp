@@ -171,6 +171,8 @@ void TCustomSource::LoadIntoPage()
 
 void TCustomSource::Open(bool activate)
 {
+    if (!m_editorControl && !fsys::DirectoryOf(m_fileName).empty() && fsys::DirectoryExists(m_fileName))
+        throw EFileError("Cannot open " + m_fileName + ": it is a folder, not a file.");
     if (!m_editorWindow) {
         if (m_project && m_project->EditorWindow()) {
             m_editorWindow = m_project->EditorWindow();
