@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The options of a search, as bit values.
+enum TSearchOption {
+    soCaseSensitive = 1,
+    soWholeWords = 2,
+    soBackward = 4,
+    soEntireScope = 8,
+    soSelectedOnly = 16,
+    soReplace = 32,
+    soReplaceAll = 64,
+    soPrompt = 128,
+};
+
+// The last search of the run, repeated by Search Again.
+struct TLastSearch {
+    std::string FindText;
+    std::string ReplaceText;
+    int Options = 0;
+    // What Search Again runs: from the caret over the whole text.
+    int AgainOptions() const { return Options & ~(soEntireScope | soSelectedOnly); }
+};
+
+// The history of an editable combo box: the text moves to (or is inserted at) the front; a text found
+// again without regard to case keeps its stored spelling. Empty texts leave the history alone.
+void PushHistory(std::vector<std::string>& history, const std::string& text);
