@@ -498,8 +498,11 @@ void TfrmEditor::MoveTab(int from, int dropIndex)
 {
     if (from < 0 || from >= m_tabEditor->count())
         return;
+    // The gaps just before and just after the dragged tab leave it where it is.
+    if (dropIndex == from || dropIndex == from + 1)
+        return;
     const int to = dropIndex < from ? dropIndex : dropIndex - 1;
-    if (to == from || to < 0 || to >= m_tabEditor->count())
+    if (to < 0 || to >= m_tabEditor->count())
         return;
     TCustomSource* active = m_tabEditor->EntryAt(m_tabEditor->currentIndex());
     if (EditorHost)

@@ -635,7 +635,7 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
                 converted += QString::fromUcs4(&held, 1);
         if (converted.isEmpty())
             return;
-        if (m_overwrite && !overwriteMode() && !hasSelectedText()) {
+        if (m_overwrite && !overwriteMode() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
             const long pos = SendScintilla(SCI_GETCURRENTPOS);
             const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, pos));
             if (pos < lineEnd)

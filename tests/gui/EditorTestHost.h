@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ class TTestHost : public IEditorHost {
 public:
     TTestHost()
     {
+        // Every test starts from the defaults.
+        std::remove((TestFolder() + "velmo-test.ini").c_str());
         IniConfig = new TIniConfig(TestFolder() + "velmo-test.ini");
         Window.resize(900, 700);
         Area = new QMdiArea(&Window);

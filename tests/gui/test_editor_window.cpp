@@ -1,0 +1,458 @@
+// Editor windows, their pages and the search commands, on real files.
+#include "EditorTestHost.h"
+#include "editor/qt/FrmEditor.h"
+#include "editor/qt/SearchDialogs.h"
+#include "editor/qt/StreakSynEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the next modal dialog that opens once it is shown; message boxes only when asked for.
+void WhenModal(std::function<void(QWidget*)> act, bool messageBox = false)
+{
+    QTimer::singleShot(0, [act, messageBox]() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || (messageBox && !qobject_cast<QMessageBox*>(w))) {
+            WhenModal(act, messageBox);
+            return;
+        }
+        act(w);
+    });
+}
+
+QString MessageText(QWidget* w)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    return box ? box->text() : QString();
+}
+
+}  // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestHost> host;
+    std::string dir;
+    int testNo = 0;
+
+    TCustomSource* OpenText(const std::string& name, const std::string& text)
+    {
+        WriteAll(dir + name, text);
+        return ProjectManager->StandAloneProject()->AddSource(dir + name, true, true);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        host = std::make_unique<TTestHost>();
+        dir = TestFolder() + "win" + std::to_string(++testNo) + "/";
+        fsys::CreateDirectories(dir);
+    }
+    void cleanup()
+    {
+        host.reset();
+        QApplication::processEvents();
+    }
+
+    void guidesFollowTheSettings()
+    {
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+        TStreakSynEdit* page = s->EditorControl();
+        QCOMPARE(page->Streaks().Count(), 3);
+        QCOMPARE(page->Streaks().At(0).Column, 5);
+        QCOMPARE(page->Streaks().At(2).Column, 72);
+        QCOMPARE(page->StreaksColor(), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(page->Streaks().At(1).DisplayName(), QString("Column = 6"));
+        QCOMPARE(page->edgeMode(), QsciScintilla::EdgeMultipleLines);
+        IniConfig->WriteValue(97, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QCOMPARE(page->Streaks().Count(), 0);
+        IniConfig->WriteValue(97, SettingValue(true));
+        IniConfig->WriteValue(100, SettingValue(std::string("")));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QCOMPARE(page->Streaks().Count(), 0);
+    }
+
+    void typedCharactersBecomeCharactersOfTheCodePage_data()
+    {
+        QTest::addColumn<bool>("ansi");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("oem") << false << QByteArray("\x82");
+        QTest::newRow("ansi") << true << QByteArray("\xE9");
+    }
+    void typedCharactersBecomeCharactersOfTheCodePage()
+    {
+        QFETCH(bool, ansi);
+        QFETCH(QByteArray, saved);
+        IniConfig->WriteValue(23, SettingValue(ansi));
+        TCustomSource* s = OpenText("t.f", "");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+        QApplication::sendEvent(s->EditorControl(), &press);
+        QVERIFY(s->SaveAs(""));
+        QCOMPARE(QByteArray::fromStdString(ReadAll(dir + "t.f")), saved);
+    }
+
+    void activeLineAndHighlighterFollowTheSettings()
+    {
+        TCustomSource* s = OpenText("a.f", "x\n");
+        TStreakSynEdit* page = s->EditorControl();
+        QVERIFY(page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+        IniConfig->WriteValue(105, SettingValue(false));
+        IniConfig->WriteValue(60, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QVERIFY(!page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+        QCOMPARE(page->lexer(), nullptr);
+    }
+
+    void gutterNumbersFromZeroAndWithLeadingZeros()
+    {
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += "x\n";
+        TCustomSource* s = OpenText("g.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        IniConfig->WriteValue(93, SettingValue(true));
+        IniConfig->WriteValue(96, SettingValue(true));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QCOMPARE(page->marginType(0), QsciScintilla::MarginType(QsciScintillaBase::SC_MARGIN_RTEXT));
+        QByteArray buf(8, '\0');
+        page->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, 0UL, buf.data());
+        QCOMPARE(QByteArray(buf.constData()), QByteArray("000"));
+        page->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, 9UL, buf.data());
+        QCOMPARE(QByteArray(buf.constData()), QByteArray("009"));
+    }
+
+    void captionsOfLooseAndNamedEntries()
+    {
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+        QCOMPARE(s->EditorWindow()->windowTitle(), QString("Source1.f"));
+        WriteAll(dir + "main.f", "x\n");
+        WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=main.f\n");
+        ProjectManager->OpenProject(dir + "demo.fpr");
+        TProject* second = ProjectManager->OpenProject(dir + "demo.fpr");
+        QCOMPARE(second->SourceAt(0)->EditorWindow()->windowTitle(), QString("demo.fpr - main.f:2"));
+    }
+
+    void statusTexts()
+    {
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "0123456789\n";
+        TCustomSource* s = OpenText("s.f", text);
+        TfrmEditor* w = s->EditorWindow();
+        s->EditorControl()->SetCaretLineColumn(12, 7);
+        QApplication::processEvents();
+        QCOMPARE(w->StatusPositionText(), QString(" 12 :   7   "));
+        QCOMPARE(w->StatusStateText(), QString());
+        QCOMPARE(w->StatusModeText(), QString("Insert"));
+        QCOMPARE(w->StatusSelModeText(), QString("Normal"));
+        QTest::keyClick(s->EditorControl(), Qt::Key_Insert);
+        QCOMPARE(w->StatusModeText(), QString("Overwrite"));
+        QTest::keyClicks(s->EditorControl(), "ab");
+        QCOMPARE(w->StatusStateText(), QString("Modified"));
+        // Overwriting replaces the characters under the caret.
+        QCOMPARE(s->EditorControl()->text(11), QString("012345ab89\n"));
+        // Item 29 false shows the window's own status bar.
+        QVERIFY(!w->GetStatusbarVisible());
+        IniConfig->WriteValue(29, SettingValue(false));
+        w->ApplyEditorSettings(s->EditorControl());
+        QVERIFY(w->GetStatusbarVisible());
+    }
+
+    void errorLinesUntilTheTextChanges()
+    {
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += "      X = 1\n";
+        TCustomSource* s = OpenText("e.f", text);
+        TfrmEditor* w = s->EditorWindow();
+        TStreakSynEdit* page = s->EditorControl();
+        w->MarkErrorLine(40);
+        w->MarkErrorLine(40);
+        QCOMPARE(w->ErrorLines(), std::vector<int>{40});
+        QVERIFY(page->HasErrorMark(40));
+        QTest::keyClicks(page, "y");
+        QVERIFY(w->ErrorLines().empty());
+        QVERIFY(!page->HasErrorMark(40));
+    }
+
+    void removingPagesShowsTheNeighbourAndClosesTheEmptyWindow()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        p->AddSource("", true, true);
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        QPointer<QMdiSubWindow> sub = w->SubWindow();
+        QCOMPARE(w->PageCount(), 3);
+        w->ShowEntry(p->SourceAt(1));
+        bool dontAsk = true;
+        p->SourceAt(1)->Close(dontAsk, true);
+        QCOMPARE(w->ShownEntry(), p->SourceAt(2));
+        p->SourceAt(2)->Close(dontAsk, true);
+        QCOMPARE(w->ShownEntry(), p->SourceAt(0));
+        p->SourceAt(0)->Close(dontAsk, true);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(sub.isNull());
+        QCOMPARE(p->EditorWindow(), nullptr);
+    }
+
+    void tabDropsReorder_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("drop");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("3 before 1") << 2 << 0 << "31245";
+        QTest::newRow("1 before 4") << 0 << 3 << "23145";
+        QTest::newRow("onto itself") << 1 << 1 << "12345";
+        QTest::newRow("5 to the end") << 4 << 5 << "12345";
+        QTest::newRow("2 to the end") << 1 << 5 << "13452";
+    }
+    void tabDropsReorder()
+    {
+        QFETCH(int, from);
+        QFETCH(int, drop);
+        QFETCH(QString, order);
+        TProject* p = ProjectManager->OpenProject("");
+        for (int i = 0; i < 4; ++i)
+            p->AddSource("", true, true);
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        TCustomSource* active = w->ShownEntry();
+        w->MoveTab(from, drop);
+        QString got;
+        for (int i = 0; i < w->PageCount(); ++i)
+            got += QString::fromStdString(w->PageEntry(i)->DisplayName()).mid(6, 1);
+        QCOMPARE(got, order);
+        QCOMPARE(w->ShownEntry(), active);
+        QCOMPARE(w->TabRow()->EntryAt(w->TabRow()->currentIndex()), active);
+    }
+
+    void nextPageWrapsInTheOnlyWindow()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        QCOMPARE(w->ShownEntry(), p->SourceAt(1));
+        w->NextPage();
+        QCOMPARE(w->ShownEntry(), p->SourceAt(0));
+        w->PreviousPage();
+        QCOMPARE(w->ShownEntry(), p->SourceAt(1));
+    }
+
+    void closingTheWindowStopsAtARefusal()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        p->SourceAt(0)->EditorControl()->insert("keep me");
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        ProjectManager->OnCloseSourceQuery = [](TCustomSource* e, bool& canClose, bool&) { canClose = !e->GetModified(); };
+        QVERIFY(!w->SubWindow()->close());
+        QCOMPARE(w->PageCount(), 1);
+        QVERIFY(!ClosingSeveral);
+        QCOMPARE(p->SourceAt(0)->EditorControl()->text(), QString("keep me"));
+    }
+
+    void searchFindsSelectsAndReportsMisses()
+    {
+        TCustomSource* s = OpenText("f.f", "alpha beta\nBeta gamma\nbetamax beta\n");
+        TStreakSynEdit* page = s->EditorControl();
+        TSearchCommands commands(&host->Window);
+        QCOMPARE(commands.Search(*page, "beta", "", 0), 1);
+        QCOMPARE(page->selectedText(), QString("beta"));
+        QCOMPARE(page->CaretLine(), 1);
+        QCOMPARE(SearchReplace(*page, "beta", "", soCaseSensitive), 1);
+        QCOMPARE(page->CaretLine(), 3);  // "Beta" on line 2 does not match
+        page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        QCOMPARE(SearchReplace(*page, "beta", "", soWholeWords | soEntireScope | soBackward), 1);
+        QCOMPARE(page->CaretLine(), 3);
+
+        page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 2L, 4L);
+        QString shown;
+        WhenModal([&](QWidget* w) {
+            shown = MessageText(w);
+            static_cast<QDialog*>(w)->accept();
+        });
+        QCOMPARE(commands.Search(*page, "zeta", "", 0), 0);
+        QCOMPARE(shown, QString("Search text 'zeta' not found"));
+        QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 2L);
+        QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), 4L);
+    }
+
+    void replaceOneAllAndWithPrompt()
+    {
+        TCustomSource* s = OpenText("r.f", "a x a x a\n");
+        TStreakSynEdit* page = s->EditorControl();
+        QCOMPARE(SearchReplace(*page, "a", "b", soReplace | soEntireScope), 1);
+        QCOMPARE(page->text(), QString("b x a x a\n"));
+        QCOMPARE(SearchReplace(*page, "x", "yy", soReplace | soReplaceAll | soEntireScope), 2);
+        QCOMPARE(page->text(), QString("b yy a yy a\n"));
+        // The prompt goes through the editor window: No skips, Yes replaces.
+        QStringList asked;
+        int turn = 0;
+        page->ReplacePrompt = [&](const QString& text) {
+            asked << text;
+            return ++turn == 1 ? int(QMessageBox::No) : int(QMessageBox::Yes);
+        };
+        QCOMPARE(SearchReplace(*page, "a", "c", soReplace | soReplaceAll | soEntireScope | soPrompt), 2);
+        QCOMPARE(asked, QStringList({"a", "a"}));
+        QCOMPARE(page->text(), QString("b yy a yy c\n"));
+        page->undo();
+        QCOMPARE(page->text(), QString("b yy a yy a\n"));
+        // Selected text only.
+        page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 4L);
+        QCOMPARE(SearchReplace(*page, "y", "z", soReplace | soReplaceAll | soSelectedOnly | soEntireScope), 2);
+        QCOMPARE(page->text(), QString("b zz a yy a\n"));
+        // The window's own prompt text.
+        QString shown;
+        WhenModal([&](QWidget* w) {
+            shown = MessageText(w);
+            static_cast<QMessageBox*>(w)->done(QMessageBox::Cancel);
+        });
+        QCOMPARE(s->EditorWindow()->AskReplace("a"), int(QMessageBox::Cancel));
+        QCOMPARE(shown, QString("Replace this occurrence of 'a'"));
+    }
+
+    void findDialogPresetsAndSearchAgain()
+    {
+        TCustomSource* s = OpenText("d.f", "alpha beta\ngamma beta\n");
+        TStreakSynEdit* page = s->EditorControl();
+        TSearchCommands commands(&host->Window);
+        struct Case {
+            long anchor, caret;
+            QString text;
+            bool selected;
+        } cases[] = {
+            {0, 5, "alpha", true},   // within one line: the selection
+            {14, 7, "beta", true},   // over two lines: the word at the caret
+            {8, 8, "beta", false},   // no selection: the word at the caret
+        };
+        for (const Case& c : cases) {
+            page->SendScintilla(QsciScintillaBase::SCI_SETSEL, c.anchor, c.caret);
+            QString text;
+            bool selected = false;
+            WhenModal([&](QWidget* w) {
+                auto* find = static_cast<TfrmFind*>(w);
+                text = find->FindText();
+                selected = find->rdbSelectedText->isChecked();
+                find->reject();
+            });
+            commands.Find(*page);
+            QCOMPARE(text, c.text);
+            QCOMPARE(selected, c.selected);
+        }
+        // A search with entire scope and selected text; Search Again continues from the caret everywhere.
+        page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 5L);
+        WhenModal([&](QWidget* w) {
+            auto* find = static_cast<TfrmFind*>(w);
+            find->SetFindText("beta");
+            find->rdbEntireScope->setChecked(true);
+            find->accept();
+            WhenModal([](QWidget* box) { static_cast<QDialog*>(box)->accept(); }, true);  // not in "alpha"
+        });
+        commands.Find(*page);
+        QCOMPARE(commands.LastSearch.FindText, std::string("beta"));
+        QCOMPARE(commands.LastSearch.Options, soSelectedOnly | soEntireScope);
+        page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        commands.SearchAgain(*page);
+        QCOMPARE(page->CaretLine(), 1);
+        QCOMPARE(page->selectedText(), QString("beta"));
+        commands.SearchAgain(*page);
+        QCOMPARE(page->CaretLine(), 2);
+        QCOMPARE(commands.FindDialog()->cbxFind->itemText(0), QString("beta"));
+    }
+
+    void replaceDialogAllThenOnceAndItsOwnItems()
+    {
+        TCustomSource* s = OpenText("q.f", "o o o\n");
+        TStreakSynEdit* page = s->EditorControl();
+        auto owned = std::make_unique<TSearchCommands>(&host->Window);
+        TSearchCommands& commands = *owned;
+        WhenModal([&](QWidget* w) {
+            auto* r = static_cast<TfrmReplace*>(w);
+            r->SetFindText("o");
+            r->SetReplaceText("0");
+            r->chkPrompt->setChecked(false);
+            r->rdbEntireScope->setChecked(true);
+            r->rdbBackward->setChecked(true);
+            r->btnReplace->click();
+        });
+        commands.Replace(*page);
+        QCOMPARE(page->text(), QString("0 0 0\n"));
+        page->setText("o o o\n");
+        WhenModal([&](QWidget* w) { static_cast<TfrmReplace*>(w)->accept(); });
+        commands.Replace(*page);
+        QCOMPARE(page->text(), QString("o o 0\n"));
+        QCOMPARE(commands.LastSearch.Options & soReplaceAll, 0);
+        QCOMPARE(commands.LastSearch.Options & soReplace, int(soReplace));
+        TfrmFind* unused = new TfrmFind;
+        delete unused;
+        owned.reset();  // the dialogs store their items
+        QCOMPARE(IniConfig->ValueInt(200), 1);
+        QCOMPARE(IniConfig->ValueInt(202), 1);
+        QCOMPARE(IniConfig->ValueInt(194), 0);
+        QCOMPARE(IniConfig->ValueInt(196), 0);
+        StringList history;
+        IniConfig->ReadStored(182, history);
+        QCOMPARE(history, StringList{"0"});
+    }
+
+    void goToLine()
+    {
+        std::string text;
+        for (int i = 0; i < 10; ++i)
+            text += "0123456789\n";
+        TCustomSource* s = OpenText("l.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        page->SetCaretLineColumn(2, 4);
+        TSearchCommands commands(&host->Window);
+        const auto go = [&](const QString& typed, bool closeBox) {
+            WhenModal([=](QWidget* w) {
+                auto* g = static_cast<TfrmGoTo*>(w);
+                g->cbxGoTo->setCurrentText(typed);
+                g->accept();
+                if (closeBox || g->isVisible())
+                    g->reject();
+            });
+            commands.GoTo(*page);
+        };
+        go("12", false);
+        QCOMPARE(page->CaretLine(), 2);
+        go("7", false);
+        QCOMPARE(page->CaretLine(), 7);
+        QCOMPARE(page->CaretColumn(), 4);
+        go("", false);  // stays open on an empty text; closed by the helper
+        QCOMPARE(page->CaretLine(), 7);
+        StringList history;
+        IniConfig->ReadStored(179, history);
+        QCOMPARE(history, (StringList{"7", "12"}));
+        TfrmGoTo digits(1);
+        QTest::keyClicks(digits.cbxGoTo->lineEdit(), "4a2");
+        QCOMPARE(digits.cbxGoTo->currentText(), QString("142"));
+    }
+
+    void pushComboHistoryKeepsTheStoredSpelling()
+    {
+        QComboBox box;
+        box.setEditable(true);
+        box.addItems({"x", "abc"});
+        box.setCurrentText("ABC");
+        PushComboHistory(&box);
+        QCOMPARE(box.itemText(0), QString("abc"));
+        QCOMPARE(box.itemText(1), QString("x"));
+        QCOMPARE(box.currentText(), QString("abc"));
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "test_editor_window.moc"
