@@ -24,7 +24,7 @@ public:
     virtual void BeginRedrawLock() {}
     virtual void EndRedrawLock() {}
     // A highlighter for one page (each page needs its own instance); none for plain text.
-    virtual QsciLexer* CreateHighlighter(QObject* parent) { return nullptr; }
+    virtual QsciLexer* CreateHighlighter(QObject* parent);
     // The context menus of the pages and of the tab rows; none for the controls' own.
     virtual QMenu* EditorMenu() { return nullptr; }
     virtual QMenu* PagesMenu() { return nullptr; }

@@ -76,6 +76,45 @@ int TEditorTabBar::DropIndexAt(const QPoint& pos) const
 
 const TTabDrag* TEditorTabBar::CurrentDrag() { return g_dragging ? &g_drag : nullptr; }
 
+namespace {
+
+class TFrameDropFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (!e->mimeData()->hasFormat(TEditorTabBar::MimeType) || !g_dragging)
+                return false;
+            e->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (!e->mimeData()->hasFormat(TEditorTabBar::MimeType) || !g_dragging || !g_drag.SourceBar)
+                return false;
+            e->acceptProposedAction();
+            if (TCustomSource* entry = g_drag.SourceBar->EntryAt(g_drag.SourceIndex))
+                entry->MoveToWindow(nullptr, nullptr);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+}  // namespace
+
+void TEditorTabBar::AcceptDropsOnFrame(QWidget* frame)
+{
+    frame->setAcceptDrops(true);
+    frame->installEventFilter(new TFrameDropFilter(frame));
+}
+
 void TEditorTabBar::mousePressEvent(QMouseEvent* e)
 {
     m_pressPos = e->position().toPoint();

@@ -36,6 +36,8 @@ public:
 
     // The tab drag in progress, if any (tab drags stay within this program).
     static const TTabDrag* CurrentDrag();
+    // Lets a tab dropped onto the empty frame (the MDI area's viewport) open its page in a new window.
+    static void AcceptDropsOnFrame(QWidget* frame);
     static const char* MimeType;
 
 protected:

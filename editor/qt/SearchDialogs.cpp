@@ -376,7 +376,7 @@ TSearchCommands::~TSearchCommands()
 
 void TSearchCommands::Preset(TStreakSynEdit& page, TfrmFind& dialog)
 {
-    const bool hasSelection = page.hasSelectedText();
+    const bool hasSelection = !page.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY);
     dialog.SetSelectedScope(hasSelection);
     int lineFrom, indexFrom, lineTo, indexTo;
     page.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);

@@ -600,7 +600,7 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
             focusNextPrevChild(true);
             return;
         }
-        if (plain && !(mods & Qt::ShiftModifier) && m_options.SmartTabs && !hasSelectedText() && SmartTab())
+        if (plain && !(mods & Qt::ShiftModifier) && m_options.SmartTabs && SendScintilla(SCI_GETSELECTIONEMPTY) && SmartTab())
             return;
         break;
     case Qt::Key_Backtab:
@@ -669,7 +669,7 @@ void TStreakSynEdit::mousePressEvent(QMouseEvent* e)
             mods &= ~Qt::ControlModifier;
             changed = true;
         }
-        if (!m_options.DragDropEditing && hasSelectedText()) {
+        if (!m_options.DragDropEditing && !SendScintilla(SCI_GETSELECTIONEMPTY)) {
             // A press inside the selection would start dragging it: drop the selection first.
             const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(e->position().x()), long(e->position().y()));
             if (pos >= long(SendScintilla(SCI_GETSELECTIONSTART)) && pos <= long(SendScintilla(SCI_GETSELECTIONEND)))

@@ -84,6 +84,49 @@ private Q_SLOTS:
         QCOMPARE(page->Streaks().Count(), 0);
     }
 
+    void settingsReachTheControl()
+    {
+        using S = QsciScintillaBase;
+        struct Row {
+            int item;
+            SettingValue value;
+            int message;
+            long expected;
+        };
+        const Row rows[] = {
+            {89, SettingValue(int32_t(4)), S::SCI_GETTABWIDTH, 4},
+            {63, SettingValue(false), S::SCI_GETUSETABS, 1},
+            {65, SettingValue(true), S::SCI_GETBACKSPACEUNINDENTS, 1},
+            {70, SettingValue(true), S::SCI_GETVIEWWS, S::SCWS_VISIBLEALWAYS},
+            {70, SettingValue(true), S::SCI_GETVIEWEOL, 1},
+            {82, SettingValue(true), S::SCI_GETENDATLASTLINE, 0},
+            {83, SettingValue(false), S::SCI_GETVIRTUALSPACEOPTIONS, S::SCVS_RECTANGULARSELECTION},
+            {71, SettingValue(true), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},
+            {101, SettingValue(int32_t(3)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_BLOCK},
+            {90, SettingValue(false), S::SCI_GETMARGINWIDTHN, 0},
+            {99, SettingValue(int32_t(44)), S::SCI_GETMARGINWIDTHN, 44},
+            {92, SettingValue(false), S::SCI_GETMARGINTYPEN, S::SC_MARGIN_SYMBOL},
+            {104, SettingValue(int32_t(14)), S::SCI_STYLEGETSIZE, 14},
+        };
+        const auto fresh = [this]() {
+            host.reset();
+            host = std::make_unique<TTestHost>();
+        };
+        for (const Row& r : rows) {
+            fresh();
+            IniConfig->WriteValue(r.item, r.value);
+            TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+            const long got = s->EditorControl()->SendScintilla(r.message, 0UL);
+            QVERIFY2(got == r.expected, qPrintable(QString("item %1: %2").arg(r.item).arg(got)));
+        }
+        // Insert mode off: typing overwrites.
+        fresh();
+        IniConfig->WriteValue(77, SettingValue(false));
+        TCustomSource* s = OpenText("o.f", "abc\n");
+        QTest::keyClicks(s->EditorControl(), "X");
+        QCOMPARE(s->EditorControl()->text(), QString("Xbc\n"));
+    }
+
     void typedCharactersBecomeCharactersOfTheCodePage_data()
     {
         QTest::addColumn<bool>("ansi");
@@ -236,6 +279,27 @@ private Q_SLOTS:
         QCOMPARE(got, order);
         QCOMPARE(w->ShownEntry(), active);
         QCOMPARE(w->TabRow()->EntryAt(w->TabRow()->currentIndex()), active);
+    }
+
+    void tabDroppedOnAnotherWindowMovesThePageThere()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        TSource* moved = p->SourceAt(1);
+        TfrmEditor* first = moved->EditorWindow();
+        moved->MoveToWindow(nullptr, nullptr);
+        TfrmEditor* second = moved->EditorWindow();
+        TCustomSource* back = p->SourceAt(0);
+        TStreakSynEdit* control = back->EditorControl();
+        TTabDrag drag{first->TabRow(), 0, 0};
+        back->MoveToWindow(&drag, second);
+        QCOMPARE(back->EditorWindow(), second);
+        QCOMPARE(second->PageEntry(0), back);
+        QCOMPARE(second->PageEntry(1), moved);
+        QCOMPARE(back->EditorControl(), control);
+        QCOMPARE(second->ShownEntry(), back);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(host->Area->subWindowList().size(), 1);
     }
 
     void nextPageWrapsInTheOnlyWindow()

@@ -1,0 +1,7 @@
+#include "editor/qt/PageHighlighter.h"
+
+QsciLexer* CreatePageHighlighter(QObject* parent)
+{
+    (void)parent;
+    return nullptr;
+}
