@@ -167,22 +167,35 @@ void TStreakSynEdit::LoadBytes(const std::string& bytes)
         setEolMode(lf == cr + 1 ? EolWindows : EolMac);
     else
         setEolMode(EolUnix);
+    SetTextUnrecorded(text, false, 0);
+    DocumentPages()[DocumentId()] = m_codePage;
+}
+
+std::string TStreakSynEdit::DocumentText() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const long len = self->SendScintilla(SCI_GETLENGTH);
+    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+    return data ? std::string(data, size_t(len)) : std::string();
+}
+
+void TStreakSynEdit::SetTextUnrecorded(const std::string& utf8, bool modified, long caret)
+{
+    // Not an edit of the user's: no undo step, and the modified state stays as it was.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0L);
-    DocumentPages()[DocumentId()] = m_codePage;
+    if (!modified)
+        SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, caret);
 }
 
 bool TStreakSynEdit::TextBytes(std::string& bytes, QString* error) const
 {
     auto* self = const_cast<TStreakSynEdit*>(this);
-    const long len = self->SendScintilla(SCI_GETLENGTH);
-    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    const std::string text(data ? data : "", data ? size_t(len) : 0);
+    const std::string text = DocumentText();
     size_t bad = 0;
     if (codepage::EncodeFromUtf8(text, m_codePage, bytes, &bad))
         return true;
@@ -212,20 +225,8 @@ void TStreakSynEdit::SetCodePage(TextCodePage page)
         pages[doc] = page;
         return;
     }
-    const long len = SendScintilla(SCI_GETLENGTH);
-    const char* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const std::string converted = codepage::Redecode(std::string(data, size_t(len)), held, page);
-    const bool modified = Modified();
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    // The bytes stay the same: the conversion is no edit of the user's and leaves no undo step.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(converted.size()), converted.data());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    if (!modified)
-        SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, caret);
+    // The bytes stay the same; only the characters that show them change.
+    SetTextUnrecorded(codepage::Redecode(DocumentText(), held, page), Modified(), SendScintilla(SCI_GETCURRENTPOS));
     pages[doc] = page;
 }
 
@@ -467,22 +468,14 @@ void TStreakSynEdit::ShareDocumentOf(TStreakSynEdit& other)
 
 void TStreakSynEdit::UseOwnDocumentCopy()
 {
-    const long len = SendScintilla(SCI_GETLENGTH);
-    const char* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const std::string text(data, size_t(len));
+    const std::string text = DocumentText();
     const bool modified = Modified();
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     QsciLexer* lex = lexer();
     setDocument(QsciDocument());
     if (lex)
         setLexer(lex);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    if (!modified)
-        SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, caret);
+    SetTextUnrecorded(text, modified, caret);
     DocumentPages()[DocumentId()] = m_codePage;
     m_lineCount = lines();
     ApplyGutter();

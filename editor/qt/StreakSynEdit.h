@@ -128,6 +128,8 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    std::string DocumentText() const;
+    void SetTextUnrecorded(const std::string& utf8, bool modified, long caret);
     void UpdateStatus();
     void ApplyGuides();
     void ApplyGutter();
