@@ -33,13 +33,14 @@ void TIniFile::Parse(const std::string& text)
     Section* current = nullptr;
     size_t pos = 0;
     while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
+        // Lines end in LF, CR LF or a lone CR (files written by old Macintosh tools).
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = text.size();
         std::string_view line(text.data() + pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+            ++pos;
         std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == ';')
             continue;

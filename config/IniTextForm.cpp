@@ -70,35 +70,61 @@ std::string FormatFloat(double value)
         return "NAN";
     if (std::isinf(value))
         return value < 0 ? "-INF" : "INF";
-    CNumericLocale c;
-    // The shortest text that reads back as the value rounded to 15 significant digits.
-    char check[64];
-    std::snprintf(check, sizeof check, "%.15G", value);
-    const double target = std::strtod(check, nullptr);
-    char buf[64];
-    for (int digits = 1; digits <= 15; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*G", digits, value);
-        if (std::strtod(buf, nullptr) == target)
-            break;
-    }
-    // "%G" writes exponents as "E+20" or "E-05"; the INI form is "E20" or "E-5".
-    std::string out;
-    const char sep = LocaleDecimalSeparator();
-    for (const char* p = buf; *p; ++p) {
-        if (*p == '.') {
-            out += sep;
-        } else if (*p == 'E') {
-            out += 'E';
-            ++p;
-            if (*p == '-')
-                out += '-';
-            else if (*p != '+')
-                --p;
-            while (p[1] == '0' && p[2])
-                ++p;
-        } else {
-            out += *p;
+    if (value == 0)
+        return "0";
+    std::string digits;
+    int exponent = 0;
+    {
+        CNumericLocale c;
+        // The fewest significant digits that read back as the value rounded to 15 significant digits.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14E", value);
+        const double target = std::strtod(buf, nullptr);
+        for (int n = 1; n <= 15; ++n) {
+            std::snprintf(buf, sizeof buf, "%.*E", n - 1, value);
+            if (std::strtod(buf, nullptr) == target)
+                break;
         }
+        // buf is "-d.dddE+xx": collect the digits and the decimal exponent.
+        const char* p = buf;
+        if (*p == '-')
+            ++p;
+        for (; *p && *p != 'E'; ++p)
+            if (*p != '.')
+                digits += *p;
+        exponent = std::atoi(p + 1);
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    const char sep = LocaleDecimalSeparator();
+    // The general format: fixed notation while the integer part has at most 15 digits and the value is at
+    // least 0.00001, scientific otherwise ("1E15", "1,5E-6").
+    if (exponent > 14 || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += sep;
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
+    }
+    if (exponent < 0) {
+        out += '0';
+        out += sep;
+        out += std::string(static_cast<size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        out += digits + std::string(whole - digits.size(), '0');
+    } else {
+        out += digits.substr(0, whole);
+        out += sep;
+        out += digits.substr(whole);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -143,8 +144,17 @@ static bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error)
 {
+    // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is replaced.
+    std::string path = requested;
+    struct stat lst;
+    if (::lstat(requested.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(requested.c_str(), nullptr)) {
+            path = real;
+            ::free(real);
+        }
+    }
     const std::string dir = DirectoryOf(AbsolutePath(path));
     std::string tmpl = dir + "." + FileNameOf(path) + ".XXXXXX";
     int fd = ::mkstemp(tmpl.data());

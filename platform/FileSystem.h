@@ -22,7 +22,8 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* error = 
 
 // Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
 // folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its
-// permission bits. False with the reason in *error; the old file is then untouched.
+// permission bits; a link keeps pointing at the (replaced) file. False with the reason in *error; the old
+// file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.

@@ -1,20 +1,17 @@
-#include "config/Config.h"
+#include "app/qt/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QFile>
 
+// Every argument is a file to open; there are no switches, not even the toolkit's own (a file may well be
+// called "-style"), so the application object sees the program name alone.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    IniConfig = new TIniConfig();
-    int code;
-    {
-        QMainWindow window;
-        window.setWindowTitle("Velmo 3.0");
-        window.show();
-        code = app.exec();
-    }
-    delete IniConfig;
-    IniConfig = nullptr;
-    return code;
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files.push_back(QFile::decodeName(argv[i]));
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
+    TStartup startup;
+    return startup.Run(files);
 }

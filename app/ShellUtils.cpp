@@ -1,0 +1,85 @@
+#include "app/ShellUtils.h"
+
+#include "platform/CodePages.h"
+#include "platform/FileSystem.h"
+#include "platform/PrivateFolder.h"
+#include "platform/Process.h"
+#include "platform/XdgDirs.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+std::string GetEnvVar(const std::string& name)
+{
+    const char* v = std::getenv(name.c_str());
+    return v ? std::string(v) : std::string();
+}
+
+std::string ShortPath(const std::string& path)
+{
+    return path;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string IncludeTrailingBackslash(const std::string& path)
+{
+    return fsys::IncludeTrailingSeparator(path);
+}
+
+std::string SpecialFolder(int folder)
+{
+    switch (folder) {
+    case SpecialFolderDesktop: return xdg::UserDir("DESKTOP");
+    case SpecialFolderPrograms:
+    case SpecialFolderStartMenu: return xdg::ApplicationsFolder();
+    case SpecialFolderPersonal: return xdg::UserDir("DOCUMENTS");
+    case SpecialFolderAppData: return xdg::ConfigHome();
+    }
+    return {};
+}
+
+std::string TempFolder()
+{
+    std::string env = fsys::TempFolderFromEnvironment();
+    if (!env.empty())
+        return env;
+    return fsys::DirectoryExists("/tmp") ? "/tmp/" : "/";
+}
+
+std::string ToOem(const std::string& ansiText)
+{
+    return codepage::AnsiToOem(ansiText);
+}
+
+std::string FromOem(const std::string& oemText)
+{
+    return codepage::OemToAnsi(oemText);
+}
+
+bool RunFile(const std::string& file, const std::string& parameters, const std::string& folder, int showCommand)
+{
+    const std::string path = fsys::AbsolutePath(file);
+    std::vector<std::string> argv;
+    if (fsys::FileExists(path) && !proc::FindExecutable(path).empty()) {
+        argv.push_back(path);
+        for (auto& p : proc::SplitParameters(parameters))
+            argv.push_back(p);
+    } else {
+        argv = {"xdg-open", file};
+    }
+    return proc::StartDetached(argv, folder);
+}
+
+bool OpenDocument(const std::string& name)
+{
+    return proc::StartDetached({"xdg-open", name});
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/MainThread.h"
+
+#include <QObject>
+
+// The user-interface thread on Qt's event loop. Synchronize blocks its caller until the call has run on the
+// GUI thread (at once when called there); Post queues the call and returns.
+class TQtMainThread : public IMainThread {
+public:
+    // context lives on the GUI thread; the application object when none is given.
+    explicit TQtMainThread(QObject* context = nullptr);
+    void Synchronize(const std::function<void()>& fn) override;
+    void Post(std::function<void()> fn) override;
+
+private:
+    QObject* m_context;
+};

@@ -1,0 +1,247 @@
+#include "config/VelmoPath.h"
+
+#include "config/Config.h"
+#include "config/IniFile.h"
+#include "platform/FileSystem.h"
+#include "platform/PrivateFolder.h"
+#include "platform/Process.h"
+#include "platform/XdgDirs.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+TVelmoPath* VelmoPath = nullptr;
+TVelmoExtension* VelmoExtension = nullptr;
+TVelmoFormat* VelmoFormat = nullptr;
+
+namespace {
+
+enum PathItem {
+    InstallPath = 49,
+    LanguagePath,
+    BinPath,
+    LibPath,
+    TempPath,
+    DocPath,
+    StartMenuPath,
+    ProgramsGroupPath,
+    DesktopPath
+};
+
+enum FileItem {
+    AnalyzerExtension = 40,
+    CompilerExtension,
+    DebuggerExtension,
+    FtnchekManualExtension,
+    G77ManualExtension,
+    GdbManualExtension,
+    HelpExtension,
+    TutorialExtension,
+    ParlexExtension
+};
+
+std::string SubFolder(const std::string& parent, const char* name)
+{
+    return parent.empty() ? std::string() : fsys::IncludeTrailingSeparator(parent) + name + "/";
+}
+
+std::string FileIn(const std::string& folder, const char* name)
+{
+    return folder.empty() ? std::string() : fsys::IncludeTrailingSeparator(folder) + name;
+}
+
+// The translation tool records where it is installed in a per-user settings file of its own.
+std::string ParlexInstallFolder()
+{
+    TIniFile settings(xdg::ConfigHome() + "/velmo/parlex.ini");
+    if (!settings.Load())
+        return {};
+    return fsys::IncludeTrailingSeparator(settings.Read("Parlex", "InstallPath", ""));
+}
+
+// Steps shared by folders and files: the cache while it names something that exists, then the store's
+// value, then the derived one; what does not exist leaves the cache empty.
+std::string Resolve(std::string* cache, TDefaultConfig& store, int item, bool (*exists)(const std::string&),
+                    const std::function<std::string()>& derive)
+{
+    if (!cache->empty() && exists(*cache))
+        return *cache;
+    *cache = store.ReadValue(item).AsString();
+    if (!cache->empty() && exists(*cache))
+        return *cache;
+    // derive may resolve other items first; it never touches this one.
+    std::string derived = derive();
+    *cache = !derived.empty() && exists(derived) ? derived : std::string();
+    return *cache;
+}
+
+void LoadCache(TDefaultConfig& store, int first, int last, std::string* cache)
+{
+    for (int item = first; item <= last; ++item)
+        cache[item - first] = store.ReadValue(item).AsString();
+}
+
+void StoreCache(TDefaultConfig& store, int first, int last, const std::string* cache, bool skipEmpty)
+{
+    for (int item = first; item <= last; ++item)
+        if (!skipEmpty || !cache[item - first].empty())
+            store.WriteValue(item, SettingValue(cache[item - first]));
+}
+
+}  // namespace
+
+std::string CompilerLibraryFolder(const std::string& compiler)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::string> answers;
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = answers.find(compiler); it != answers.end())
+        return it->second;
+    std::string folder;
+    proc::RunResult r = proc::RunAndCapture({compiler, "-print-libgcc-file-name"}, 10000);
+    if (r.ExitCode == 0) {
+        std::string file = r.Output.substr(0, r.Output.find('\n'));
+        // A bare "libgcc.a" is the driver's way of saying it does not know.
+        if (!file.empty() && file[0] == '/')
+            folder = fsys::DirectoryOf(file);
+    }
+    answers[compiler] = folder;
+    return folder;
+}
+
+// ---- TVelmoPath --------------------------------------------------------------------------------------
+
+TVelmoPath::TVelmoPath(TDefaultConfig& store, std::string executableFolder)
+    : m_store(store), m_executableFolder(std::move(executableFolder))
+{
+    LoadCache(m_store, FirstItem, LastItem, m_cache);
+}
+
+TVelmoPath::~TVelmoPath()
+{
+    StoreCache(m_store, FirstItem, LastItem, m_cache, false);
+}
+
+std::string TVelmoPath::GetPath(int item)
+{
+    if (item < FirstItem || item > LastItem)
+        return {};
+    return Resolve(&m_cache[item - FirstItem], m_store, item, fsys::DirectoryExists, [&] { return Derive(item); });
+}
+
+std::string TVelmoPath::Derive(int item)
+{
+    switch (item) {
+    case InstallPath:
+        return fsys::IncludeTrailingSeparator(m_executableFolder.empty()
+                                                  ? fsys::DirectoryOf(fsys::ExecutablePath())
+                                                  : fsys::AbsolutePath(m_executableFolder));
+    case LanguagePath: return SubFolder(GetPath(InstallPath), "Lang");
+    case BinPath: {
+        // An installation that carries its own toolchain, else the folder of the compiler driver on PATH.
+        std::string own = SubFolder(GetPath(InstallPath), "Bin");
+        if (!own.empty() && fsys::DirectoryExists(own))
+            return own;
+        return fsys::DirectoryOf(proc::FindExecutable("gfortran"));
+    }
+    case LibPath: {
+        std::string own = SubFolder(GetPath(InstallPath), "Lib");
+        if (!own.empty() && fsys::DirectoryExists(own))
+            return own;
+        std::string compiler = FileIn(GetPath(BinPath), "gfortran");
+        if (compiler.empty() || !fsys::FileExists(compiler))
+            compiler = proc::FindExecutable("gfortran");
+        return compiler.empty() ? std::string() : CompilerLibraryFolder(compiler);
+    }
+    case TempPath: {
+        std::string env = fsys::TempFolderFromEnvironment();
+        if (!env.empty())
+            return env;
+        std::string own = SubFolder(GetPath(InstallPath), "Tmp");
+        return own.empty() ? own : fsys::IncludeTrailingSeparator(fsys::AbsolutePath(own));
+    }
+    case DocPath: return SubFolder(GetPath(InstallPath), "Doc");
+    case StartMenuPath:
+    case ProgramsGroupPath: return fsys::IncludeTrailingSeparator(xdg::ApplicationsFolder());
+    case DesktopPath: return fsys::IncludeTrailingSeparator(xdg::UserDir("DESKTOP"));
+    }
+    return {};
+}
+
+// ---- TVelmoExtension ---------------------------------------------------------------------------------
+
+TVelmoExtension::TVelmoExtension(TDefaultConfig& store, TVelmoPath& paths) : m_store(store), m_paths(paths)
+{
+    LoadCache(m_store, FirstItem, LastItem, m_cache);
+}
+
+TVelmoExtension::~TVelmoExtension()
+{
+    StoreCache(m_store, FirstItem, LastItem, m_cache, false);
+}
+
+std::string TVelmoExtension::GetFile(int item)
+{
+    if (item < FirstItem || item > LastItem)
+        return {};
+    return Resolve(&m_cache[item - FirstItem], m_store, item, fsys::FileExists, [&] { return Derive(item); });
+}
+
+std::string TVelmoExtension::Derive(int item)
+{
+    // A toolchain program of the installation's own Bin folder, else the one on PATH.
+    auto tool = [this](const char* name) {
+        std::string own = FileIn(m_paths.GetPath(BinPath), name);
+        if (!own.empty() && !proc::FindExecutable(own).empty())
+            return own;
+        return proc::FindExecutable(name);
+    };
+    // A manual shipped in the installation's Doc folder, else where the Debian package puts it.
+    auto document = [this](const char* shipped, const char* system) {
+        std::string own = FileIn(m_paths.GetPath(DocPath), shipped);
+        if (!own.empty() && fsys::FileExists(own))
+            return own;
+        return system ? std::string(system) : std::string();
+    };
+    switch (item) {
+    case AnalyzerExtension: return tool("ftnchek");
+    case CompilerExtension: return tool("gfortran");
+    case DebuggerExtension: return tool("gdb");
+    case FtnchekManualExtension: return document("Ftnchek/index.html", "/usr/share/doc/ftnchek/html/index.html");
+    case G77ManualExtension: return document("Gfortran/index.html", nullptr);
+    case GdbManualExtension: return document("GDB/index.html", nullptr);
+    case HelpExtension: return document("Help/index.html", nullptr);
+    case TutorialExtension: return document("Tutorial/index.html", nullptr);
+    case ParlexExtension: {
+        std::string own = FileIn(m_paths.GetPath(InstallPath), "parlex");
+        if (!own.empty() && fsys::FileExists(own))
+            return own;
+        std::string registered = ParlexInstallFolder();
+        return registered.empty() ? registered : registered + "parlex";
+    }
+    }
+    return {};
+}
+
+// ---- TVelmoFormat ------------------------------------------------------------------------------------
+
+TVelmoFormat::TVelmoFormat(TDefaultConfig& store) : m_store(store)
+{
+    LoadCache(m_store, FirstItem, LastItem, m_cache);
+}
+
+TVelmoFormat::~TVelmoFormat()
+{
+    StoreCache(m_store, FirstItem, LastItem, m_cache, true);
+}
+
+std::string TVelmoFormat::GetFormat(int item)
+{
+    if (item < FirstItem || item > LastItem)
+        return {};
+    std::string& cache = m_cache[item - FirstItem];
+    if (cache.empty())
+        cache = m_store.ReadValue(item).AsString();
+    return cache;
+}

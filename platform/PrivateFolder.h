@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace fsys {
+
+// The first of the variables TMP, TEMP and TMPDIR that names an existing folder, made absolute and ending
+// in "/"; empty when none does.
+std::string TempFolderFromEnvironment();
+
+// Where build files may go inside folder. A folder that other users can write (such as /tmp) gives a
+// subfolder of its own for this user, "velmo-<uid>/", mode 0700, created when missing; an existing one must
+// be a real folder (not a link) owned by this user, else it is refused. Any other folder is used as it is.
+// The result ends in "/"; empty with the reason in *error when no safe folder could be had.
+std::string PrivateBuildFolder(const std::string& folder, std::string* error = nullptr);
+
+}  // namespace fsys

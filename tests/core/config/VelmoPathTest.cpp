@@ -1,0 +1,208 @@
+#include "config/Config.h"
+#include "config/VelmoPath.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+#include "tests/core/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace testenv;
+
+void WriteExecutable(const std::string& path)
+{
+    fsys::WriteFileAtomically(path, "#!/bin/sh\nexit 0\n");
+    ::chmod(path.c_str(), 0755);
+}
+
+TEST(VelmoPath, FreshInstallDerivesFromTheExecutableFolderAndWritesBack)
+{
+    const std::string install = Scratch("fresh-install");
+    fsys::CreateDirectories(install + "Bin");
+    fsys::CreateDirectories(install + "Doc");
+    const std::string ini = install + "velmo.ini";
+    {
+        TIniConfig cfg(ini);
+        TVelmoPath paths(cfg, install);
+        EXPECT_EQ(paths.GetPath(49), install);
+        EXPECT_EQ(paths.GetPath(51), install + "Bin/");
+        EXPECT_EQ(paths.GetPath(54), install + "Doc/");
+        EXPECT_EQ(paths.GetPath(50), "");  // no Lang folder
+    }
+    TIniConfig again(ini);
+    EXPECT_EQ(again.ReadString(49), install);
+    EXPECT_EQ(again.ReadString(51), install + "Bin/");
+    EXPECT_TRUE(again.File().HasKey("Install", "Language Path"));  // all nine, empty ones too
+    EXPECT_EQ(again.ReadString(50), "");
+    // The next run takes it from the store; deleted while running, it is derived anew at the next call
+    // (the compiler's folder on PATH).
+    TVelmoPath paths(again, install);
+    EXPECT_EQ(paths.GetPath(51), install + "Bin/");
+    ::rmdir((install + "Bin").c_str());
+    EXPECT_EQ(paths.GetPath(51), fsys::DirectoryOf(proc::FindExecutable("gfortran")));
+    again.Flush();
+}
+
+TEST(VelmoPath, StoredFoldersWinWhileTheyExist)
+{
+    const std::string install = Scratch("exe-folder");
+    const std::string other = Scratch("other-install");
+    fsys::CreateDirectories(other + "Bin");
+    TIniConfig cfg(install + "velmo.ini");
+    cfg.WriteString(49, other.substr(0, other.size() - 1));  // as the user wrote it, without a slash
+    cfg.WriteString(54, install + "no-such-folder/");
+    TVelmoPath paths(cfg, install);
+    EXPECT_EQ(paths.GetPath(49), other.substr(0, other.size() - 1));
+    EXPECT_EQ(paths.GetPath(51), other + "Bin/");
+    EXPECT_EQ(paths.GetPath(54), "");  // neither the stored folder nor <install>Doc/ exists
+    cfg.Flush();
+}
+
+TEST(VelmoPath, TempFolderFromTmpTempTmpdirOrTheInstallation)
+{
+    const std::string install = Scratch("temp-install");
+    const std::string temp = Scratch("temp-TEMP");
+    const std::string tmpdir = Scratch("temp-TMPDIR");
+    const std::string missing = install + "missing";
+    struct Row {
+        const char* name;
+        std::optional<std::string> tmp, tempVar, tmpdirVar;
+        bool ownTmp;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"TMP missing, TEMP exists", missing, temp, tmpdir, false, temp},
+        {"TMP wins", temp, tmpdir, std::nullopt, false, temp},
+        {"only TMPDIR", std::nullopt, std::nullopt, tmpdir, false, tmpdir},
+        {"none: the installation's Tmp", std::nullopt, missing, missing, true, install + "Tmp/"},
+        {"none and no Tmp folder", std::nullopt, std::nullopt, std::nullopt, false, ""},
+        {"without a trailing slash", temp.substr(0, temp.size() - 1), std::nullopt, std::nullopt, false, temp},
+    };
+    for (const auto& r : rows) {
+        EnvVar a("TMP", r.tmp), b("TEMP", r.tempVar), c("TMPDIR", r.tmpdirVar);
+        if (r.ownTmp)
+            fsys::CreateDirectories(install + "Tmp");
+        else
+            ::rmdir((install + "Tmp").c_str());
+        TDefaultConfig store;
+        TVelmoPath paths(store, install);
+        EXPECT_EQ(paths.GetPath(53), r.expected) << r.name;
+    }
+    // A relative name is made absolute.
+    ASSERT_EQ(::chdir(install.c_str()), 0);
+    fsys::CreateDirectories(install + "rel");
+    EnvVar a("TMP", std::string("rel"));
+    TDefaultConfig store;
+    TVelmoPath paths(store, install);
+    EXPECT_EQ(paths.GetPath(53), install + "rel/");
+}
+
+TEST(VelmoPath, ToolchainFromTheSystemWhenTheInstallationHasNone)
+{
+    const std::string install = Scratch("system-toolchain");
+    TDefaultConfig store;
+    TVelmoPath paths(store, install);
+    TVelmoExtension ext(store, paths);
+    const std::string gfortran = proc::FindExecutable("gfortran");
+    ASSERT_FALSE(gfortran.empty()) << "gfortran must be installed";
+    EXPECT_EQ(paths.GetPath(51), fsys::DirectoryOf(gfortran));
+    EXPECT_EQ(ext.GetFile(41), gfortran);
+    EXPECT_EQ(ext.GetFile(40), proc::FindExecutable("ftnchek"));
+    EXPECT_EQ(ext.GetFile(42), proc::FindExecutable("gdb"));
+    // "Lib Path" is the compiler's own library folder, and the files that the components check looks
+    // for (items 58 and 59) are really there.
+    const std::string lib = paths.GetPath(52);
+    ASSERT_FALSE(lib.empty());
+    EXPECT_TRUE(fsys::FileExists(lib + "libgcc.a"));
+    TIniConfig cfg(install + "velmo.ini");
+    for (const auto& name : cfg.Strings(58))
+        EXPECT_TRUE(fsys::FileExists(paths.GetPath(51) + name)) << name;
+    for (const auto& name : cfg.Strings(59))
+        EXPECT_TRUE(fsys::FileExists(lib + name)) << name;
+    cfg.Flush();
+}
+
+TEST(VelmoPath, ComponentsInTheInstallationComeFirstAndMissingOnesAreEmpty)
+{
+    const std::string install = Scratch("own-toolchain");
+    fsys::CreateDirectories(install + "Bin");
+    fsys::CreateDirectories(install + "Lib");
+    WriteExecutable(install + "Bin/gfortran");
+    EnvVar path("PATH", install + "Bin");  // no ftnchek or gdb anywhere
+    TIniConfig cfg(install + "velmo.ini");
+    {
+        TVelmoPath paths(cfg, install);
+        TVelmoExtension ext(cfg, paths);
+        EXPECT_EQ(paths.GetPath(52), install + "Lib/");
+        EXPECT_EQ(ext.GetFile(41), install + "Bin/gfortran");
+        EXPECT_EQ(ext.GetFile(40), "");  // the Analyze command stays disabled
+        EXPECT_EQ(ext.GetFile(42), "");
+        EXPECT_EQ(ext.GetFile(46), "");
+        // The components check names ftnchek among the files the Bin folder lacks.
+        StringList missing;
+        for (const auto& name : cfg.Strings(58))
+            if (!fsys::FileExists(paths.GetPath(51) + name))
+                missing.push_back(name);
+        EXPECT_EQ(missing, (StringList{"as", "cpp", "ftnchek", "ld"}));
+    }
+    EXPECT_EQ(cfg.ReadString(41), install + "Bin/gfortran");  // written back at destruction
+    EXPECT_EQ(cfg.ReadString(40), "");
+    EXPECT_TRUE(cfg.File().HasKey("Install", "Parlex Extension"));
+    cfg.Flush();
+}
+
+TEST(VelmoPath, TranslationToolFromTheInstallationOrItsSettingsFile)
+{
+    const std::string install = Scratch("parlex-install");
+    const std::string elsewhere = Scratch("parlex-elsewhere");
+    const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/velmo/parlex.ini";
+    TDefaultConfig store;
+    TVelmoPath paths(store, install);
+    {
+        TVelmoExtension ext(store, paths);
+        EXPECT_EQ(ext.GetFile(48), "");
+    }
+    WriteExecutable(elsewhere + "parlex");
+    fsys::CreateDirectories(fsys::DirectoryOf(settings));
+    fsys::WriteFileAtomically(settings, "[Parlex]\nInstallPath=" + elsewhere.substr(0, elsewhere.size() - 1) + "\n");
+    {
+        TVelmoExtension ext(store, paths);
+        EXPECT_EQ(ext.GetFile(48), elsewhere + "parlex");
+    }
+    WriteExecutable(install + "parlex");
+    {
+        TVelmoExtension ext(store, paths);
+        EXPECT_EQ(ext.GetFile(48), install + "parlex");
+    }
+    std::remove(settings.c_str());
+}
+
+TEST(VelmoFormat, CachedTextsAndWriteBackOfNonEmptyOnes)
+{
+    const std::string ini = Scratch("formats") + "velmo.ini";
+    {
+        TIniConfig cfg(ini);
+        cfg.WriteString(36, "");
+        {
+            TVelmoFormat formats(cfg);
+            EXPECT_EQ(formats.GetFormat(34), "-nonovice -quiet -wrap=999 %s %s");
+            EXPECT_EQ(formats.GetFormat(36), "");
+            cfg.WriteString(36, "-q %s %s");  // an empty cache is read again
+            EXPECT_EQ(formats.GetFormat(36), "-q %s %s");
+            cfg.WriteString(34, "changed");  // a filled one is not
+            EXPECT_EQ(formats.GetFormat(34), "-nonovice -quiet -wrap=999 %s %s");
+            cfg.File().DeleteKey("Advanced", "Compiler Format");
+        }
+        EXPECT_EQ(cfg.ReadString(34), "-nonovice -quiet -wrap=999 %s %s");
+        EXPECT_TRUE(cfg.File().HasKey("Advanced", "Compiler Format"));
+    }
+}
+
+}  // namespace
