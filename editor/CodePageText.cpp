@@ -1,87 +1,48 @@
 #include "editor/CodePageText.h"
 
+#include "platform/CodePages.h"
+
 #include <array>
 #include <unordered_map>
 
 namespace codepage {
 namespace {
 
-// Characters of the bytes 0x80..0xFF; 0x00..0x7F are ASCII in both code pages.
-const char16_t kOemHigh[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
-    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
-    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
-    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
-    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
-    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
-    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
-    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
-};
-const char16_t kAnsiHigh[128] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
-    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
-    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
-    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
-    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
-    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
-    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
-    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
-    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
-    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
-};
-
-const char16_t* HighTable(TextCodePage page) { return page == TextCodePage::Oem ? kOemHigh : kAnsiHigh; }
+CodePage PlatformPage(TextCodePage page) { return page == TextCodePage::Oem ? CodePage::Oem850 : CodePage::Ansi1252; }
 
 struct ReverseTable {
     std::unordered_map<char32_t, unsigned char> byChar;
-    explicit ReverseTable(const char16_t* high)
+    explicit ReverseTable(TextCodePage page)
     {
-        for (int i = 0; i < 128; ++i)
-            byChar.emplace(high[i], static_cast<unsigned char>(0x80 + i));
+        for (int b = 0x80; b < 0x100; ++b)
+            byChar.emplace(ToUnicode(PlatformPage(page), static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
     }
 };
 
 const ReverseTable& Reverse(TextCodePage page)
 {
-    static const ReverseTable oem(kOemHigh);
-    static const ReverseTable ansi(kAnsiHigh);
+    static const ReverseTable oem(TextCodePage::Oem);
+    static const ReverseTable ansi(TextCodePage::Ansi);
     return page == TextCodePage::Oem ? oem : ansi;
 }
 
 // UTF-8 forms of the upper half, built once: decoding a large file is then a table copy per byte.
 const std::array<std::string, 128>& HighUtf8(TextCodePage page)
 {
-    static const auto build = [](const char16_t* high) {
+    static const auto build = [](TextCodePage p) {
         std::array<std::string, 128> out;
         for (int i = 0; i < 128; ++i)
-            AppendUtf8(out[i], high[i]);
+            AppendUtf8(out[i], ToUnicode(PlatformPage(p), static_cast<unsigned char>(0x80 + i)));
         return out;
     };
-    static const std::array<std::string, 128> oem = build(kOemHigh);
-    static const std::array<std::string, 128> ansi = build(kAnsiHigh);
+    static const std::array<std::string, 128> oem = build(TextCodePage::Oem);
+    static const std::array<std::string, 128> ansi = build(TextCodePage::Ansi);
     return page == TextCodePage::Oem ? oem : ansi;
 }
 
 }  // namespace
 
-char32_t CharOfByte(unsigned char byte, TextCodePage page)
-{
-    return byte < 0x80 ? char32_t(byte) : char32_t(HighTable(page)[byte - 0x80]);
-}
+char32_t CharOfByte(unsigned char byte, TextCodePage page) { return ToUnicode(PlatformPage(page), byte); }
 
 int ByteOfChar(char32_t ch, TextCodePage page)
 {
@@ -90,25 +51,6 @@ int ByteOfChar(char32_t ch, TextCodePage page)
     const auto& rev = Reverse(page).byChar;
     auto it = rev.find(ch);
     return it == rev.end() ? -1 : int(it->second);
-}
-
-void AppendUtf8(std::string& out, char32_t ch)
-{
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | (ch >> 6));
-        out += char(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += char(0xE0 | (ch >> 12));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xF0 | (ch >> 18));
-        out += char(0x80 | ((ch >> 12) & 0x3F));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
 }
 
 char32_t NextUtf8(const std::string& text, size_t& pos)
@@ -181,10 +123,13 @@ bool EncodeFromUtf8(const std::string& utf8, TextCodePage page, std::string& byt
 
 char32_t TypedChar(char32_t ch, TextCodePage page)
 {
+    const int ansi = ByteOfChar(ch, TextCodePage::Ansi);
     if (page == TextCodePage::Ansi)
-        return ByteOfChar(ch, TextCodePage::Ansi) >= 0 ? ch : 0;
-    // A character both code pages hold is the same character on an OEM page; the ANSI characters that
-    // the OEM code page lacks cannot be typed there.
+        return ansi >= 0 ? ch : 0;
+    // The typed ANSI character's byte converted to the OEM code page; a character that only the OEM code
+    // page has is taken as it is.
+    if (ansi >= 0)
+        return CharOfByte(static_cast<unsigned char>(AnsiToOem(std::string(1, char(ansi)))[0]), TextCodePage::Oem);
     return ByteOfChar(ch, TextCodePage::Oem) >= 0 ? ch : 0;
 }
 

@@ -22,7 +22,8 @@ std::string DecodeToUtf8(const std::string& bytes, TextCodePage page);
 bool EncodeFromUtf8(const std::string& utf8, TextCodePage page, std::string& bytes, size_t* badOffset = nullptr);
 
 // What a typed character becomes on a page of the code page. On an OEM page a character is first taken as
-// its ANSI byte and that byte converted to the OEM code page; a character that cannot be held gives 0.
+// its ANSI byte and that byte converted to the OEM code page (AnsiToOem); a character that cannot be held
+// gives 0.
 char32_t TypedChar(char32_t ch, TextCodePage page);
 
 // Same text through another table: the characters of the bytes when shown with the other code page.
@@ -31,6 +32,5 @@ std::string Redecode(const std::string& utf8, TextCodePage from, TextCodePage to
 
 // One character decoded from UTF-8 at *pos (advanced past it); U+FFFD and one byte for a malformed sequence.
 char32_t NextUtf8(const std::string& text, size_t& pos);
-void AppendUtf8(std::string& out, char32_t ch);
 
 }  // namespace codepage

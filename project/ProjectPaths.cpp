@@ -3,7 +3,6 @@
 #include "platform/FileSystem.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 namespace projpath {
 
@@ -165,15 +164,5 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 std::string NewProjectName(int counter) { return "Project" + std::to_string(counter) + ".fpr"; }
 
 std::string NewSourceName(const std::string& word, int counter) { return word + std::to_string(counter) + ".f"; }
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    struct stat sa, sb;
-    if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 }  // namespace projpath

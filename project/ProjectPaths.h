@@ -39,7 +39,4 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 std::string NewProjectName(int counter);                          // Project<n>.fpr
 std::string NewSourceName(const std::string& word, int counter);  // <word><n>.f
 
-// The same file: equal names, or one file reached under two names (device and inode).
-bool SameFile(const std::string& a, const std::string& b);
-
 }  // namespace projpath

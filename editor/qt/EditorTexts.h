@@ -1,8 +1,5 @@
 #pragma once
-#include <QMessageBox>
 #include <QString>
-
-class QWidget;
 
 // The program texts the editor windows and dialogs show, in English. They go through the translation
 // engine once it is part of the program; until then these are the built-in texts.
@@ -19,7 +16,3 @@ inline QString strMsgStringNotFound() { return "Search text '%s' not found"; }
 // "%s" is filled as the string table's texts expect.
 inline QString Format(const QString& text, const QString& arg) { return QString(text).replace("%s", arg); }
 }  // namespace edtext
-
-// A question or notice of the editor windows; the answer is the QMessageBox button code.
-int ShowEditorMessage(QWidget* parent, QMessageBox::Icon kind, const QString& text,
-                      QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

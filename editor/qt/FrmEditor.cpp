@@ -1,5 +1,6 @@
 #include "editor/qt/FrmEditor.h"
 
+#include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "editor/EditorOptions.h"
 #include "editor/qt/EditorHost.h"
@@ -199,7 +200,7 @@ void TEditorTabBar::contextMenuEvent(QContextMenuEvent* e)
 // ---- TfrmEditor ----
 
 TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
-    : m_createShown(createShown), m_createMaximized(createMaximized)
+    : TfrmWidgetBase(nullptr), m_createShown(createShown), m_createMaximized(createMaximized)
 {
     setWindowIcon(QIcon::fromTheme("text-x-fortran", QIcon::fromTheme("text-x-generic")));
     m_tabEditor = new TEditorTabBar(*this);
@@ -305,7 +306,7 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event)
                 EditorHost->SelectInFiles(m_shownEntry);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return TfrmWidgetBase::eventFilter(watched, event);
 }
 
 TStreakSynEdit* TfrmEditor::NewPage(TCustomSource* entry, TStreakSynEdit* existing)
@@ -589,13 +590,13 @@ void TfrmEditor::OnStatusChange(TStreakSynEdit* control, int changes)
 
 int TfrmEditor::AskReplace(const QString& findText)
 {
-    return ShowEditorMessage(this, QMessageBox::Question, edtext::Format(edtext::strMsgReplaceOccurrence(), findText),
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+    return ShowMessageBox(edtext::Format(edtext::strMsgReplaceOccurrence(), findText), msg::Confirmation,
+                          msg::Bit(msg::Yes) | msg::Bit(msg::No) | msg::Bit(msg::Cancel) | msg::Bit(msg::YesToAll));
 }
 
 void TfrmEditor::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TfrmWidgetBase::resizeEvent(event);
     Relayout();
 }
 

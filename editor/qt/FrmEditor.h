@@ -1,4 +1,6 @@
 #pragma once
+#include "app/qt/FormBase.h"
+
 #include <QFrame>
 #include <QTabBar>
 #include <QWidget>
@@ -56,7 +58,7 @@ private:
 };
 
 // An editor window: an MDI child with a row of tabs and one page per open entry.
-class TfrmEditor : public QWidget {
+class TfrmEditor : public TfrmWidgetBase {
     Q_OBJECT
 public:
     TfrmEditor(bool createShown, bool createMaximized);
@@ -100,7 +102,8 @@ public:
     QString StatusModeText() const;
     QString StatusSelModeText() const;
 
-    // Asks whether to replace one occurrence; the QMessageBox answer.
+    // Asks whether to replace one occurrence; the message box's modal result (mrYes, mrNo, mrCancel,
+    // mrYesToAll).
     int AskReplace(const QString& findText);
 
 protected:

@@ -1,5 +1,6 @@
 #include "editor/qt/SearchDialogs.h"
 
+#include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "editor/qt/EditorTexts.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -69,11 +70,12 @@ void PushComboHistory(QComboBox* combo)
 
 TfrmFind::TfrmFind(QWidget* parent) : TfrmFind(parent, false) {}
 
-TfrmFind::TfrmFind(QWidget* parent, bool replace) : QDialog(parent)
+TfrmFind::TfrmFind(QWidget* parent, bool replace) : TfrmDialogBase(parent)
 {
     Build(replace);
     if (!replace)
         LoadSettings();
+    adjustSize();  // the form base's default size is for frame windows
 }
 
 void TfrmFind::Build(bool replace)
@@ -171,7 +173,7 @@ int TfrmFind::Options() const
 
 void TfrmFind::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TfrmDialogBase::showEvent(event);
     cbxFind->setFocus();
     cbxFind->lineEdit()->selectAll();
 }
@@ -204,6 +206,7 @@ TfrmReplace::TfrmReplace(QWidget* parent) : TfrmFind(parent, true)
         cbxReplace->setCurrentIndex(0);
     if (IniConfig)
         chkPrompt->setChecked(IniConfig->ValueBool(199));
+    adjustSize();
 }
 
 TfrmReplace::~TfrmReplace()
@@ -236,7 +239,7 @@ int TfrmReplace::Options() const
 
 // ---- TfrmGoTo ----
 
-TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : QDialog(parent)
+TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : TfrmDialogBase(parent)
 {
     setWindowTitle("Go to Line Number");
     auto* layout = new QVBoxLayout(this);
@@ -257,6 +260,7 @@ TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     LoadHistory(cbxGoTo, 179);
     cbxGoTo->setCurrentText(QString::number(currentLine));
+    adjustSize();
 }
 
 void TfrmGoTo::accept()
@@ -336,16 +340,17 @@ int SearchReplace(TStreakSynEdit& page, const QString& findText, const QString& 
         lastEnd = end;
         if (!doReplace)
             break;
-        int answer = QMessageBox::Yes;
+        int answer = msg::mrYes;
         if (prompt && page.ReplacePrompt) {
             answer = page.ReplacePrompt(findText);
-            if (answer == QMessageBox::YesToAll)
+            if (answer == msg::mrYesToAll)
                 prompt = false;
         }
-        if (answer == QMessageBox::Cancel)
+        // A box closed without an answer stops as Cancel does: nothing is replaced unasked.
+        if (answer != msg::mrYes && answer != msg::mrNo && answer != msg::mrYesToAll)
             break;
         long next = backward ? at : end;
-        if (answer == QMessageBox::Yes || answer == QMessageBox::YesToAll) {
+        if (answer == msg::mrYes || answer == msg::mrYesToAll) {
             page.SendScintilla(S::SCI_SETTARGETRANGE, at, end);
             page.SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(replace.size()), replace.constData());
             const long newEnd = page.SendScintilla(S::SCI_GETTARGETEND);
@@ -390,8 +395,7 @@ int TSearchCommands::Search(TStreakSynEdit& page, const QString& findText, const
 {
     const int handled = SearchReplace(page, findText, replaceText, options);
     if (handled == 0)
-        ShowEditorMessage(m_parent, QMessageBox::Question, edtext::Format(edtext::strMsgStringNotFound(), findText),
-                          QMessageBox::Ok);
+        ShowMessageBox(edtext::Format(edtext::strMsgStringNotFound(), findText), msg::Confirmation, msg::Bit(msg::OK));
     return handled;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/SearchOptions.h"
 
+#include "app/qt/FormBase.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,7 +15,7 @@ class TStreakSynEdit;
 void PushComboHistory(QComboBox* combo);
 
 // "Find Text": the find dialog, kept for the whole run; its history and options live in the configuration.
-class TfrmFind : public QDialog {
+class TfrmFind : public TfrmDialogBase {
     Q_OBJECT
 public:
     explicit TfrmFind(QWidget* parent = nullptr);
@@ -60,7 +62,7 @@ private:
 };
 
 // "Go to Line Number": one use; the target line, or 0 when closed without one.
-class TfrmGoTo : public QDialog {
+class TfrmGoTo : public TfrmDialogBase {
     Q_OBJECT
 public:
     TfrmGoTo(int currentLine, QWidget* parent = nullptr);

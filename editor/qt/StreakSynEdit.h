@@ -105,8 +105,8 @@ public:
     void UseOwnDocumentCopy();
     long DocumentId() const;
 
-    // Asked before each replacement of a search with prompting: the answer is one of the
-    // QMessageBox::Yes/No/Cancel/YesToAll codes. None: replace without asking.
+    // Asked before each replacement of a search with prompting: the answer is a message box's modal result,
+    // mrYes, mrNo, mrYesToAll or mrCancel (any other ends the replacing as well). None: replace without asking.
     std::function<int(const QString& findText)> ReplacePrompt;
 
     // The menu for right clicks; none keeps the control's own.

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TfrmProjectSelector::TfrmProjectSelector(TProjectManager& manager, QWidget* parent) : QDialog(parent), m_manager(manager)
+TfrmProjectSelector::TfrmProjectSelector(TProjectManager& manager, QWidget* parent) : TfrmDialogBase(parent), m_manager(manager)
 {
     setWindowTitle("Project selector");
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +40,7 @@ TfrmProjectSelector::TfrmProjectSelector(TProjectManager& manager, QWidget* pare
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(trvProjects, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { accept(); });
     layout->addWidget(buttons);
+    adjustSize();
 }
 
 TProject* TfrmProjectSelector::SelectedProject() const

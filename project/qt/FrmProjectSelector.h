@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "app/qt/FormBase.h"
 
 class QTreeWidget;
 class TProject;
 class TProjectManager;
 
 // "Project selector": picks the project to activate; the first row stands for the stand-alone project.
-class TfrmProjectSelector : public QDialog {
+class TfrmProjectSelector : public TfrmDialogBase {
     Q_OBJECT
 public:
     TfrmProjectSelector(TProjectManager& manager, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "project/qt/ProjectModel.h"
 
+#include "app/ShellUtils.h"
+#include "config/VelmoPath.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -62,19 +64,9 @@ struct TRedrawLock {
 
 std::string TemporaryCopyFolder()
 {
-    std::string folder = IniConfig ? IniConfig->ValueString(53) : std::string();
-    if (folder.empty() || !fsys::DirectoryExists(folder)) {
-        folder.clear();
-        for (const char* var : {"TMP", "TEMP", "TMPDIR"}) {
-            const char* v = std::getenv(var);
-            if (v && *v && fsys::DirectoryExists(v)) {
-                folder = v;
-                break;
-            }
-        }
-        if (folder.empty())
-            folder = "/tmp";
-    }
+    std::string folder = VelmoPath ? VelmoPath->GetPath(53) : std::string();
+    if (folder.empty())
+        folder = TempFolder();
     folder = fsys::IncludeTrailingSeparator(folder);
     struct stat st;
     if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_IWOTH))
@@ -150,7 +142,7 @@ int TCustomSource::LinkIndex() const
     return it == members.end() ? -1 : int(it - members.begin());
 }
 
-bool TCustomSource::IsFile(const std::string& name) const { return projpath::SameFile(m_fileName, name); }
+bool TCustomSource::IsFile(const std::string& name) const { return SameFile(m_fileName, name); }
 
 void TCustomSource::ReleaseRunLock()
 {
@@ -310,7 +302,7 @@ bool TSource::SaveAs(const std::string& fileName)
     if (m_linker) {
         bool othersDiffer = false;
         for (TCustomSource* m : m_linker->Members())
-            if (m != this && !projpath::SameFile(m->FileName(), target))
+            if (m != this && !SameFile(m->FileName(), target))
                 othersDiffer = true;
         if (othersDiffer) {
             m_linker->Remove(this);

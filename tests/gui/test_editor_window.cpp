@@ -1,5 +1,6 @@
 // Editor windows, their pages and the search commands, on real files.
 #include "EditorTestHost.h"
+#include "app/qt/MessageBoxes.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -18,23 +19,18 @@
 
 namespace {
 
-// Answers the next modal dialog that opens once it is shown; message boxes only when asked for.
-void WhenModal(std::function<void(QWidget*)> act, bool messageBox = false)
+// Answers the next dialog that opens modally, once it is shown. (Message boxes are answered through
+// MessageBoxAnswerer.)
+void WhenModal(std::function<void(QWidget*)> act)
 {
-    QTimer::singleShot(0, [act, messageBox]() {
+    QTimer::singleShot(0, [act]() {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || (messageBox && !qobject_cast<QMessageBox*>(w))) {
-            WhenModal(act, messageBox);
+        if (!w || !w->isVisible()) {
+            WhenModal(act);
             return;
         }
         act(w);
     });
-}
-
-QString MessageText(QWidget* w)
-{
-    auto* box = qobject_cast<QMessageBox*>(w);
-    return box ? box->text() : QString();
 }
 
 }  // namespace
@@ -61,6 +57,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        MessageBoxAnswerer = nullptr;
         host.reset();
         QApplication::processEvents();
     }
@@ -343,10 +340,10 @@ private Q_SLOTS:
 
         page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 2L, 4L);
         QString shown;
-        WhenModal([&](QWidget* w) {
-            shown = MessageText(w);
-            static_cast<QDialog*>(w)->accept();
-        });
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            shown = box.text();
+            return int(msg::mrOK);
+        };
         QCOMPARE(commands.Search(*page, "zeta", "", 0), 0);
         QCOMPARE(shown, QString("Search text 'zeta' not found"));
         QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 2L);
@@ -366,7 +363,7 @@ private Q_SLOTS:
         int turn = 0;
         page->ReplacePrompt = [&](const QString& text) {
             asked << text;
-            return ++turn == 1 ? int(QMessageBox::No) : int(QMessageBox::Yes);
+            return ++turn == 1 ? int(msg::mrNo) : int(msg::mrYes);
         };
         QCOMPARE(SearchReplace(*page, "a", "c", soReplace | soReplaceAll | soEntireScope | soPrompt), 2);
         QCOMPARE(asked, QStringList({"a", "a"}));
@@ -379,11 +376,12 @@ private Q_SLOTS:
         QCOMPARE(page->text(), QString("b zz a yy a\n"));
         // The window's own prompt text.
         QString shown;
-        WhenModal([&](QWidget* w) {
-            shown = MessageText(w);
-            static_cast<QMessageBox*>(w)->done(QMessageBox::Cancel);
-        });
-        QCOMPARE(s->EditorWindow()->AskReplace("a"), int(QMessageBox::Cancel));
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            shown = box.text();
+            MessageBoxButton(box, msg::YesToAll)->click();
+            return int(msg::mrNone);
+        };
+        QCOMPARE(s->EditorWindow()->AskReplace("a"), int(msg::mrYesToAll));
         QCOMPARE(shown, QString("Replace this occurrence of 'a'"));
     }
 
@@ -422,8 +420,8 @@ private Q_SLOTS:
             find->SetFindText("beta");
             find->rdbEntireScope->setChecked(true);
             find->accept();
-            WhenModal([](QWidget* box) { static_cast<QDialog*>(box)->accept(); }, true);  // not in "alpha"
         });
+        MessageBoxAnswerer = [](QMessageBox&) { return int(msg::mrOK); };  // "beta" is not in "alpha"
         commands.Find(*page);
         QCOMPARE(commands.LastSearch.FindText, std::string("beta"));
         QCOMPARE(commands.LastSearch.Options, soSelectedOnly | soEntireScope);

@@ -1,5 +1,6 @@
 #include "editor/CodePageText.h"
 #include "editor/EditorOptions.h"
+#include "platform/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,11 @@ TEST(CodePageText, CharactersACodePageCannotHoldAreRefused)
     EXPECT_EQ(bad, 2u);
     EXPECT_FALSE(codepage::EncodeFromUtf8("a\xFF", TextCodePage::Ansi, bytes, &bad));  // not UTF-8
     EXPECT_EQ(codepage::TypedChar(U'\u00E9', TextCodePage::Oem), U'\u00E9');
-    EXPECT_EQ(codepage::TypedChar(U'\u20AC', TextCodePage::Oem), 0u);
+    // The euro sign, which code page 850 lacks, is typed as the OEM byte its ANSI byte converts to.
+    const char32_t euro = codepage::TypedChar(U'\u20AC', TextCodePage::Oem);
+    EXPECT_EQ(codepage::ByteOfChar(euro, TextCodePage::Oem), static_cast<unsigned char>(codepage::AnsiToOem("\x80")[0]));
+    EXPECT_EQ(codepage::TypedChar(U'\u2591', TextCodePage::Oem), U'\u2591');  // only the OEM page has it
+    EXPECT_EQ(codepage::TypedChar(U'\u0416', TextCodePage::Oem), 0u);
     EXPECT_EQ(codepage::TypedChar(U'\u20AC', TextCodePage::Ansi), U'\u20AC');
     EXPECT_EQ(codepage::TypedChar(U'\u0416', TextCodePage::Ansi), 0u);
 }
