@@ -2,6 +2,9 @@
 #include "EditorTestHost.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "project/qt/FrmProjectSelector.h"
+
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -325,6 +328,22 @@ private Q_SLOTS:
         bool dontAsk = true;
         s->Close(dontAsk, true);
         QCOMPARE(released, 1);
+    }
+
+    void projectSelectorListsAndActivates()
+    {
+        ProjectManager->OpenProject("");
+        TProject* p2 = ProjectManager->OpenProject("");
+        TfrmProjectSelector selector(*ProjectManager);
+        QCOMPARE(selector.windowTitle(), QString("Project selector"));
+        QCOMPARE(selector.trvProjects->topLevelItemCount(), 3);
+        QCOMPARE(selector.trvProjects->topLevelItem(0)->text(0), QString("None (Stand alone files)"));
+        QCOMPARE(selector.trvProjects->topLevelItem(2)->text(0), QString("Project2.fpr"));
+        QCOMPARE(selector.SelectedProject(), p2);
+        selector.trvProjects->setCurrentItem(selector.trvProjects->topLevelItem(0));
+        QCOMPARE(selector.SelectedProject(), ProjectManager->StandAloneProject());
+        ProjectManager->SetActiveProject(selector.SelectedProject());
+        QCOMPARE(IniConfig->ActiveProject, nullptr);
     }
 
     void moveToWindowRehostsThePage()
