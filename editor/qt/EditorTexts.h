@@ -13,6 +13,8 @@ inline QString strSelLine() { return "Line"; }
 inline QString strSelColumn() { return "Column"; }
 inline QString strMsgReplaceOccurrence() { return "Replace this occurrence of '%s'"; }
 inline QString strMsgStringNotFound() { return "Search text '%s' not found"; }
+inline QString strSaveChanges() { return "Would you like to save changes?"; }
+inline QString strVelmo2Dialog() { return "Velmo Files (*.f);;All Files (*)"; }
 // "%s" is filled as the string table's texts expect.
 inline QString Format(const QString& text, const QString& arg) { return QString(text).replace("%s", arg); }
 }  // namespace edtext
