@@ -1,7 +1,7 @@
 #include "editor/EditorOptions.h"
 
 #include "config/Config.h"
-#include "config/IniTextForm.h"
+#include "config/SettingEncodings.h"
 
 TEditorOptions TEditorOptions::Read(TDefaultConfig& c)
 {
@@ -45,71 +45,14 @@ TEditorOptions TEditorOptions::Read(TDefaultConfig& c)
     o.GutterLeadingZeros = c.ValueBool(96);
     const std::string guides = c.ValueString(100);
     if (c.ValueBool(97) && !guides.empty())
-        o.Guides = GuideColumnsFromText(guides);
-    o.GuideColor = static_cast<uint32_t>(c.ValueInt(98));
+        TextToGuides(o.Guides, guides);
+    o.GuideColor = c.ValueInt(98);
     o.GutterWidth = c.ValueInt(99);
     o.InsertCaret = c.ValueInt(101);
     o.OverwriteCaret = c.ValueInt(102);
     o.FontName = c.ValueString(103);
     o.FontSize = c.ValueInt(104);
     o.HighlightActiveLine = c.ValueBool(105);
-    o.ActiveLineColor = static_cast<uint32_t>(c.ValueInt(106));
+    o.ActiveLineColor = c.ValueInt(106);
     return o;
-}
-
-std::vector<std::string> SplitSettingFields(const std::string& text, int minCount)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    if (text.empty())
-        fields.clear();
-    while (int(fields.size()) < minCount)
-        fields.emplace_back();
-    return fields;
-}
-
-std::vector<int> GuideColumnsFromText(const std::string& text)
-{
-    std::vector<int> out;
-    for (const std::string& f : SplitSettingFields(text, -1))
-        if (auto v = initext::ParseInt(f))
-            out.push_back(*v);
-    return out;
-}
-
-bool ColorFromField(const std::string& field, uint32_t& color)
-{
-    auto v = initext::ParseInt(field);
-    if (!v)
-        return false;
-    color = static_cast<uint32_t>(*v);
-    return true;
-}
-
-TFontFields FontFieldsFromText(const std::string& text)
-{
-    const auto f = SplitSettingFields(text, 10);
-    TFontFields out;
-    out.Name = f[0];
-    if (auto size = initext::ParseInt(f[1]))
-        out.Size = *size;
-    out.Bold = initext::ParseBool(f[6]).value_or(false);
-    out.Italic = initext::ParseBool(f[7]).value_or(false);
-    return out;
-}
-
-TAttributeColors AttributeColorsFromText(const std::string& text)
-{
-    const auto f = SplitSettingFields(text, 6);
-    TAttributeColors out;
-    out.HasBackground = ColorFromField(f[0], out.Background);
-    out.HasForeground = ColorFromField(f[1], out.Foreground);
-    return out;
 }

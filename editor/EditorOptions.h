@@ -6,7 +6,7 @@
 class TDefaultConfig;
 
 // The configuration items that shape an editor page, read in one go so that a page applies them under one
-// update lock. Colours are $00BBGGRR values as the configuration holds them.
+// update lock. Colours are $00BBGGRR values (TColor) as the configuration holds them.
 struct TEditorOptions {
     bool AnsiText = false;               // 23
     bool MergeStatusbar = true;          // 29
@@ -45,39 +45,15 @@ struct TEditorOptions {
     bool UseGutterFont = true;           // 94
     std::string GutterFont;              // 95
     bool GutterLeadingZeros = false;     // 96
-    std::vector<int> Guides;             // 97 and 100: empty when the guides are off
-    uint32_t GuideColor = 0xC0C0C0;      // 98
+    std::vector<int32_t> Guides;         // 97 and 100: empty when the guides are off
+    int32_t GuideColor = 0xC0C0C0;       // 98
     int32_t GutterWidth = 30;            // 99
     int32_t InsertCaret = 0;             // 101
     int32_t OverwriteCaret = 3;          // 102
     std::string FontName = "Courier New"; // 103
     int32_t FontSize = 9;                // 104
     bool HighlightActiveLine = true;     // 105
-    uint32_t ActiveLineColor = 14735313; // 106
+    int32_t ActiveLineColor = 14735313;  // 106
 
     static TEditorOptions Read(TDefaultConfig& config);
 };
-
-// Guide columns from their setting text: every comma-separated field that reads as an integer, in order.
-std::vector<int> GuideColumnsFromText(const std::string& text);
-
-// Colour fields of setting texts: "$" + hex or decimal; nullopt-like false when the field is empty or
-// unreadable (the colour is then none).
-bool ColorFromField(const std::string& field, uint32_t& color);
-// Splits at every comma, padding with empty fields up to minCount.
-std::vector<std::string> SplitSettingFields(const std::string& text, int minCount);
-
-// The fields of a font setting that a page uses.
-struct TFontFields {
-    std::string Name;
-    int32_t Size = 0;  // 0 when unreadable
-    bool Bold = false, Italic = false;
-};
-TFontFields FontFieldsFromText(const std::string& text);
-
-// The background and foreground colours of a highlighting attribute text; a missing colour reads as none.
-struct TAttributeColors {
-    bool HasBackground = false, HasForeground = false;
-    uint32_t Background = 0, Foreground = 0;
-};
-TAttributeColors AttributeColorsFromText(const std::string& text);

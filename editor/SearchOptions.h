@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 // The options of a search, as bit values.
 enum TSearchOption {
@@ -22,7 +21,3 @@ struct TLastSearch {
     // What Search Again runs: from the caret over the whole text.
     int AgainOptions() const { return Options & ~(soEntireScope | soSelectedOnly); }
 };
-
-// The history of an editable combo box: the text moves to (or is inserted at) the front; a text found
-// again without regard to case keeps its stored spelling. Empty texts leave the history alone.
-void PushHistory(std::vector<std::string>& history, const std::string& text);

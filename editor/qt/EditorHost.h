@@ -8,6 +8,7 @@ class QObject;
 class QsciLexer;
 class QWidget;
 class TCustomSource;
+class TSynFortranSyn;
 
 // What editor windows and the project model need of the main window. The main window implements it and
 // registers itself in EditorHost for its lifetime.
@@ -23,7 +24,11 @@ public:
     // The nested redraw lock of the main window.
     virtual void BeginRedrawLock() {}
     virtual void EndRedrawLock() {}
-    // A highlighter for one page (each page needs its own instance); none for plain text.
+    // The program's one Fortran highlighter, whose attributes every page shows; none: each page's
+    // highlighter reads the stored attributes itself.
+    virtual TSynFortranSyn* FortranHighlighter() { return nullptr; }
+    // A highlighter for one page (each page needs its own instance: pages sharing a document style it
+    // together).
     virtual QsciLexer* CreateHighlighter(QObject* parent);
     // The context menus of the pages and of the tab rows; none for the controls' own.
     virtual QMenu* EditorMenu() { return nullptr; }

@@ -2,6 +2,8 @@
 
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
+#include "config/SettingEncodings.h"
+#include "config/qt/SettingColors.h"
 #include "editor/EditorOptions.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/EditorTexts.h"
@@ -29,7 +31,6 @@ namespace {
 TTabDrag g_drag;
 bool g_dragging = false;
 
-QColor ColorOf(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 }  // namespace
 
@@ -489,9 +490,10 @@ void TfrmEditor::MarkErrorLine(int line)
     if (std::find(m_errorLines.begin(), m_errorLines.end(), line) != m_errorLines.end())
         return;
     m_errorLines.push_back(line);
-    const TAttributeColors colors = AttributeColorsFromText(IniConfig ? IniConfig->ValueString(172) : std::string());
-    const QColor fg = colors.HasForeground ? ColorOf(colors.Foreground) : QColor(Qt::white);
-    const QColor bg = colors.HasBackground ? ColorOf(colors.Background) : QColor(0x80, 0, 0);
+    TAttributeSpec attribute;
+    TextToAttribute(attribute, IniConfig ? IniConfig->ValueString(172) : std::string());
+    const QColor fg = attribute.Foreground == clNone ? QColor(Qt::white) : ColorToQColor(attribute.Foreground);
+    const QColor bg = attribute.Background == clNone ? QColor(0x80, 0, 0) : ColorToQColor(attribute.Background);
     for (int i = 0; i < m_tabEditor->count(); ++i)
         if (TStreakSynEdit* control = m_tabEditor->EntryAt(i)->EditorControl()) {
             control->SetErrorLineColors(fg, bg);

@@ -2,6 +2,7 @@
 
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
+#include "config/qt/WindowSettings.h"
 #include "editor/qt/EditorTexts.h"
 #include "editor/qt/StreakSynEdit.h"
 
@@ -53,18 +54,6 @@ QGroupBox* RadioGroup(const QString& title, QRadioButton*& first, const QString&
 
 }  // namespace
 
-void PushComboHistory(QComboBox* combo)
-{
-    const QString text = combo->currentText();
-    if (text.isEmpty())
-        return;
-    StringList items = Items(combo);
-    PushHistory(items, text.toStdString());
-    combo->clear();
-    for (const std::string& s : items)
-        combo->addItem(QString::fromStdString(s));
-    combo->setCurrentIndex(0);
-}
 
 // ---- TfrmFind ----
 

@@ -11,9 +11,6 @@ class QComboBox;
 class QRadioButton;
 class TStreakSynEdit;
 
-// Pushes a combo box's text onto its item list (see PushHistory) and selects the first item.
-void PushComboHistory(QComboBox* combo);
-
 // "Find Text": the find dialog, kept for the whole run; its history and options live in the configuration.
 class TfrmFind : public TfrmDialogBase {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "editor/qt/StreakSynEdit.h"
 
+#include "config/qt/SettingColors.h"
+
 
 
 #include <QContextMenuEvent>
@@ -26,12 +28,6 @@ std::unordered_map<long, TextCodePage>& DocumentPages()
     return pages;
 }
 
-QColor ColorOf(uint32_t bgr)
-{
-    if (bgr & 0x80000000u)
-        return QColor();  // a system colour: the control's own default
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -342,7 +338,7 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
                   long(SCVS_RECTANGULARSELECTION | (o.ScrollPastEol ? SCVS_USERACCESSIBLE : 0)));
     setTabWidth(o.TabWidth > 0 ? o.TabWidth : 8);
-    setCaretLineBackgroundColor(ColorOf(o.ActiveLineColor));
+    setCaretLineBackgroundColor(ColorToQColor(o.ActiveLineColor));
 
     const QString face = QString::fromStdString(o.FontName);
     for (int style = 0; style <= STYLE_MAX; ++style) {
@@ -353,16 +349,17 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
             SendScintilla(SCI_STYLESETSIZE, long(style), long(o.FontSize));
     }
     if (o.UseGutterFont) {
-        const TFontFields gutter = FontFieldsFromText(o.GutterFont);
-        if (!gutter.Name.empty())
-            SendScintilla(SCI_STYLESETFONT, long(STYLE_LINENUMBER), gutter.Name.c_str());
-        if (gutter.Size > 0)
-            SendScintilla(SCI_STYLESETSIZE, long(STYLE_LINENUMBER), long(gutter.Size));
-        SendScintilla(SCI_STYLESETBOLD, long(STYLE_LINENUMBER), long(gutter.Bold));
-        SendScintilla(SCI_STYLESETITALIC, long(STYLE_LINENUMBER), long(gutter.Italic));
+        TFontSpec gutter;
+        TextToFont(gutter, o.GutterFont);
+        SendScintilla(SCI_STYLESETFONT, long(STYLE_LINENUMBER), gutter.Name.c_str());
+        if (gutter.Size() > 0)
+            SendScintilla(SCI_STYLESETSIZE, long(STYLE_LINENUMBER), long(gutter.Size()));
+        SendScintilla(SCI_STYLESETBOLD, long(STYLE_LINENUMBER), long((gutter.Style & fsBold) != 0));
+        SendScintilla(SCI_STYLESETITALIC, long(STYLE_LINENUMBER), long((gutter.Style & fsItalic) != 0));
     }
     ApplyGutter();
-    m_streaksColor = ColorOf(o.GuideColor).isValid() ? ColorOf(o.GuideColor) : QColor(0xC0, 0xC0, 0xC0);
+    const QColor guides = ColorToQColor(o.GuideColor);
+    m_streaksColor = guides.isValid() ? guides : QColor(0xC0, 0xC0, 0xC0);
     m_streaks.Assign(o.Guides);
     ApplyCaretShape();
     UpdateCaretLine();

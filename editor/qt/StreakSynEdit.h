@@ -2,7 +2,7 @@
 #include "editor/CodePageText.h"
 #include "editor/EditorOptions.h"
 
-#include "editor/qt/QsciIncludes.h"
+#include "editor/qt/QsciHeaders.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,7 @@
 // Editor windows, their pages and the search commands, on real files.
 #include "EditorTestHost.h"
 #include "app/qt/MessageBoxes.h"
+#include "editor/qt/FortranLexer.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -148,6 +149,7 @@ private Q_SLOTS:
         TCustomSource* s = OpenText("a.f", "x\n");
         TStreakSynEdit* page = s->EditorControl();
         QVERIFY(page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+        QVERIFY(qobject_cast<TFortranLexer*>(page->lexer()));
         IniConfig->WriteValue(105, SettingValue(false));
         IniConfig->WriteValue(60, SettingValue(false));
         s->EditorWindow()->ApplyEditorSettings(page);
@@ -501,18 +503,6 @@ private Q_SLOTS:
         TfrmGoTo digits(1);
         QTest::keyClicks(digits.cbxGoTo->lineEdit(), "4a2");
         QCOMPARE(digits.cbxGoTo->currentText(), QString("142"));
-    }
-
-    void pushComboHistoryKeepsTheStoredSpelling()
-    {
-        QComboBox box;
-        box.setEditable(true);
-        box.addItems({"x", "abc"});
-        box.setCurrentText("ABC");
-        PushComboHistory(&box);
-        QCOMPARE(box.itemText(0), QString("abc"));
-        QCOMPARE(box.itemText(1), QString("x"));
-        QCOMPARE(box.currentText(), QString("abc"));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
+#include "editor/SynFortranSyn.h"
 #include "editor/qt/EditorTexts.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
@@ -24,6 +25,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent), m_mdi(new QMdiArea(this)
     resize(900, 650);
     TEditorTabBar::AcceptDropsOnFrame(m_mdi->viewport());
     EditorHost = this;
+    m_synFortranSyn = std::make_unique<TSynFortranSyn>();
+    m_synFortranSyn->LoadAttributes();
     m_search = std::make_unique<TSearchCommands>(this);
     m_projects = std::make_unique<TProjectManager>();
     m_projects->OnSaveSourceQuery = [this](TCustomSource* entry, bool& saved) { saved = SaveEntry(entry, false); };

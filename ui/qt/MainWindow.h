@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class TSynFortranSyn;
+
 class QMdiArea;
 class QMdiSubWindow;
 class TCustomSource;
@@ -44,6 +46,7 @@ public:
     QWidget* MainWidget() override { return this; }
     void BeginRedrawLock() override { BeginFormUpdate(this); }
     void EndRedrawLock() override { EndFormUpdate(this); }
+    TSynFortranSyn* FortranHighlighter() override { return m_synFortranSyn.get(); }
 
     // Every page of every editor window, in window order.
     QList<TStreakSynEdit*> Pages() const;
@@ -55,6 +58,7 @@ protected:
 
 private:
     QMdiArea* m_mdi;
+    std::unique_ptr<TSynFortranSyn> m_synFortranSyn;
     std::unique_ptr<TProjectManager> m_projects;
     std::unique_ptr<TSearchCommands> m_search;
 };

@@ -1,5 +1,4 @@
 #include "editor/CodePageText.h"
-#include "editor/EditorOptions.h"
 #include "platform/CodePages.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +42,6 @@ TEST(CodePageText, CharactersACodePageCannotHoldAreRefused)
     EXPECT_EQ(codepage::TypedChar(U'\u0416', TextCodePage::Oem), 0u);
     EXPECT_EQ(codepage::TypedChar(U'\u20AC', TextCodePage::Ansi), U'\u20AC');
     EXPECT_EQ(codepage::TypedChar(U'\u0416', TextCodePage::Ansi), 0u);
-}
-
-TEST(EditorSettingTexts, GuidesFontsAndColours)
-{
-    EXPECT_EQ(GuideColumnsFromText("6,x,72"), (std::vector<int>{6, 72}));
-    EXPECT_EQ(GuideColumnsFromText("5,6,72"), (std::vector<int>{5, 6, 72}));
-    EXPECT_TRUE(GuideColumnsFromText("").empty());
-    const TFontFields f = FontFieldsFromText("Terminal,8,$80000008,1,-11,0,1,0,0,0");
-    EXPECT_EQ(f.Name, "Terminal");
-    EXPECT_EQ(f.Size, 8);
-    EXPECT_TRUE(f.Bold);
-    const TAttributeColors none = AttributeColorsFromText(",,0,0,0,0");
-    EXPECT_FALSE(none.HasBackground);
-    EXPECT_FALSE(none.HasForeground);
-    const TAttributeColors red = AttributeColorsFromText("$000000FF,$00FFFFFF,0,0,0,0");
-    EXPECT_TRUE(red.HasBackground);
-    EXPECT_EQ(red.Background, 0xFFu);
-    EXPECT_EQ(red.Foreground, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// Styles a generated 200,000-line fixed-form Fortran file with Velmo's lexer and with QScintilla's built-in
+// Fortran 77 lexer in one offscreen editor, and measures the scanner alone and the lines restyled by edits.
+// Last line: "ratio <ours/built-in>".
+#include "editor/qt/FortranLexer.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// A block of fixed-form source with every kind of token; numbers vary from block to block.
+std::string Generate(int lines, int* continuedLine)
+{
+    std::string text;
+    text.reserve(static_cast<size_t>(lines) * 40);
+    int n = 0, block = 0;
+    auto add = [&](const std::string& l) {
+        if (n < lines) {
+            text += l;
+            text += '\n';
+            ++n;
+        }
+    };
+    *continuedLine = -1;
+    while (n < lines) {
+        std::string b = std::to_string(block++);
+        add("C     Block " + b + ": comment line in column one");
+        add("      SUBROUTINE SUB" + b + "(A, N, X)");
+        add("      IMPLICIT NONE");
+        add("      INTEGER N, I, J" + b);
+        add("      DOUBLE PRECISION A(N), X, Y" + b);
+        add("      CHARACTER*40 NAME");
+        add("* star comment with 'quotes' inside");
+        add("      DO 10 I = 1, N");
+        add("         A(I) = 1.5D+" + std::to_string(block % 30) + " * X - 2.0E-3 + " + b);
+        add("         IF (A(I) .GT. 0.5 .AND. I .NE. N) THEN");
+        add("            Y" + b + " = A(I) ** 2 + .25");
+        add("         ELSE IF (X .EQ. 1.0) THEN");
+        add("            GO TO 20");
+        add("         END IF");
+        add("   10 CONTINUE");
+        if (*continuedLine < 0 && n > lines / 2)
+            *continuedLine = n;
+        add("      NAME = 'first part of a continued \\");
+        add("     &string, it''s still open'");
+        add("      WRITE (*, *) 'Result: ', Y" + b + ", \"done\"  ! trailing");
+        add("   20 RETURN");
+        add("      END");
+    }
+    return text;
+}
+
+// Styles the whole document with the editor's current lexer: median of runs.
+double StyleAll(QsciScintilla& editor, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto t0 = Clock::now();
+        editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        times.push_back(Seconds(t0, Clock::now()));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lineCount = 200000;
+    int continued = -1;
+    const std::string text = Generate(lineCount, &continued);
+    std::printf("file: %d lines, %.1f MB\n", lineCount, text.size() / 1e6);
+
+    // The scanner alone, over every line in order.
+    {
+        TSynFortranSyn syn;
+        std::vector<TSynFortranSyn::TToken> tokens;
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            auto t0 = Clock::now();
+            int range = rsUnknown;
+            size_t pos = 0;
+            while (pos < text.size()) {
+                size_t eol = text.find('\n', pos);
+                tokens.clear();
+                range = syn.ScanLine(text.data() + pos, eol - pos, range, tokens);
+                pos = eol + 1;
+            }
+            best = std::min(best, Seconds(t0, Clock::now()));
+        }
+        std::printf("scanner: %.1f ms, %.0f MB/s\n", best * 1e3, text.size() / 1e6 / best);
+    }
+
+    QsciScintilla editor;
+    editor.resize(800, 600);
+    editor.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    TFortranLexer ours;
+    QsciLexerFortran77 builtin;
+    const int runs = 5;
+    double oursTime = 0, builtinTime = 0;
+    for (int round = 0; round < 2; ++round) {
+        editor.setLexer(&builtin);
+        builtinTime = StyleAll(editor, runs);
+        editor.setLexer(&ours);
+        ours.ResetStyledLines();
+        oursTime = StyleAll(editor, runs);
+    }
+    std::printf("ours: %.1f ms for the whole document (%d lines per run)\n", oursTime * 1e3,
+                ours.StyledLines().Count / runs);
+    std::printf("built-in QsciLexerFortran77: %.1f ms for the whole document\n", builtinTime * 1e3);
+
+    // Typing into the middle: a letter inside a statement, then a backslash that continues a string.
+    auto typeAt = [&](int line, int column, const char* what, const char* label) {
+        ours.ResetStyledLines();
+        long pos = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) +
+                   column;
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(pos), what);
+        editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(pos), -1L);
+        const auto& s = ours.StyledLines();
+        std::printf("typing %s at line %d: restyled lines %d-%d (%d lines)\n", label, line + 1, s.First + 1,
+                    s.Last + 1, s.Count);
+    };
+    typeAt(lineCount / 2 + 3, 12, "x", "a letter");
+    // The continued line ends "...continued \": a quote before the backslash closes the string there.
+    const long contLen = editor.lineLength(continued) - 1;
+    typeAt(continued, static_cast<int>(contLen - 1), "'", "a closing quote before the continuation");
+
+    // A string opened and continued at the end of the line before: the next lines' ranges change in turn.
+    const long before = continued - 1;
+    typeAt(static_cast<int>(before), static_cast<int>(editor.lineLength(static_cast<int>(before)) - 1), "'\\",
+           "an open continued string");
+
+    std::printf("ratio %.3f\n", oursTime / builtinTime);
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "config/SettingEncodings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+// Settings colours and fonts on Qt. A system colour ($80000000 + index) takes the matching role of the
+// palette, so that it follows the desktop's colour scheme; clNone gives an invalid QColor.
+QColor ColorToQColor(TColor color, const QPalette& palette);
+QColor ColorToQColor(TColor color);  // the application's palette
+TColor QColorToColor(const QColor& color);
+
+QFont FontSpecToQFont(const TFontSpec& font);
+// The spec of a Qt font; colour and character set are not part of a QFont and come from the caller.
+TFontSpec QFontToFontSpec(const QFont& font, TColor color, uint8_t charset);

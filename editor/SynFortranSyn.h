@@ -1,0 +1,152 @@
+#pragma once
+#include "editor/SynHighlighterAttributes.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDefaultConfig;
+
+// Token kinds, numbered as the editor and the exporters see them.
+enum TtkTokenKind : int {
+    tkComment = 0,
+    tkIdentifier = 1,
+    tkKey = 2,
+    tkNull = 3,
+    tkNumber = 4,
+    tkSpace = 5,
+    tkString = 6,
+    tkSymbol = 7,
+    tkUnknown = 8,
+};
+constexpr int TokenKindCount = 9;
+
+// The state carried from one line to the next: inside a string continued by a trailing backslash
+// (opened with an apostrophe or with a quotation mark), or none.
+enum TRangeState : int { rsApostrophe = 0, rsQuote = 1, rsUnknown = 2 };
+
+// Default-attribute roles the editor asks for.
+enum TSynAttributeRole : int {
+    SYN_ATTR_COMMENT = 0,
+    SYN_ATTR_IDENTIFIER = 1,
+    SYN_ATTR_KEYWORD = 2,
+    SYN_ATTR_STRING = 3,
+    SYN_ATTR_WHITESPACE = 4,
+    SYN_ATTR_SYMBOL = 5,
+};
+
+// Fortran scanner: splits one NUL-terminated line into tokens. It knows nothing of fixed-form columns
+// beyond column 1; keywords are matched without regard to case.
+class TSynFortranSyn {
+public:
+    struct TToken {
+        int Kind;
+        int Start;
+        int Length;
+        bool operator==(const TToken&) const = default;
+    };
+
+    TSynFortranSyn();
+    TSynFortranSyn(const TSynFortranSyn&) = delete;
+    TSynFortranSyn& operator=(const TSynFortranSyn&) = delete;
+
+    // The editor's line protocol. The caller keeps line alive (and NUL-terminated) while it is scanned.
+    void SetLine(const char* line, int lineNumber);
+    void Next();
+    bool GetEol() const { return m_tokenKind == tkNull; }
+    std::string_view GetToken() const { return {m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos)}; }
+    int GetTokenPos() const { return m_tokenPos; }
+    int GetTokenKind() const { return m_tokenKind; }
+    TSynHighlighterAttributes* GetTokenAttribute() const { return AttributeOfKind(m_tokenKind); }
+    int GetLineNumber() const { return m_lineNumber; }
+
+    int GetRange() const { return m_range; }
+    void SetRange(int range) { m_range = range; }
+    void ResetRange() { m_range = rsUnknown; }
+
+    TSynHighlighterAttributes* GetDefaultAttribute(int role) const;
+    TSynHighlighterAttributes* AttributeOfKind(int kind) const;
+
+    // Scans a whole line of length bytes (line ends excluded) from startRange: appends its tokens, Null
+    // excluded, and gives the range the next line starts with. An embedded NUL ends the line's text,
+    // as it would for the editor.
+    int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens);
+
+    static bool IsWordChar(unsigned char c);
+    static const char* WordCharacters();  // every word character, in code order
+    static const char* GetLanguageName() { return "Fortran"; }
+    std::string DefaultFilter = "Fortran Files (*.for)|*.for";
+
+    // The seven attributes, in the order of their kinds' table.
+    TSynHighlighterAttributes CommentAttri{"Comment", "Comment", fsItalic};
+    TSynHighlighterAttributes IdentifierAttri{"Identifier", "Identifier", 0};
+    TSynHighlighterAttributes KeyAttri{"Reserved Word", "Key", fsBold};
+    TSynHighlighterAttributes NumberAttri{"Number", "Number", 0};
+    TSynHighlighterAttributes SpaceAttri{"Space", "Space", 0};
+    TSynHighlighterAttributes StringAttri{"String", "String", 0};
+    TSynHighlighterAttributes SymbolAttri{"Symbol", "Symbol", 0};
+    static constexpr int FirstAttributeItem = 165;  // items 165..171, in the order above
+    std::array<TSynHighlighterAttributes*, 7> Attributes();
+
+    // Reads the attributes from the settings items; the store-less form uses IniConfig when it exists
+    // and the table defaults otherwise.
+    void LoadAttributes(TDefaultConfig& config);
+    void LoadAttributes();
+    void SaveAttributes(TDefaultConfig& config);
+
+    // Called on any attribute change, so that every editor using the highlighter repaints.
+    int AddChangeListener(std::function<void()> listener);
+    void RemoveChangeListener(int id);
+
+private:
+    using Proc = void (TSynFortranSyn::*)();
+
+    void InitDispatch();
+    void Dispatch();
+
+    void NullProc();
+    void LFProc();
+    void CRProc();
+    void SpaceProc();
+    void CommentProc();
+    void ColumnOneProc();  // '*' and '#'
+    void StringProc();
+    void SymbolProc();
+    void LowerProc();
+    void EqualProc();
+    void GreaterProc();
+    void DotProc();
+    void NumberProc();
+    void BProc();
+    void DProc();
+    void GProc();
+    void FProc();
+    void NProc();
+    void TProc();
+    void IdentProc();
+    void UnknownProc();
+
+    int KeyHash(int pos);
+    int IdentKind(int pos);
+    int OperatorWordLength(int pos) const;
+    bool MatchesAt(int pos, const char* word) const;
+    bool IsTerminator(int pos) const;
+    bool TwoWordAt(const char* first, std::initializer_list<const char*> seconds);
+    bool PrecededBy(int pos, const char* word, bool digitsBetween) const;
+    void LookBehindKey(const char* word, const char* before, bool digitsBetween);
+
+    std::array<Proc, 256> m_procTable{};
+    const char* m_line = "";
+    int m_lineNumber = 0;
+    int m_run = 0;
+    int m_tokenPos = 0;
+    int m_tokenKind = tkNull;
+    int m_range = rsUnknown;
+    int m_stringLen = 0;
+    std::string m_scratch;
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_nextListener = 1;
+};

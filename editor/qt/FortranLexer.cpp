@@ -1,0 +1,219 @@
+#include "editor/qt/FortranLexer.h"
+
+#include "config/qt/SettingColors.h"
+
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Line state: set flag, start range, end range.
+constexpr int kStyled = 0x100;
+int MakeState(int startRange, int endRange)
+{
+    return kStyled | (startRange << 4) | endRange;
+}
+int StartRangeOf(int state)
+{
+    return (state & kStyled) ? (state >> 4) & 0xF : -1;
+}
+int EndRangeOf(int state)
+{
+    return (state & kStyled) ? state & 0xF : rsUnknown;
+}
+
+const char* const kStyleNames[TokenKindCount] = {"Comment", "Identifier", "Reserved Word", "Null", "Number",
+                                                 "Space",   "String",     "Symbol",        "Unknown"};
+
+}  // namespace
+
+TFortranLexer::TFortranLexer(TSynFortranSyn* syn, QObject* parent) : QsciLexerCustom(parent), m_syn(syn)
+{
+    if (!m_syn) {
+        m_ownSyn = std::make_unique<TSynFortranSyn>();
+        m_ownSyn->LoadAttributes();
+        m_syn = m_ownSyn.get();
+    }
+    m_listener = m_syn->AddChangeListener([this] { ApplyAttributes(); });
+}
+
+TFortranLexer::~TFortranLexer()
+{
+    m_syn->RemoveChangeListener(m_listener);
+}
+
+QString TFortranLexer::description(int style) const
+{
+    if (style < 0 || style >= TokenKindCount)
+        return {};
+    return QString::fromLatin1(kStyleNames[style]);
+}
+
+QColor TFortranLexer::defaultColor(int style) const
+{
+    auto* a = m_syn->AttributeOfKind(style);
+    QColor c = a ? ColorToQColor(a->Foreground()) : QColor();
+    return c.isValid() ? c : QsciLexer::defaultColor();
+}
+
+QColor TFortranLexer::defaultPaper(int style) const
+{
+    auto* a = m_syn->AttributeOfKind(style);
+    QColor c = a ? ColorToQColor(a->Background()) : QColor();
+    return c.isValid() ? c : QsciLexer::defaultPaper();
+}
+
+QFont TFortranLexer::defaultFont(int style) const
+{
+    QFont f = QsciLexer::defaultFont();
+    if (auto* a = m_syn->AttributeOfKind(style)) {
+        f.setBold(a->Style() & fsBold);
+        f.setItalic(a->Style() & fsItalic);
+        f.setUnderline(a->Style() & fsUnderline);
+        f.setStrikeOut(a->Style() & fsStrikeOut);
+    }
+    return f;
+}
+
+void TFortranLexer::ApplyAttributes()
+{
+    for (int style = 0; style < TokenKindCount; ++style) {
+        setColor(defaultColor(style), style);
+        setPaper(defaultPaper(style), style);
+        setFont(defaultFont(style), style);
+    }
+}
+
+void TFortranLexer::setEditor(QsciScintilla* ed)
+{
+    if (editor())
+        disconnect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &TFortranLexer::OnModified);
+    QsciLexerCustom::setEditor(ed);
+    Invalidate();
+    if (ed)
+        connect(ed, &QsciScintillaBase::SCN_MODIFIED, this, &TFortranLexer::OnModified);
+}
+
+void TFortranLexer::Invalidate()
+{
+    m_dirtyEnd = 0;
+    m_validEnd = 0;
+}
+
+int TFortranLexer::LineState(int line) const
+{
+    return static_cast<int>(editor()->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line));
+}
+
+int TFortranLexer::LineEndRange(int line) const
+{
+    return editor() ? EndRangeOf(LineState(line)) : rsUnknown;
+}
+
+void TFortranLexer::OnModified(int position, int modificationType, const char*, int length, int, int, int, int,
+                               int, int)
+{
+    const bool inserted = modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT;
+    const bool deleted = modificationType & QsciScintillaBase::SC_MOD_DELETETEXT;
+    if (!inserted && !deleted)
+        return;
+    auto shift = [&](long& mark) {
+        if (mark > position)
+            mark = inserted ? mark + length : std::max<long>(position, mark - length);
+    };
+    shift(m_validEnd);
+    shift(m_dirtyEnd);
+    // The line holding the end of the change is edited too; its state may belong to a line that went away.
+    QsciScintilla* ed = editor();
+    long last = ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position + (inserted ? length : 0));
+    long next = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, last + 1);
+    if (next < 0)
+        next = ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    m_dirtyEnd = std::max(m_dirtyEnd, next);
+}
+
+void TFortranLexer::styleText(int start, int end)
+{
+    QsciScintilla* ed = editor();
+    if (!ed)
+        return;
+    using SB = QsciScintillaBase;
+    const long length = ed->SendScintilla(SB::SCI_GETLENGTH);
+    end = static_cast<int>(std::min<long>(end, length));
+    if (start == 0)
+        Invalidate();  // a request from the top: new text, a new lexer or a recolouring
+    const char* buffer = reinterpret_cast<const char*>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    const long lineCount = ed->SendScintilla(SB::SCI_GETLINECOUNT);
+    long line = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start);
+    long pos = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
+    int range = line > 0 ? EndRangeOf(LineState(static_cast<int>(line - 1))) : rsUnknown;
+    const long firstLine = line;
+
+    // Styling reports nothing that listeners need; leaving those notifications out saves a signal per line.
+    const long mask = ed->SendScintilla(SB::SCI_GETMODEVENTMASK);
+    ed->SendScintilla(SB::SCI_SETMODEVENTMASK, mask & ~(SB::SC_MOD_CHANGESTYLE | SB::SC_MOD_CHANGELINESTATE));
+    ed->SendScintilla(SB::SCI_STARTSTYLING, pos, 0L);
+
+    while (line < lineCount && pos < length) {
+        const bool known = pos >= m_dirtyEnd && pos < m_validEnd;
+        const int state = known ? LineState(static_cast<int>(line)) : 0;
+        long validLine = 0, validPos = 0;
+        if (line > firstLine && known && StartRangeOf(state) == range) {
+            validLine = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, m_validEnd);
+            validPos = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, validLine);
+        }
+        if (validPos > pos) {
+            // Unchanged text from an unchanged start range: every line up to m_validEnd is still right.
+            if (validPos >= end || validLine >= lineCount) {
+                ed->SendScintilla(SB::SCI_STARTSTYLING, std::max<long>(validPos, end), 0L);
+                break;
+            }
+            line = validLine;
+            pos = validPos;
+            range = EndRangeOf(LineState(static_cast<int>(line - 1)));
+            ed->SendScintilla(SB::SCI_STARTSTYLING, pos, 0L);
+            continue;
+        }
+        if (pos >= end && !known)
+            break;
+
+        long textEnd = pos;
+        while (textEnd < length && buffer[textEnd] != '\n' && buffer[textEnd] != '\r')
+            ++textEnd;
+        long lineEnd = textEnd;
+        if (lineEnd < length && buffer[lineEnd] == '\r')
+            ++lineEnd;
+        if (lineEnd < length && buffer[lineEnd] == '\n')
+            ++lineEnd;
+
+        m_tokens.clear();
+        const int endRange = m_syn->ScanLine(buffer + pos, static_cast<size_t>(textEnd - pos), range, m_tokens);
+        m_styles.resize(static_cast<size_t>(lineEnd - pos));
+        char* styles = m_styles.data();
+        // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
+        std::memset(styles, tkUnknown, static_cast<size_t>(textEnd - pos));
+        std::memset(styles + (textEnd - pos), tkSpace, static_cast<size_t>(lineEnd - textEnd));
+        for (const auto& t : m_tokens)
+            std::memset(styles + t.Start, t.Kind, static_cast<size_t>(t.Length));
+        ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(lineEnd - pos), styles);
+        const int newState = MakeState(range, endRange);
+        if (!known || state != newState)
+            ed->SendScintilla(SB::SCI_SETLINESTATE, static_cast<unsigned long>(line), static_cast<long>(newState));
+
+        if (m_styled.First < 0 || line < m_styled.First)
+            m_styled.First = static_cast<int>(line);
+        m_styled.Last = std::max(m_styled.Last, static_cast<int>(line));
+        ++m_styled.Count;
+
+        range = endRange;
+        pos = lineEnd;
+        ++line;
+    }
+
+    ed->SendScintilla(SB::SCI_SETMODEVENTMASK, mask);
+    const long styledTo = ed->SendScintilla(SB::SCI_GETENDSTYLED);
+    m_validEnd = std::max(m_validEnd, styledTo);
+    if (styledTo >= m_dirtyEnd)
+        m_dirtyEnd = 0;
+}

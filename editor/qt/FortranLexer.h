@@ -1,0 +1,67 @@
+#pragma once
+#include "editor/SynFortranSyn.h"
+
+#include "editor/qt/QsciHeaders.h"
+
+#include <memory>
+#include <vector>
+
+class QsciScintilla;
+
+// Binds the Fortran scanner to a QScintilla editor. Styles whole lines: the buffer is read in place once per
+// request, each line gets one styling call, and the range it ends with is kept in the line's state (with
+// the range it started from). Lines after an edit are scanned again only while their start range differs
+// from the one they were last styled with; once a line's start range agrees, the rest is still right.
+// Style numbers are the token kinds.
+class TFortranLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    // Uses syn (not owned; it must outlive the lexer), or an own scanner with the stored attributes.
+    explicit TFortranLexer(TSynFortranSyn* syn = nullptr, QObject* parent = nullptr);
+    ~TFortranLexer() override;
+
+    TSynFortranSyn& Highlighter() { return *m_syn; }
+
+    const char* language() const override { return TSynFortranSyn::GetLanguageName(); }
+    QString description(int style) const override;
+    const char* wordCharacters() const override { return TSynFortranSyn::WordCharacters(); }
+    bool caseSensitive() const override { return false; }
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+
+    void styleText(int start, int end) override;
+    void setEditor(QsciScintilla* editor) override;
+
+    // Forgets what is styled, so that the next request scans from its start to its end.
+    void Invalidate();
+
+    // The lines scanned since the last reset, and the first and last of them (-1 when none).
+    struct TStyledLines {
+        int Count = 0;
+        int First = -1;
+        int Last = -1;
+    };
+    const TStyledLines& StyledLines() const { return m_styled; }
+    void ResetStyledLines() { m_styled = {}; }
+
+    // The range a line ends with, as last styled (2 for lines never styled).
+    int LineEndRange(int line) const;
+
+private:
+    void OnModified(int position, int modificationType, const char* text, int length, int linesAdded,
+                    int line, int foldNow, int foldPrev, int token, int annotationLines);
+    void ApplyAttributes();
+    int LineState(int line) const;
+
+    std::unique_ptr<TSynFortranSyn> m_ownSyn;
+    TSynFortranSyn* m_syn;
+    int m_listener = 0;
+    // Below m_dirtyEnd lies edited text not yet styled again; below m_validEnd every line has been styled,
+    // if perhaps from a start range that has changed since.
+    long m_dirtyEnd = 0;
+    long m_validEnd = 0;
+    TStyledLines m_styled;
+    std::vector<TSynFortranSyn::TToken> m_tokens;
+    std::vector<char> m_styles;
+};

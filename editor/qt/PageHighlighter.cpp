@@ -1,7 +1,0 @@
-#include "editor/qt/PageHighlighter.h"
-
-QsciLexer* CreatePageHighlighter(QObject* parent)
-{
-    (void)parent;
-    return nullptr;
-}
