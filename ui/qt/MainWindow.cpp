@@ -9,6 +9,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "project/qt/ProjectModel.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +57,46 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent), m_mdi(new QMdiArea(this)
             break;
         }
     };
+    AddEditorShortcuts();
+}
+
+void TfrmMain::AddEditorShortcuts()
+{
+    // Keys for the page commands until the menus and toolbars carry them.
+    const auto add = [this](const QKeySequence& key, auto command) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command);
+        addAction(action);
+    };
+    const auto onPage = [this](auto command) {
+        return [this, command]() {
+            if (TStreakSynEdit* page = ActiveEditorControl())
+                command(*page);
+        };
+    };
+    add(QKeySequence::New, [this]() { NewSource(); });
+    add(QKeySequence::Save, [this]() {
+        if (TStreakSynEdit* page = ActiveEditorControl(); page && page->Entry)
+            SaveEntry(page->Entry, false);
+    });
+    add(QKeySequence::Find, onPage([this](TStreakSynEdit& p) { m_search->Find(p); }));
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), onPage([this](TStreakSynEdit& p) { m_search->Replace(p); }));
+    add(QKeySequence(Qt::Key_F3), onPage([this](TStreakSynEdit& p) { m_search->SearchAgain(p); }));
+    add(QKeySequence(Qt::CTRL | Qt::Key_G), onPage([this](TStreakSynEdit& p) { m_search->GoTo(p); }));
+    const auto editorWindow = [this]() -> TfrmEditor* {
+        QMdiSubWindow* sub = m_mdi->activeSubWindow();
+        return sub ? qobject_cast<TfrmEditor*>(sub->widget()) : nullptr;
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_Tab), [editorWindow]() {
+        if (TfrmEditor* w = editorWindow())
+            w->NextPage();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [editorWindow]() {
+        if (TfrmEditor* w = editorWindow())
+            w->PreviousPage();
+    });
 }
 
 TfrmMain::~TfrmMain()

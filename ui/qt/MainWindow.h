@@ -57,6 +57,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void AddEditorShortcuts();
+
     QMdiArea* m_mdi;
     std::unique_ptr<TSynFortranSyn> m_synFortranSyn;
     std::unique_ptr<TProjectManager> m_projects;
