@@ -90,6 +90,8 @@ std::string RelativeSource(const std::string& projectFile, const std::string& so
         if (i + 1 < target.size())
             out += "/";
     }
+    if (source.back() == '/')
+        out += "/";
     return out;
 }
 

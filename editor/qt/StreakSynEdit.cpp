@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -93,8 +94,12 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     DocumentPages()[DocumentId()] = m_codePage;
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
-        if (m_dirtyLine >= 0 && m_dirtyLine != line && m_options.TrimTrailingSpaces)
-            TrimLine(m_dirtyLine);
+        // Trailing blanks go when the caret leaves a line that was edited.
+        if (m_dirtyLine < 0 || m_dirtyLine == line)
+            return;
+        const int edited = std::exchange(m_dirtyLine, -1);
+        if (m_options.TrimTrailingSpaces)
+            TrimLine(edited);
         m_dirtyLine = -1;
     });
     connect(this, &QsciScintilla::textChanged, this, [this]() {

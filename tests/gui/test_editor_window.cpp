@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +124,62 @@ private Q_SLOTS:
         TCustomSource* s = OpenText("o.f", "abc\n");
         QTest::keyClicks(s->EditorControl(), "X");
         QCOMPARE(s->EditorControl()->text(), QString("Xbc\n"));
+    }
+
+    void keysThatTheSettingsShape()
+    {
+        std::string text = "      X = 1   \n\n";
+        for (int i = 0; i < 200; ++i)
+            text += "line\n";
+        // Smart tabs: Tab goes to the next word start of the line above.
+        TCustomSource* s = OpenText("k.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        page->setFocus();
+        page->SetCaretLineColumn(2, 1);
+        QTest::keyClick(page, Qt::Key_Tab);
+        QCOMPARE(page->CaretColumn(), 7);
+        QCOMPARE(page->text(1), QString("      \n"));
+        // Trailing blanks go when the caret leaves an edited line.
+        page->SetCaretLineColumn(1, 15);
+        QTest::keyClicks(page, "  ");
+        QApplication::processEvents();  // the control reports caret moves when it paints
+        QTest::keyClick(page, Qt::Key_Down);
+        QApplication::processEvents();
+        QCOMPARE(page->text(0), QString("      X = 1\n"));
+        // Paging: a whole page, half a page, or one line less.
+        const int screen = int(page->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        QVERIFY(screen > 4);
+        struct Row {
+            int item;
+            int step;
+        } rows[] = {{0, screen}, {69, screen / 2}, {81, screen - 1}};
+        for (const Row& r : rows) {
+            if (r.item)
+                IniConfig->WriteValue(r.item, SettingValue(true));
+            s->EditorWindow()->ApplyEditorSettings(page);
+            page->SetCaretLineColumn(10, 1);
+            QTest::keyClick(page, Qt::Key_PageDown);
+            QCOMPARE(page->CaretLine(), 10 + r.step);
+            if (r.item)
+                IniConfig->WriteValue(r.item, SettingValue(false));
+        }
+        // Without "Want tabs" Tab leaves the page and inserts nothing.
+        IniConfig->WriteValue(62, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        const QString before = page->text();
+        QTest::keyClick(page, Qt::Key_Tab);
+        QCOMPARE(page->text(), before);
+    }
+
+    void scrollHintShowsTheTopLine()
+    {
+        std::string text;
+        for (int i = 0; i < 500; ++i)
+            text += "x\n";
+        TCustomSource* s = OpenText("h.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        Q_EMIT page->verticalScrollBar()->sliderMoved(41);
+        QCOMPARE(page->ScrollHintText(), QString("Top Line: 42"));
     }
 
     void typedCharactersBecomeCharactersOfTheCodePage_data()
