@@ -312,9 +312,8 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event)
 
 TStreakSynEdit* TfrmEditor::NewPage(TCustomSource* entry, TStreakSynEdit* existing)
 {
+    // A control handed over has been cut loose from its old window (ReleasePage).
     TStreakSynEdit* control = existing ? existing : new TStreakSynEdit(m_bevelPanel1);
-    if (existing)
-        disconnect(existing, nullptr, nullptr, nullptr);
     control->Entry = entry;
     connect(control, &TStreakSynEdit::PageTextChanged, this, &TfrmEditor::ClearErrorLines);
     connect(control, &TStreakSynEdit::StatusChanged, this, [this, control](int changes) { OnStatusChange(control, changes); });

@@ -360,6 +360,14 @@ private Q_SLOTS:
         QCOMPARE(control->text(), QString("kept"));
         QCOMPARE(first->PageCount(), 1);
         QCOMPARE(s->EditorWindow()->PageCount(), 1);
+        // The control still reports to its new window, and no more to the old one.
+        s->EditorWindow()->MarkErrorLine(1);
+        control->insert("!");
+        QVERIFY(s->EditorWindow()->ErrorLines().empty());
+        QVERIFY(s->GetModified());
+        control->SetCaretLineColumn(1, 3);
+        QApplication::processEvents();
+        QCOMPARE(s->EditorWindow()->StatusPositionText(), QString("  1 :   3   "));
     }
 };
 
