@@ -1,6 +1,7 @@
 #include "app/qt/MessageBoxes.h"
 
 #include "app/StartupTexts.h"
+#include "lang/StringTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,11 +19,16 @@ const char* const ButtonProperty = "velmoButton";
 
 TMessageBoxTexts& Texts()
 {
-    static TMessageBoxTexts texts{
-        {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help"},
-        {"Warning", "Error", "Information", "Confirm"},
-        starttext::ApplicationTitle,
-        starttext::strDoNotShowThisMessageAgain};
+    static TMessageBoxTexts texts = [] {
+        TMessageBoxTexts t;
+        for (int i = 0; i < msg::ButtonCount; ++i)
+            t.Buttons[i] = QString::fromStdString(BuiltInMessageBoxText(mbtYes + i));
+        for (int i = 0; i < 4; ++i)
+            t.Captions[i] = QString::fromStdString(BuiltInMessageBoxText(mbtWarning + i));
+        t.Title = starttext::ApplicationTitle;
+        t.DontShowAgain = QString::fromStdString(BuiltInString(strDoNotShowThisMessageAgain));
+        return t;
+    }();
     return texts;
 }
 
@@ -163,7 +169,7 @@ int msg::ResultOf(Button b)
     return b >= 0 && b < ButtonCount ? results[b] : mrNone;
 }
 
-const TMessageBoxTexts& MessageBoxTexts() { return Texts(); }
+const TMessageBoxTexts& CurrentMessageBoxTexts() { return Texts(); }
 
 void SetMessageBoxTexts(const std::array<QString, msg::ButtonCount>& buttons, const std::array<QString, 4>& captions)
 {

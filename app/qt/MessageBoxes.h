@@ -36,7 +36,7 @@ struct TMessageBoxTexts {
     QString Title;
     QString DontShowAgain;
 };
-const TMessageBoxTexts& MessageBoxTexts();
+const TMessageBoxTexts& CurrentMessageBoxTexts();
 // Called by the language engine when a language is applied.
 void SetMessageBoxTexts(const std::array<QString, msg::ButtonCount>& buttons, const std::array<QString, 4>& captions);
 void SetDontShowAgainText(const QString& text);

@@ -8,6 +8,7 @@
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "config/VelmoPath.h"
+#include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "ui/qt/MainWindow.h"
 
@@ -149,7 +150,7 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
         ApplyLoadedLanguage();
 
     // 8.-10. Association offer and components check.
-    SetSplashStatus(starttext::strVerifyingComponents);
+    SetSplashStatus(StringTable[strVerifyingComponents].c_str());
     OfferAssociation();
     // A termination signal during a question ends the start as a No would.
     if (terminationRequested || !CheckComponents() || terminationRequested) {
@@ -160,12 +161,12 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     }
 
     // 11.-14. The main window, painted once it is filled.
-    SetSplashStatus(starttext::strCreatingEnvironment);
+    SetSplashStatus(StringTable[strCreatingEnvironment].c_str());
     QApplication::setQuitOnLastWindowClosed(true);
     frmMain = new TfrmMain;
     m_mainCreated = true;
     BeginFormUpdate(frmMain);
-    SetSplashStatus(starttext::strStarting);
+    SetSplashStatus(StringTable[strStarting].c_str());
     if (SplashWindow)
         SplashWindow->StartTimer();
 
@@ -199,11 +200,11 @@ void TStartup::OfferAssociation()
         return;
     bool show = true;
     const std::string title = starttext::ApplicationTitle;
-    const int answer = ShowMessageDialog(Q(FormatText(starttext::strMsgAssociateExtension, {title})),
+    const int answer = ShowMessageDialog(Q(FormatText(StringTable[strMsgAssociateExtension], {title})),
                                          msg::Confirmation, msg::YesNo, 0, show);
     if (answer == msg::mrYes)
         Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true, 1, starttext::DdeService,
-                  starttext::DdeTopic, FormatText(starttext::strSourceFileDescription, {title}));
+                  starttext::DdeTopic, FormatText(StringTable[strSourceFileDescription], {title}));
     IniConfig->WriteValue(itemAssociate, SettingValue(show));
 }
 
@@ -222,7 +223,7 @@ bool TStartup::CheckComponents()
             if (fsys::FileExists(file))
                 continue;
             const int answer = ShowMessageDialog(
-                Q(FormatText(starttext::strMsgFileMissing, {file, starttext::ProductName})), msg::Error,
+                Q(FormatText(StringTable[strMsgFileMissing], {file, starttext::ProductName})), msg::Error,
                 msg::Bit(msg::Yes) | msg::Bit(msg::No) | msg::Bit(msg::YesToAll), 0, report);
             if (answer == msg::mrNo || terminationRequested) {
                 goOn = false;

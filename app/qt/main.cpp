@@ -1,4 +1,5 @@
 #include "app/qt/Startup.h"
+#include "lang/qt/LanguageSwitch.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
         files.push_back(QFile::decodeName(argv[i]));
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
+    InstallLanguageHooks();
     TStartup startup;
     return startup.Run(files);
 }

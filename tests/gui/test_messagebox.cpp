@@ -62,7 +62,7 @@ private Q_SLOTS:
 
     void longCaptionsWidenButtonsAndBox()
     {
-        const TMessageBoxTexts saved = MessageBoxTexts();
+        const TMessageBoxTexts saved = CurrentMessageBoxTexts();
         auto buttons = saved.Buttons;
         buttons[msg::Yes] = "&Yes, go on with every file that is listed";
         buttons[msg::No] = "No";
