@@ -40,9 +40,10 @@ void LoadHistory(QComboBox* combo, int item)
         combo->addItem(QString::fromStdString(s));
 }
 
-QGroupBox* RadioGroup(const QString& title, QRadioButton*& first, const QString& a, QRadioButton*& second, const QString& b)
+QGroupBox* RadioGroup(QGroupBox*& box, const QString& title, QRadioButton*& first, const QString& a,
+                      QRadioButton*& second, const QString& b)
 {
-    auto* box = new QGroupBox(title);
+    box = new QGroupBox(title);
     auto* layout = new QVBoxLayout(box);
     first = new QRadioButton(a, box);
     second = new QRadioButton(b, box);
@@ -59,12 +60,47 @@ QGroupBox* RadioGroup(const QString& title, QRadioButton*& first, const QString&
 
 TfrmFind::TfrmFind(QWidget* parent) : TfrmFind(parent, false) {}
 
-TfrmFind::TfrmFind(QWidget* parent, bool replace) : TfrmDialogBase(parent)
+TfrmFind::TfrmFind(QWidget* parent, bool replace) : TfrmDialogBase(parent), m_translation(replace ? "Replace" : "Find")
 {
     Build(replace);
-    if (!replace)
+    if (!replace) {
         LoadSettings();
+        BindTranslation("Tab:Find/");
+        m_translation.Bind("Tab:Find", m_page);
+        RegisterTranslatable(this);
+    }
     adjustSize();  // the form base's default size is for frame windows
+}
+
+void TfrmFind::BindTranslation(const std::string& prefix)
+{
+    m_translation.Bind("", this);
+    m_translation.Bind(prefix + "Label:Find", m_findLabel);
+    m_translation.Bind(prefix + "ComboBox:Find", cbxFind);
+    m_translation.Bind(prefix + "GroupBox:Options", m_options);
+    m_translation.Bind(prefix + "GroupBox:Options/CheckBox:CaseSensitive", chkCase);
+    m_translation.Bind(prefix + "GroupBox:Options/CheckBox:WholeWordsOnly", chkWords);
+    m_translation.Bind(prefix + "GroupBox:Direction", m_direction);
+    m_translation.Bind(prefix + "GroupBox:Direction/RadioButton:Forward", rdbForward);
+    m_translation.Bind(prefix + "GroupBox:Direction/RadioButton:Backward", rdbBackward);
+    m_translation.Bind(prefix + "GroupBox:Scope", m_scope);
+    m_translation.Bind(prefix + "GroupBox:Scope/RadioButton:Global", rdbGlobal);
+    m_translation.Bind(prefix + "GroupBox:Scope/RadioButton:SelectedText", rdbSelectedText);
+    m_translation.Bind(prefix + "GroupBox:Origin", m_origin);
+    m_translation.Bind(prefix + "GroupBox:Origin/RadioButton:FromCursor", rdbFromCursor);
+    m_translation.Bind(prefix + "GroupBox:Origin/RadioButton:EntireScope", rdbEntireScope);
+    m_translation.Bind("Button:OK", m_ok);
+    m_translation.Bind("Button:Cancel", m_cancel);
+    m_translation.Bind("Button:Help", m_help);
+}
+
+bool TfrmFind::event(QEvent* e)
+{
+    if (e->type() == TApplyLanguageEvent::EventType()) {
+        m_translation.Apply(*static_cast<TApplyLanguageEvent*>(e));
+        return true;
+    }
+    return TfrmDialogBase::event(e);
 }
 
 void TfrmFind::Build(bool replace)
@@ -72,6 +108,7 @@ void TfrmFind::Build(bool replace)
     setWindowTitle(replace ? "Replace Text" : "Find Text");
     auto* outer = new QVBoxLayout(this);
     QWidget* page = new QWidget;
+    m_page = page;
     if (!replace) {
         // The dialog shows one page only.
         auto* tabs = new QTabWidget(this);
@@ -82,6 +119,7 @@ void TfrmFind::Build(bool replace)
     }
     m_grid = new QGridLayout(page);
     auto* label = new QLabel("&Text to find:", page);
+    m_findLabel = label;
     cbxFind = new QComboBox(page);
     cbxFind->setEditable(true);
     cbxFind->setInsertPolicy(QComboBox::NoInsert);
@@ -90,21 +128,23 @@ void TfrmFind::Build(bool replace)
     m_grid->addWidget(label, 0, 0);
     m_grid->addWidget(cbxFind, 0, 1);
     auto* options = new QGroupBox("Options", page);
+    m_options = options;
     auto* optLayout = new QVBoxLayout(options);
     chkCase = new QCheckBox("&Case sensitive", options);
     chkWords = new QCheckBox("&Whole words only", options);
     optLayout->addWidget(chkCase);
     optLayout->addWidget(chkWords);
     m_grid->addWidget(options, 2, 0);
-    m_grid->addWidget(RadioGroup("Direction", rdbForward, replace ? "&Forward" : "F&orward", rdbBackward, "&Backward"), 2, 1);
-    m_grid->addWidget(RadioGroup("Scope", rdbGlobal, "&Global", rdbSelectedText, "&Selected text"), 3, 0);
-    m_grid->addWidget(RadioGroup("Origin", rdbFromCursor, replace ? "Fr&om cursor" : "F&rom cursor", rdbEntireScope,
+    m_grid->addWidget(RadioGroup(m_direction, "Direction", rdbForward, replace ? "&Forward" : "F&orward", rdbBackward, "&Backward"), 2, 1);
+    m_grid->addWidget(RadioGroup(m_scope, "Scope", rdbGlobal, "&Global", rdbSelectedText, "&Selected text"), 3, 0);
+    m_grid->addWidget(RadioGroup(m_origin, "Origin", rdbFromCursor, replace ? "Fr&om cursor" : "F&rom cursor", rdbEntireScope,
                                  "&Entire scope"),
                       3, 1);
     m_buttons = new QDialogButtonBox(this);
-    m_buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
-    m_buttons->addButton(QDialogButtonBox::Cancel);
-    m_buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
+    m_ok->setDefault(true);
+    m_cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
+    m_help = m_buttons->addButton("&Help", QDialogButtonBox::HelpRole);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(m_buttons);
@@ -195,6 +235,12 @@ TfrmReplace::TfrmReplace(QWidget* parent) : TfrmFind(parent, true)
         cbxReplace->setCurrentIndex(0);
     if (IniConfig)
         chkPrompt->setChecked(IniConfig->ValueBool(199));
+    BindTranslation("");
+    m_translation.Bind("Label:Replace", label);
+    m_translation.Bind("ComboBox:Replace", cbxReplace);
+    m_translation.Bind("GroupBox:Options/CheckBox:Prompt", chkPrompt);
+    m_translation.Bind("Button:ReplaceAll", btnReplace);
+    RegisterTranslatable(this);
     adjustSize();
 }
 
@@ -249,7 +295,22 @@ TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : TfrmDialogBase(parent)
     layout->addWidget(buttons);
     LoadHistory(cbxGoTo, 179);
     cbxGoTo->setCurrentText(QString::number(currentLine));
+    m_translation.Bind("", this);
+    m_translation.Bind("Label:Goto", label);
+    m_translation.Bind("ComboBox:Goto", cbxGoTo);
+    m_translation.Bind("Button:OK", buttons->button(QDialogButtonBox::Ok));
+    m_translation.Bind("Button:Cancel", buttons->button(QDialogButtonBox::Cancel));
+    RegisterTranslatable(this);
     adjustSize();
+}
+
+bool TfrmGoTo::event(QEvent* e)
+{
+    if (e->type() == TApplyLanguageEvent::EventType()) {
+        m_translation.Apply(*static_cast<TApplyLanguageEvent*>(e));
+        return true;
+    }
+    return TfrmDialogBase::event(e);
 }
 
 void TfrmGoTo::accept()

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/SearchOptions.h"
+#include "lang/qt/Translate.h"
 
 #include "app/qt/FormBase.h"
 
@@ -30,6 +31,14 @@ public:
 protected:
     TfrmFind(QWidget* parent, bool replace);
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    // Binds the dialog's components to its block of the language template.
+    void BindTranslation(const std::string& prefix);
+    TFormTranslation m_translation;
+    QWidget* m_page = nullptr;
+    class QLabel* m_findLabel = nullptr;
+    class QGroupBox *m_options = nullptr, *m_direction = nullptr, *m_scope = nullptr, *m_origin = nullptr;
+    class QPushButton *m_ok = nullptr, *m_cancel = nullptr, *m_help = nullptr;
     void Build(bool replace);
     void LoadSettings();
     void StoreSettings();
@@ -67,8 +76,12 @@ public:
     QComboBox* cbxGoTo = nullptr;
     void accept() override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     int m_target = 0;
+    TFormTranslation m_translation{"Goto"};
 };
 
 // The Search menu's commands on one page: find, replace, search again, go to.

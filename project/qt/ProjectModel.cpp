@@ -5,6 +5,7 @@
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectPaths.h"
 
@@ -545,9 +546,7 @@ TCustomSource* TProject::AddSource(const std::string& fileName, bool show, bool 
         m_sources.push_back(source);
         if (m_projectSource)
             m_projectSource->SetModified(true);
-        source->SetFileName(name.empty() ? projpath::NewSourceName(ProjectManager ? ProjectManager->SourceWord : "Source",
-                                                                    ++SourceCounter)
-                                         : name);
+        source->SetFileName(name.empty() ? projpath::NewSourceName(StringTable[strSource], ++SourceCounter) : name);
         if (group)
             group->Add(source);
         entry = source;

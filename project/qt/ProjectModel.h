@@ -198,9 +198,6 @@ public:
     std::function<void(TProject*)> OnProjectRemoved;
     std::function<void(TCustomSource*)> OnSourceRemoved;
 
-    // The word untitled sources are named with (the string table's strSource).
-    std::string SourceWord = "Source";
-
 private:
     friend class TProject;
     void Removed(TProject* project);

@@ -5,11 +5,14 @@
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "lang/Parlex.h"
+#include "lang/qt/Translate.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -526,6 +529,25 @@ private Q_SLOTS:
         StringList history;
         IniConfig->ReadStored(182, history);
         QCOMPARE(history, StringList{"0"});
+    }
+
+    void dialogsFollowTheLanguage()
+    {
+        TParlex language;
+        language.LoadFromText("OBJECTS {\r\n  Form:Replace {\r\n    Caption = Substituir texto\r\n"
+                              "    Button:ReplaceAll {\r\n      Caption = Substituir &tudo\r\n    }\r\n"
+                              "    GroupBox:Options {\r\n      CheckBox:Prompt {\r\n        Caption = &Perguntar\r\n"
+                              "      }\r\n    }\r\n  }\r\n  Form:Goto {\r\n    Label:Goto {\r\n"
+                              "      Caption = &Linha:\r\n    }\r\n  }\r\n}\r\n");
+        language.Loaded = true;
+        TfrmReplace replace;
+        TfrmGoTo go(1);
+        Translate(language, &replace);
+        Translate(language, &go);
+        QCOMPARE(replace.windowTitle(), QString("Substituir texto"));
+        QCOMPARE(replace.btnReplace->text(), QString("Substituir &tudo"));
+        QCOMPARE(replace.chkPrompt->text(), QString("&Perguntar"));
+        QVERIFY(go.findChild<QLabel*>()->text() == QString("&Linha:"));
     }
 
     void goToLine()

@@ -148,7 +148,7 @@ bool TfrmMain::SaveEntry(TCustomSource* entry, bool askName)
 {
     std::string name;
     if (askName || !entry->ExistsOnDisk()) {
-        QString filter = edtext::strVelmo2Dialog();
+        QString filter = edtext::FileDialogFilter(strVelmo2Dialog);
         const bool project = entry->Project() && entry == entry->Project()->ProjectSource();
         if (project)
             filter = "Velmo Projects (*.fpr);;" + filter;
