@@ -94,14 +94,7 @@ void TfrmFind::BindTranslation(const std::string& prefix)
     m_translation.Bind("Button:Help", m_help);
 }
 
-bool TfrmFind::event(QEvent* e)
-{
-    if (e->type() == TApplyLanguageEvent::EventType()) {
-        m_translation.Apply(*static_cast<TApplyLanguageEvent*>(e));
-        return true;
-    }
-    return TfrmDialogBase::event(e);
-}
+bool TfrmFind::event(QEvent* e) { return ApplyLanguage(e, m_translation) || TfrmDialogBase::event(e); }
 
 void TfrmFind::Build(bool replace)
 {
@@ -304,14 +297,7 @@ TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : TfrmDialogBase(parent)
     adjustSize();
 }
 
-bool TfrmGoTo::event(QEvent* e)
-{
-    if (e->type() == TApplyLanguageEvent::EventType()) {
-        m_translation.Apply(*static_cast<TApplyLanguageEvent*>(e));
-        return true;
-    }
-    return TfrmDialogBase::event(e);
-}
+bool TfrmGoTo::event(QEvent* e) { return ApplyLanguage(e, m_translation) || TfrmDialogBase::event(e); }
 
 void TfrmGoTo::accept()
 {
