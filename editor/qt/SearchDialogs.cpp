@@ -53,6 +53,15 @@ QGroupBox* RadioGroup(QGroupBox*& box, const QString& title, QRadioButton*& firs
     return box;
 }
 
+// True when the event was the request to apply a language, which the dialog's translation then handled.
+bool ApplyLanguage(QEvent* e, const TFormTranslation& translation)
+{
+    if (e->type() != TApplyLanguageEvent::EventType())
+        return false;
+    translation.Apply(*static_cast<TApplyLanguageEvent*>(e));
+    return true;
+}
+
 }  // namespace
 
 
