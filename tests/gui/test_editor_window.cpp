@@ -174,6 +174,51 @@ private Q_SLOTS:
         QCOMPARE(page->text(), before);
     }
 
+    void mouseSettings()
+    {
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "0123456789abcdef\n";
+        TCustomSource* s = OpenText("m.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        QWidget* view = page->viewport();
+        QApplication::processEvents();
+        const auto pointOf = [page](int line, int column) {
+            const long pos = page->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, long(line), long(column));
+            return QPoint(int(page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                          int(page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2);
+        };
+        const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+            QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button, mods);
+            QApplication::sendEvent(view, &e);
+        };
+        // A right click moves the caret.
+        send(QEvent::MouseButtonPress, pointOf(5, 3), Qt::RightButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, pointOf(5, 3), Qt::RightButton, Qt::NoModifier);
+        QCOMPARE(page->CaretLine(), 6);
+        QCOMPARE(page->CaretColumn(), 4);
+        // Alt+drag selects a column block.
+        send(QEvent::MouseButtonPress, pointOf(2, 2), Qt::LeftButton, Qt::AltModifier);
+        send(QEvent::MouseMove, pointOf(6, 8), Qt::LeftButton, Qt::AltModifier);
+        send(QEvent::MouseButtonRelease, pointOf(6, 8), Qt::LeftButton, Qt::AltModifier);
+        QCOMPARE(page->SelectionMode(), TSelectionMode::Column);
+        QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS)), 5);
+        // Without item 61 neither Alt nor Ctrl makes a block. (A press inside a selection would drag it:
+        // a click elsewhere clears it first.)
+        IniConfig->WriteValue(61, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        for (Qt::KeyboardModifier mod : {Qt::AltModifier, Qt::ControlModifier}) {
+            send(QEvent::MouseButtonPress, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
+            send(QEvent::MouseButtonRelease, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
+            QTest::qWait(QApplication::doubleClickInterval() + 20);
+            send(QEvent::MouseButtonPress, pointOf(2, 2), Qt::LeftButton, mod);
+            send(QEvent::MouseMove, pointOf(6, 8), Qt::LeftButton, mod);
+            send(QEvent::MouseButtonRelease, pointOf(6, 8), Qt::LeftButton, mod);
+            QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS)), 1);
+        }
+    }
+
     void scrollHintShowsTheTopLine()
     {
         std::string text;
