@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -112,6 +114,8 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         UpdateStatus();
+        if (m_customCaret)
+            RefreshCustomCaret();
         if (m_textLineNumbers)
             RefreshLineNumberTexts();
         UpdateCaretLine();
@@ -486,17 +490,68 @@ void TStreakSynEdit::UseOwnDocumentCopy()
 
 void TStreakSynEdit::ApplyCaretShape()
 {
-    // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block. The control draws a line or a
-    // block in insert mode and a horizontal bar in its own overwrite mode; overwriting is therefore done
-    // here (the next character is selected before a typed one) unless the bar is the wanted shape. A half
-    // block is drawn as a block, and a horizontal line in insert mode as a vertical one.
+    // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block. The control draws a line or a block
+    // in insert mode and a horizontal bar in its own overwrite mode; overwriting is therefore done here (the
+    // next character is selected before a typed one) unless the bar is the wanted shape. The other two
+    // shapes are drawn by this class over the text.
     const int shape = m_overwrite ? m_options.OverwriteCaret : m_options.InsertCaret;
     const bool nativeOverwrite = m_overwrite && shape == 1;
     setOverwriteMode(nativeOverwrite);
-    long style = (shape == 2 || shape == 3) ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
-    if (m_options.NoCaret)
+    long style = shape == 3 ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
+    m_customCaret = 0;
+    if (m_options.NoCaret) {
         style = CARETSTYLE_INVISIBLE;
+    } else if (shape == 2 || (shape == 1 && !nativeOverwrite)) {
+        style = CARETSTYLE_INVISIBLE;
+        m_customCaret = shape;
+    }
     SendScintilla(SCI_SETCARETSTYLE, style);
+    if (m_customCaret && !m_caretTimer) {
+        m_caretTimer = new QTimer(this);
+        connect(m_caretTimer, &QTimer::timeout, this, [this]() {
+            m_caretBlinkOn = !m_caretBlinkOn;
+            RefreshCustomCaret();
+        });
+    }
+    if (m_caretTimer) {
+        if (m_customCaret)
+            m_caretTimer->start(std::max(100, int(SendScintilla(SCI_GETCARETPERIOD))));
+        else
+            m_caretTimer->stop();
+    }
+    RefreshCustomCaret();
+}
+
+QRect TStreakSynEdit::CustomCaretRect() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    const int x = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(self->SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int height = int(self->SendScintilla(SCI_TEXTHEIGHT, long(CaretLine() - 1)));
+    const int width = std::max(2, int(self->SendScintilla(SCI_TEXTWIDTH, long(STYLE_DEFAULT), "M")));
+    if (m_customCaret == 1)
+        return QRect(x, y + height - 2, width, 2);
+    return QRect(x, y + height / 2, width, height - height / 2);
+}
+
+void TStreakSynEdit::RefreshCustomCaret()
+{
+    if (!m_caretRect.isNull())
+        viewport()->update(m_caretRect);
+    m_caretRect = m_customCaret ? CustomCaretRect() : QRect();
+    if (!m_caretRect.isNull())
+        viewport()->update(m_caretRect);
+}
+
+void TStreakSynEdit::paintEvent(QPaintEvent* e)
+{
+    QsciScintilla::paintEvent(e);
+    if (!m_customCaret || !m_caretBlinkOn || !hasFocus())
+        return;
+    const int bgr = int(SendScintilla(SCI_GETCARETFORE));
+    QPainter painter(viewport());
+    painter.fillRect(CustomCaretRect(), QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
 }
 
 void TStreakSynEdit::TrimLine(int line)

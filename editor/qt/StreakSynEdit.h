@@ -112,6 +112,8 @@ public:
     // The menu for right clicks; none keeps the control's own.
     QMenu* ContextMenu = nullptr;
 
+    // The caret shape being drawn by this class (1 horizontal line, 2 half block), 0 for the control's own.
+    int CustomCaret() const { return m_customCaret; }
     // The text that the scroll hint shows (empty while it is hidden); for tests.
     QString ScrollHintText() const { return m_scrollHint; }
 
@@ -124,6 +126,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
@@ -135,6 +138,8 @@ private:
     void ApplyGutter();
     void RefreshLineNumberTexts();
     void ApplyCaretShape();
+    QRect CustomCaretRect() const;
+    void RefreshCustomCaret();
     void UpdateCaretLine();
     void PageMove(bool down, bool extend);
     bool SmartTab();
@@ -152,6 +157,11 @@ private:
     int m_errorMarker = 0;
     int m_errorIndicator = 8;
     int m_dirtyLine = -1;
+    // Caret shapes the control cannot draw: 1 horizontal line, 2 half block (0: the control's own caret).
+    int m_customCaret = 0;
+    bool m_caretBlinkOn = true;
+    QRect m_caretRect;
+    class QTimer* m_caretTimer = nullptr;
     QString m_scrollHint;
     // Last reported state, to tell what changed.
     int m_lastLine = -1, m_lastColumn = -1, m_lastModified = -1, m_lastInsert = -1, m_lastSelMode = -1;

@@ -105,6 +105,8 @@ private Q_SLOTS:
             {83, SettingValue(false), S::SCI_GETVIRTUALSPACEOPTIONS, S::SCVS_RECTANGULARSELECTION},
             {71, SettingValue(true), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},
             {101, SettingValue(int32_t(3)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_BLOCK},
+            {101, SettingValue(int32_t(1)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},  // drawn by the page
+            {101, SettingValue(int32_t(2)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},
             {90, SettingValue(false), S::SCI_GETMARGINWIDTHN, 0},
             {99, SettingValue(int32_t(44)), S::SCI_GETMARGINWIDTHN, 44},
             {92, SettingValue(false), S::SCI_GETMARGINTYPEN, S::SC_MARGIN_SYMBOL},
@@ -127,6 +129,15 @@ private Q_SLOTS:
         TCustomSource* s = OpenText("o.f", "abc\n");
         QTest::keyClicks(s->EditorControl(), "X");
         QCOMPARE(s->EditorControl()->text(), QString("Xbc\n"));
+        QCOMPARE(s->EditorControl()->CustomCaret(), 0);  // the overwrite block is the control's own
+        // Caret shapes the control lacks are drawn by the page.
+        fresh();
+        IniConfig->WriteValue(101, SettingValue(int32_t(2)));
+        s = OpenText("c.f", "abc\n");
+        QCOMPARE(s->EditorControl()->CustomCaret(), 2);
+        s->EditorControl()->SetInsertMode(false);
+        QCOMPARE(s->EditorControl()->CustomCaret(), 0);
+        s->EditorControl()->grab();  // paints with the caret drawn
     }
 
     void keysThatTheSettingsShape()
