@@ -326,8 +326,11 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
     m_options = o;
     setUpdatesEnabled(false);
     SetCodePage(o.AnsiText ? TextCodePage::Ansi : TextCodePage::Oem);
-    if (this->lexer() != lexer)
+    if (QsciLexer* old = this->lexer(); old != lexer) {
         setLexer(lexer);
+        if (old && old->parent() == this)
+            old->deleteLater();  // each page's highlighter is its own
+    }
     SendScintilla(SCI_SETBACKSPACEUNINDENTS, long(o.SmartTabDelete));
     setIndentationsUseTabs(!o.TabsToSpaces);
     setWhitespaceVisibility(o.ShowSpecialChars ? WsVisible : WsInvisible);
