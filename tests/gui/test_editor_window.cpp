@@ -427,6 +427,12 @@ private Q_SLOTS:
         QCOMPARE(w->ShownEntry(), p->SourceAt(0));
         w->PreviousPage();
         QCOMPARE(w->ShownEntry(), p->SourceAt(1));
+        // Double-clicking a tab toggles the window between maximized and normal.
+        QVERIFY(w->SubWindow()->isMaximized());
+        QTest::mouseDClick(w->TabRow(), Qt::LeftButton, Qt::NoModifier, w->TabRow()->tabRect(0).center());
+        QVERIFY(!w->SubWindow()->isMaximized());
+        QTest::mouseDClick(w->TabRow(), Qt::LeftButton, Qt::NoModifier, w->TabRow()->tabRect(0).center());
+        QVERIFY(w->SubWindow()->isMaximized());
     }
 
     void closingTheWindowStopsAtARefusal()
