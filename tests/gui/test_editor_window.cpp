@@ -230,6 +230,18 @@ private Q_SLOTS:
         }
     }
 
+    void scrollBarsAsNeeded()
+    {
+        TCustomSource* s = OpenText("short.f", "x\n");
+        TStreakSynEdit* page = s->EditorControl();
+        QApplication::processEvents();
+        QVERIFY(page->verticalScrollBar()->isVisible());
+        IniConfig->WriteValue(80, SettingValue(true));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QApplication::processEvents();
+        QVERIFY(!page->verticalScrollBar()->isVisible());
+    }
+
     void scrollHintShowsTheTopLine()
     {
         std::string text;
