@@ -1,5 +1,5 @@
-// Opens a large fixed-form file and measures the time until the page has been painted once, and the
-// resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
+// Opens a large fixed-form file and measures the time until the page has been painted once (the median of
+// several opens), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
 // editor window in an MDI frame, opened through the project model.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
@@ -13,7 +13,9 @@
 #include <QMdiArea>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -70,23 +72,31 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     const std::string file = argv[2];
     const std::string ini = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench-velmo.ini";
+    // Several opens in one process, each into a fresh page: the median of their times, and the resident
+    // memory with the last page still open.
+    const int repeats = 7;
+    std::vector<double> times;
+    long resident = 0;
     QElapsedTimer timer;
-    double ms = 0;
     if (mode == "bare") {
         QMainWindow window;
         window.resize(1000, 800);
         window.show();
         QCoreApplication::processEvents();
-        timer.start();
-        auto* editor = new QsciScintilla(&window);
-        window.setCentralWidget(editor);
-        QFile f(QString::fromStdString(file));
-        f.open(QIODevice::ReadOnly);
-        editor->read(&f);
-        editor->show();
-        WaitForPaint(editor->viewport());
-        ms = timer.nsecsElapsed() / 1e6;
-        std::printf("first paint %.1f ms, resident %ld KiB\n", ms, ResidentKiB());
+        for (int i = 0; i < repeats; ++i) {
+            timer.start();
+            auto* editor = new QsciScintilla(&window);
+            window.setCentralWidget(editor);
+            QFile f(QString::fromStdString(file));
+            f.open(QIODevice::ReadOnly);
+            editor->read(&f);
+            editor->show();
+            WaitForPaint(editor->viewport());
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            resident = ResidentKiB();
+            if (i + 1 < repeats)
+                delete editor;
+        }
     } else {
         IniConfig = new TIniConfig(ini);
         THost host;
@@ -94,15 +104,24 @@ int main(int argc, char** argv)
         host.window.resize(1000, 800);
         host.window.show();
         QCoreApplication::processEvents();
-        timer.start();
         auto* manager = new TProjectManager;
-        TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
-        WaitForPaint(entry->EditorControl()->viewport());
-        ms = timer.nsecsElapsed() / 1e6;
-        std::printf("first paint %.1f ms, resident %ld KiB\n", ms, ResidentKiB());
+        for (int i = 0; i < repeats; ++i) {
+            timer.start();
+            TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
+            WaitForPaint(entry->EditorControl()->viewport());
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            resident = ResidentKiB();
+            if (i + 1 < repeats) {
+                bool dontAsk = true;
+                entry->Close(dontAsk, true);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
         delete manager;
         EditorHost = nullptr;
         delete IniConfig;
     }
+    std::sort(times.begin(), times.end());
+    std::printf("first paint %.1f ms, resident %ld KiB\n", times[times.size() / 2], resident);
     return 0;
 }

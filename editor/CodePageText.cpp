@@ -3,6 +3,8 @@
 #include "platform/CodePages.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace codepage {
@@ -78,8 +80,26 @@ char32_t NextUtf8(const std::string& text, size_t& pos)
     return ch;
 }
 
+bool IsAscii(const char* data, size_t size)
+{
+    // Eight bytes at a time: large files are mostly plain ASCII.
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string DecodeToUtf8(const std::string& bytes, TextCodePage page)
 {
+    if (IsAscii(bytes.data(), bytes.size()))
+        return bytes;
     const auto& high = HighUtf8(page);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
@@ -98,6 +118,10 @@ std::string DecodeToUtf8(const std::string& bytes, TextCodePage page)
 
 bool EncodeFromUtf8(const std::string& utf8, TextCodePage page, std::string& bytes, size_t* badOffset)
 {
+    if (IsAscii(utf8.data(), utf8.size())) {
+        bytes = utf8;
+        return true;
+    }
     bytes.clear();
     bytes.reserve(utf8.size());
     size_t pos = 0;

@@ -15,6 +15,9 @@ char32_t CharOfByte(unsigned char byte, TextCodePage page);
 // The byte that the character stands for; -1 when the code page has no such character.
 int ByteOfChar(char32_t ch, TextCodePage page);
 
+// True when every byte is below 0x80: such text is its own UTF-8 form in both code pages.
+bool IsAscii(const char* data, size_t size);
+
 // Bytes -> UTF-8 text, one character per byte.
 std::string DecodeToUtf8(const std::string& bytes, TextCodePage page);
 // UTF-8 text -> bytes. False when a character has no byte in the code page or the text is not UTF-8;

@@ -164,7 +164,10 @@ void TStreakSynEdit::ApplyGuides()
 
 void TStreakSynEdit::LoadBytes(const std::string& bytes)
 {
-    const std::string text = codepage::DecodeToUtf8(bytes, m_codePage);
+    // Plain ASCII (most sources) is its own text: no copy.
+    const bool ascii = codepage::IsAscii(bytes.data(), bytes.size());
+    const std::string decoded = ascii ? std::string() : codepage::DecodeToUtf8(bytes, m_codePage);
+    const std::string& text = ascii ? bytes : decoded;
     // Typed line breaks follow the file's own.
     const size_t lf = bytes.find('\n');
     const size_t cr = bytes.find('\r');
