@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <climits>
 #include <unordered_map>
 #include <utility>
 
@@ -129,6 +130,16 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
             SendScintilla(SCI_ENDUNDOACTION);
         }
     });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                const int limit = m_options.UndoLimit > 0 ? m_options.UndoLimit : INT_MAX;
+                if ((type & SC_PERFORMED_USER) && (type & SC_STARTACTION))
+                    m_undoDepth = std::min(m_undoDepth + 1, limit);
+                else if ((type & SC_PERFORMED_UNDO) && (type & SC_LASTSTEPINUNDOREDO))
+                    m_undoDepth = std::max(0, m_undoDepth - 1);
+                else if ((type & SC_PERFORMED_REDO) && (type & SC_LASTSTEPINUNDOREDO))
+                    m_undoDepth = std::min(m_undoDepth + 1, limit);
+            });
     connect(this, &QsciScintilla::linesChanged, this, [this]() {
         if (m_lineCount != lines()) {
             m_lineCount = lines();
@@ -198,6 +209,14 @@ void TStreakSynEdit::SetTextUnrecorded(const std::string& utf8, bool modified, l
     if (!modified)
         SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, caret);
+    m_undoDepth = 0;
+}
+
+void TStreakSynEdit::undo()
+{
+    if (m_undoDepth <= 0)
+        return;
+    QsciScintilla::undo();
 }
 
 bool TStreakSynEdit::TextBytes(std::string& bytes, QString* error) const
@@ -471,6 +490,7 @@ void TStreakSynEdit::ShareDocumentOf(TStreakSynEdit& other)
     QsciLexer* lex = lexer();
     setDocument(other.document());
     m_codePage = other.m_codePage;
+    m_undoDepth = other.m_undoDepth;
     if (lex)
         setLexer(lex);
     m_lineCount = lines();
@@ -650,6 +670,10 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (e->matches(QKeySequence::Undo) || (e->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
+        undo();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Tab:
         if (!m_options.WantTabs) {

@@ -91,6 +91,11 @@ public:
     void RaiseStatusChange(int changes);
 
     void ApplyOptions(const TEditorOptions& options, QsciLexer* lexer);
+
+    // Undoes one step unless the undo limit (item 88) has been reached.
+    void undo() override;
+    // The steps that can still be undone within the undo limit.
+    int UndoDepth() const { return m_undoDepth; }
     const TEditorOptions& Options() const { return m_options; }
 
     // Error-line marks: a line drawn in the given colours until the text changes.
@@ -157,6 +162,8 @@ private:
     int m_errorMarker = 0;
     int m_errorIndicator = 8;
     int m_dirtyLine = -1;
+    // The control keeps every undo step; the limit is kept here by counting the steps that may be undone.
+    int m_undoDepth = 0;
     // Caret shapes the control cannot draw: 1 horizontal line, 2 half block (0: the control's own caret).
     int m_customCaret = 0;
     bool m_caretBlinkOn = true;

@@ -242,6 +242,25 @@ private Q_SLOTS:
         QVERIFY(!page->verticalScrollBar()->isVisible());
     }
 
+    void undoStopsAtTheLimit()
+    {
+        IniConfig->WriteValue(88, SettingValue(int32_t(2)));
+        TCustomSource* s = OpenText("u.f", "\n\n\n");
+        TStreakSynEdit* page = s->EditorControl();
+        for (int line = 1; line <= 3; ++line) {
+            page->SetCaretLineColumn(line, 1);  // a step of its own on each line
+            QTest::keyClicks(page, "x");
+        }
+        QCOMPARE(page->UndoDepth(), 2);
+        for (int i = 0; i < 3; ++i)
+            QTest::keySequence(page, QKeySequence::Undo);
+        QCOMPARE(page->text(), QString("x\n\n\n"));
+        page->redo();
+        QCOMPARE(page->text(), QString("x\nx\n\n"));
+        page->undo();
+        QCOMPARE(page->text(), QString("x\n\n\n"));
+    }
+
     void scrollHintShowsTheTopLine()
     {
         std::string text;
