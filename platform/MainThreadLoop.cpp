@@ -62,3 +62,20 @@ void MainThreadLoop::RunFor(std::chrono::milliseconds time)
 {
     RunUntil([] { return false; }, time);
 }
+
+void MainThreadLoop::RunUntilCalled(const std::function<bool()>& pred)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        lock.unlock();
+        if (pred())
+            return;
+        lock.lock();
+        m_wake.wait(lock, [this] { return !m_queue.empty(); });
+        auto fn = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        fn();
+        lock.lock();
+    }
+}

@@ -19,6 +19,10 @@ public:
     bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit);
     // Runs queued calls for the given time.
     void RunFor(std::chrono::milliseconds time);
+    // Runs queued calls until pred() holds, looking at it only after each call: for a pred that only the
+    // calls change. Sleeps between calls without waking, as a window system's loop does, so that it
+    // takes no processor time from the programs a build runs.
+    void RunUntilCalled(const std::function<bool()>& pred);
 
 private:
     bool RunOne(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point until);

@@ -1,0 +1,134 @@
+// bench_build <command file> <source>...: builds the sources as one project (project file beside the first
+// source) with the build driver, analysis included, and prints the seconds it took. The command file gets
+// every tool the driver ran, one shell command a line, so that the same build can be run by hand.
+#include "build/BuildSource.h"
+#include "build/Process.h"
+#include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
+#include "platform/MainThreadLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+class DiskSource : public IBuildSource {
+public:
+    explicit DiskSource(std::string file) : m_file(std::move(file)) {}
+    std::string FileName() const override { return m_file; }
+    std::string DisplayName() const override { return fsys::FileNameOf(m_file); }
+    bool ExistsOnDisk() const override { return fsys::FileExists(m_file); }
+    bool GetModified() const override { return false; }
+    bool WriteTemporaryCopy(const std::string&, std::string* error) override
+    {
+        *error = "not expected";
+        return false;
+    }
+
+private:
+    std::string m_file;
+};
+
+class DiskProject : public IBuildProject {
+public:
+    std::vector<std::unique_ptr<DiskSource>> Sources;
+    std::unique_ptr<DiskSource> Project;
+    int SourceCount() const override { return static_cast<int>(Sources.size()); }
+    IBuildSource& Source(int i) override { return *Sources[static_cast<size_t>(i)]; }
+    IBuildSource& ProjectSource() override { return *Project; }
+};
+
+class QuietNotify : public IBuildNotify {
+public:
+    std::string Last, Output;
+    void ReportProgress(const std::string& message, const std::string&, int, int, int, bool) override
+    {
+        if (!message.empty())
+            Last = message;
+    }
+    void AppendOutput(const std::string& text) override { Output += text; }
+    void BeginMessages() override {}
+    MessageNode AddMessage(MessageNode, const TMessageRecord&) override { return nullptr; }
+    void EndMessages() override {}
+    EditorHandle ActiveEditor() override { return nullptr; }
+    void RunningChanged(bool) override {}
+    void ProgramStarted() override {}
+    void ProgramEnded() override {}
+    void DebuggerStarted() override {}
+    void DebuggerEnded() override {}
+};
+
+std::string ShellQuote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string Which(const char* tool)
+{
+    const char* path = std::getenv("PATH");
+    std::string list = path ? path : "/usr/bin";
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t colon = list.find(':', start);
+        const std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (CanExecute(dir + "/" + tool))
+            return dir + "/" + tool;
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    return tool;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_build <command file> <source>...\n");
+        return 2;
+    }
+    DiskProject project;
+    for (int i = 2; i < argc; ++i)
+        project.Sources.push_back(std::make_unique<DiskSource>(fsys::AbsolutePath(argv[i])));
+    project.Project = std::make_unique<DiskSource>(fsys::DirectoryOf(project.Sources[0]->FileName()) + "bench.fpr");
+    fsys::WriteFileAtomically(project.Project->FileName(), "[Project]\n");
+
+    TBuildSettings settings;
+    settings.CompilerFile = Which("gfortran");
+    settings.AnalyzerFile = Which("ftnchek");
+    const char* tmp = std::getenv("TMPDIR");
+    settings.TempPath = tmp && *tmp ? tmp : "/tmp";
+    settings.InstallPath = "/";
+
+    MainThreadLoop loop;
+    QuietNotify notify;
+    std::ofstream commands(argv[1]);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TProcess driver(&loop, &notify, &project, StepAnalyse | StepCompile | StepAssemble | StepLink, settings);
+        bool ended = false;
+        driver.OnEnd = [&](TProcess&) { ended = true; };
+        driver.OnWorker = [&](const TProcessThread& w) {
+            std::string line = "cd " + ShellQuote(w.WorkingFolder.empty() ? "/" : w.WorkingFolder) + " &&";
+            for (const auto& a : w.Arguments)
+                line += " " + ShellQuote(a);
+            commands << line << " >/dev/null 2>&1\n";
+        };
+        driver.Resume();
+        loop.RunUntilCalled([&] { return ended; });
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (notify.Last != "Done.       Linked") {
+        std::fprintf(stderr, "build failed: %s\n%s", notify.Last.c_str(), notify.Output.c_str());
+        return 1;
+    }
+    std::printf("%.6f\n", seconds);
+    return 0;
+}

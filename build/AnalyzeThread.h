@@ -1,0 +1,30 @@
+#pragma once
+#include "build/MessageGrammar.h"
+#include "build/MutexThread.h"
+
+class TDefaultConfig;
+
+// Turns the analyser's output lines into messages of the Messages panel and counts errors and hits.
+// The keyword lists (items 37-39) are read from the store and every message is added on the main thread.
+class TAnalyzeThread : public TBaseThread {
+public:
+    TAnalyzeThread(IMainThread* mainThread, IBuildNotify* notify, TDefaultConfig* config)
+        : TBaseThread(mainThread), m_notify(notify), m_config(config)
+    {
+    }
+
+    std::vector<std::string> Lines;  // the analyser's output, one entry per line
+    int Errors() const { return m_errors; }
+    int Hits() const { return m_hits; }
+
+    ~TAnalyzeThread() override { Shutdown(); }
+
+protected:
+    void Execute() override;
+
+private:
+    IBuildNotify* m_notify;
+    TDefaultConfig* m_config;
+    int m_errors = 0;
+    int m_hits = 0;
+};

@@ -1,0 +1,98 @@
+#include "build/BuildSettings.h"
+
+#include "config/Config.h"
+
+TBuildOptions TBuildOptions::Read(TDefaultConfig& c)
+{
+    TBuildOptions o;
+    o.IgnoreAnalyzerErrors = c.ValueBool(111);
+    o.Priority = c.ValueInt(112);
+    o.RunWith = c.ValueInt(113);
+    o.DebugInformation = c.ValueBool(114);
+    o.FreeForm = c.ValueBool(115);
+    o.InitLocalZero = c.ValueBool(116);
+    o.DollarOk = c.ValueBool(118);
+    o.CompilerOptions = c.ValueString(119);
+    o.Libraries = c.ValueString(120);
+    o.AnalyzerParameters = c.ValueString(121);
+    o.PreprocessorOptions = c.ValueString(124);
+    o.AssemblerOptions = c.ValueString(125);
+    o.LinkerOptions = c.ValueString(126);
+    o.GlobalOptions = c.ValueString(127);
+    return o;
+}
+
+// "-I" with the folder quoted and one blank after it; nothing for no folder.
+static TCommandLine FolderOption(const std::string& option, const std::string& folder)
+{
+    TCommandLine c;
+    if (!folder.empty())
+        c.Append(option).AppendQuoted(folder).Append(" ");
+    return c;
+}
+
+TCommandLine TBuildCommands::Preprocess(const std::string& input, const std::string& output,
+                                        const std::string& includeFolder) const
+{
+    return TCommandLine::Format("-E %s %s %s\"%s\" -o \"%s\"",
+                                {TCommandLine(m_options.GlobalOptions),
+                                 TCommandLine(PassThroughList("-Wp", m_options.PreprocessorOptions)),
+                                 FolderOption("-I", includeFolder), TCommandLine::Verbatim(input),
+                                 TCommandLine::Verbatim(output)});
+}
+
+TCommandLine TBuildCommands::Analyse(const std::vector<std::string>& files,
+                                     const std::vector<std::string>& includeFolders) const
+{
+    TCommandLine c;
+    if (m_options.FreeForm)
+        c.Append("-source=free ");
+    for (const auto& folder : includeFolders)
+        c.Append(FolderOption("-include=", folder));
+    return c.Append(TCommandLine::Format(m_settings.AnalyzerFormat, {TCommandLine(m_options.AnalyzerParameters),
+                                                                    TCommandLine::QuotedList(files)}));
+}
+
+TCommandLine TBuildCommands::Compile(const std::string& input, const std::string& output,
+                                     const std::string& includeFolder, const std::string& moduleFolder) const
+{
+    TCommandLine c("-S ");
+    if (!m_options.GlobalOptions.empty())
+        c.Append(m_options.GlobalOptions + " ");
+    if (!m_options.CompilerOptions.empty())
+        c.Append(m_options.CompilerOptions + " ");
+    if (m_options.DollarOk)
+        c.Append("-fdollar-ok ");
+    if (m_options.FreeForm)
+        c.Append("-ffree-form ");
+    if (m_options.DebugInformation)
+        c.Append("-g ");
+    if (m_options.InitLocalZero)
+        c.Append("-finit-local-zero ");
+    c.Append(FolderOption("-J", moduleFolder)).Append(FolderOption("-I", moduleFolder));
+    c.Append(FolderOption("-I", includeFolder));
+    return c.AppendQuoted(input).Append(" -o ").AppendQuoted(output);
+}
+
+TCommandLine TBuildCommands::Assemble(const std::string& input, const std::string& output) const
+{
+    const std::string wa = PassThroughList("-Wa", m_options.AssemblerOptions);
+    // The object's -o stays outside the -Wa list: inside it the compiler driver adds its own -o after it,
+    // and the object would land in the working folder.
+    const char* fmt = wa.empty() ? "-c %s \"%s\" -o \"%s\"" : "-c %s %s \"%s\" -o \"%s\"";
+    std::vector<TCommandLine> pieces{TCommandLine(m_options.GlobalOptions)};
+    if (!wa.empty())
+        pieces.emplace_back(wa);
+    pieces.push_back(TCommandLine::Verbatim(input));
+    pieces.push_back(TCommandLine::Verbatim(output));
+    return TCommandLine::Format(fmt, pieces);
+}
+
+TCommandLine TBuildCommands::Link(const std::vector<std::string>& objects, const std::string& program) const
+{
+    return TCommandLine::Format("%s %s %s -o \"%s\" %s",
+                                {TCommandLine(m_options.GlobalOptions),
+                                 TCommandLine(PassThroughList("-Wl", m_options.LinkerOptions)),
+                                 TCommandLine::QuotedList(objects), TCommandLine::Verbatim(program),
+                                 TCommandLine(m_options.Libraries)});
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "build/MutexThread.h"
+
+// Runs a console tool without a window, collects everything it writes to standard output and standard
+// error (its standard input reads end of input) and hands the text over when the tool has ended.
+// Reads are event-driven: output, the child's end and a stop are noticed at once, and output written just
+// before the end is read to the last byte. When the tool ends, whatever it left running in its process
+// group is ended too, so no child outlives the worker.
+class TOutputThread : public TProcessThread {
+public:
+    explicit TOutputThread(IMainThread* mainThread) : TProcessThread(mainThread) {}
+
+    const std::string& Output() const { return m_output; }
+
+    static constexpr size_t ChunkSize = 16367;
+
+    ~TOutputThread() override { Shutdown(); }
+
+protected:
+    void Execute() override;
+
+private:
+    std::string m_output;
+};
+
+// Starts a program with a visible window (inside a terminal window unless InTerminal is false) and waits
+// for it. OnStart fires, synchronised, right after the child exists.
+class TExecuteThread : public TProcessThread {
+public:
+    explicit TExecuteThread(IMainThread* mainThread) : TProcessThread(mainThread) {}
+
+    Callback OnStart;
+    bool InTerminal = true;
+    std::string Title;  // the terminal window's title; the program when empty
+
+    ~TExecuteThread() override { Shutdown(); }
+
+protected:
+    void Execute() override;
+};

@@ -1,0 +1,106 @@
+#pragma once
+#include "build/BuildNotify.h"
+#include "build/BuildSettings.h"
+#include "build/BuildSource.h"
+#include "build/MutexThread.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// Bits of the steps set of a build.
+enum BuildStep : uint8_t {
+    StepAnalyse = 1,
+    StepCompile = 2,
+    StepAssemble = 4,
+    StepLink = 8,
+    StepRun = 16,
+    StepDebug = 32,
+};
+
+// The build driver: one thread per build command. It decides which files take part, runs each tool in a
+// worker of its own, reports every step to the main window, stops at the first failure or on a stop, and
+// removes its temporary files at the end whatever happened. Free it only once OnEnd has run (to end it
+// early, Stop it and keep the main thread's loop turning until then): its calls into the main thread wait
+// for that thread.
+class TProcess : public TMutexThread {
+public:
+    TProcess(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
+             TBuildSettings settings);
+    ~TProcess() override;
+
+    IBuildSource* SingleSource = nullptr;  // set for a loose source: only it takes part and it is the target
+    // Runs on the main thread once the driver has ended (posted, so it may free the driver).
+    std::function<void(TProcess&)> OnEnd;
+    // Called on the driver thread with each worker just before it starts: for logs and tests.
+    std::function<void(const TProcessThread&)> OnWorker;
+
+    uint8_t Steps() const { return m_steps; }
+    const std::string& OutputProgram() const { return m_program; }
+    bool Running() const { return m_running; }
+
+    // One source as the build sees it, taken on the main thread when the build starts.
+    struct TEntry {
+        std::string FileName;  // the source's own name
+        std::string DisplayName;
+        bool OnDisk = false;
+        std::string Used;      // the file the steps use: the source itself or its temporary copy
+    };
+
+protected:
+    void Execute() override;
+    void AfterExecute() override;
+    // The run and debug steps (bits 16 and 32) of a derived driver; the program is built by then.
+    virtual void RunSteps() {}
+
+    void Report(const std::string& message, const std::string& file = {}, int errors = -1, int hits = -1,
+                int lines = -1);
+    void Synchronize(const std::function<void()>& fn);
+    // Resumes the worker and waits for its end or this driver's stop, which stops the worker at once.
+    int RunWorker(TMutexThread& worker);
+    void StartWorker(TMutexThread& worker);
+    int WaitWorker(TMutexThread& worker);
+
+    IMainThread* m_main;
+    IBuildNotify* m_notify;
+    IBuildProject* m_project;
+    uint8_t m_steps;
+    TBuildSettings m_settings;
+    TBuildOptions m_options;
+    std::string m_program;
+    bool m_running = false;
+
+private:
+    struct TFile {
+        std::string Name;
+        int Entry;  // index into m_entries
+    };
+    bool Prepare();
+    bool Analyse();
+    bool Compile();
+    bool Assemble();
+    bool Link();
+    // Runs one toolchain step; false (with the failure reported) when it did not succeed.
+    // The step's progress report is made while the tool starts, so that the tool need not wait for it.
+    struct TToolStep {
+        TCommandLine Program, Parameters;
+        const char* Message;
+        std::string File;
+        bool Toolchain = true;    // false: the analyser, with its own folder and environment
+        bool LibraryPath = true;
+        const char* CantExecute;
+    };
+    bool RunTool(const TToolStep& step, std::string* output = nullptr);
+    std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
+    // The folder of a source whose temporary copy (or preprocessed form) is the step's input; "" otherwise.
+    std::string IncludeFolderFor(const TFile& file) const;
+    void Cleanup();
+
+    std::string m_temp;
+    std::string m_moduleFolder;
+    bool m_ownModuleFolder = false;
+    TEntry m_target;
+    std::vector<TEntry> m_entries;
+    std::vector<std::string> m_temporary;
+    std::vector<TFile> m_preprocessInputs, m_analyseInputs, m_compileInputs, m_assembleInputs, m_linkInputs;
+};

@@ -1,0 +1,105 @@
+#include "BuildFixture.h"
+
+#include "build/AnalyzeThread.h"
+#include "build/BuildTexts.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int Analyse(MainThreadLoop& loop, TAnalyzeThread& t)
+{
+    t.Resume();
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 10s));
+    return t.WaitFor();
+}
+
+}  // namespace
+
+TEST(AnalyzeThread, ResultsAndCallbacks)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        int result;
+        bool failure;
+        int errors, hits;
+    } cases[] = {
+        {{}, ResultNoOutput, true, 0, 0},
+        {{"FTNCHEK Version 3.3 November 2004", "\"a.f\", line 1 col 7: Warning: w", "\"a.f\", line 2: Error: e"},
+         ResultDone, false, 1, 1},
+        {{"\"a.f\", line 1: Error: e", "\"a.f\", line 2 col 9x: Warning: w", "\"a.f\", line 3: Error: f"},
+         ResultFailed, true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        MainThreadLoop loop;
+        RecordingNotify notify;
+        TAnalyzeThread t(&loop, &notify, nullptr);
+        t.Lines = c.lines;
+        bool failure = false, done = false;
+        t.OnFailure = [&](TBaseThread&) { failure = true; };
+        t.OnDone = [&](TBaseThread&) { done = true; };
+        EXPECT_EQ(Analyse(loop, t), c.result);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(done, !c.failure);
+        EXPECT_EQ(t.Errors(), c.errors);
+        EXPECT_EQ(t.Hits(), c.hits);
+        // The panel is resumed whenever it was suspended, also after a failure.
+        EXPECT_EQ(notify.Begins, c.lines.empty() ? 0 : 1);
+        EXPECT_EQ(notify.Ends, notify.Begins);
+    }
+}
+
+TEST(AnalyzeThread, KeywordListsComeFromTheStore)
+{
+    TIniConfig config(std::string(std::getenv("TMPDIR")) + "/keywords.ini");
+    config.WriteStrings(38, {"WARN"});
+    config.WriteStrings(37, {"FATAL"});
+    MainThreadLoop loop;
+    RecordingNotify notify;
+    TAnalyzeThread t(&loop, &notify, &config);
+    t.Lines = {"\"a.f\", line 1: Warnings: two", "\"a.f\", line 2: Fatal: bad", "\"a.f\", line 3: Error: unknown now"};
+    EXPECT_EQ(Analyse(loop, t), ResultDone);
+    ASSERT_EQ(notify.Messages.size(), 3u);
+    EXPECT_EQ(notify.Messages[0].Kind, KindWarning);
+    EXPECT_EQ(notify.Messages[1].Kind, KindError);
+    EXPECT_EQ(notify.Messages[2].Text, "[] a.f(3): unknown now");
+}
+
+TEST(AnalyzeThread, StopEndsTheWork)
+{
+    MainThreadLoop loop;
+    RecordingNotify notify;
+    TAnalyzeThread t(&loop, &notify, nullptr);
+    t.Lines.assign(100000, "\"a.f\", line 1: Warning: w");
+    t.Resume();
+    loop.RunUntil([&] { return notify.Messages.size() > 10; }, 10s);
+    t.Stop();
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 10s));
+    EXPECT_EQ(t.WaitFor(), ResultStopped);
+    EXPECT_LT(notify.Messages.size(), 100000u);
+    EXPECT_EQ(notify.Ends, 1);
+}
+
+// What the driver makes of an analyser that prints garbage or nothing at all.
+TEST_F(BuildTest, BrokenAnalyserOutput)
+{
+    struct Case {
+        const char* script;
+        const char* status;
+    } cases[] = {
+        {"printf '\\001\\377\\n\"x\", line 1 col 2z: Warning: y\\n'", BuildText::UnknownFailure},
+        {"head -c 200000 /dev/urandom | tr -d '\\042'; printf '\"unterminated\\n'", BuildText::Analyzed},
+        {"true", BuildText::AnalyzerFailure},
+    };
+    TestProject project(Src("g.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("g.f"), MainSource, true));
+    for (const auto& c : cases) {
+        const std::string fake = Root + "fake-analyser";
+        fsys::WriteFileAtomically(fake, std::string("#!/bin/sh\n") + c.script + "\n");
+        ::chmod(fake.c_str(), 0755);
+        Settings.AnalyzerFile = fake;
+        Notify = RecordingNotify();
+        Build(project, 1);
+        EXPECT_EQ(Notify.Last(), c.status) << c.script;
+    }
+}

@@ -1,0 +1,236 @@
+#include "BuildFixture.h"
+
+#include "build/BuildTexts.h"
+
+#include <dirent.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string RunProgram(const std::string& program)
+{
+    std::string out;
+    if (FILE* f = ::popen(("'" + program + "'").c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, f))
+            out.append(buf, n);
+        ::pclose(f);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BuildTest, PreprocessedAndPlainSourcesOfAProject)
+{
+    TestProject project(Src("proj.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(
+        Src("a.fpp"), "      PROGRAM MAIN\n#define GREET HELLO\n      CALL GREET\n      END\n", true));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("b.f"), HelloSource, true));
+    Build(project, 15);
+
+    EXPECT_EQ(Notify.Last(), BuildText::Linked);
+    const std::string mods = "-J\"" + Src("") + "\" -I\"" + Src("") + "\" ";
+    ASSERT_EQ(Commands.size(), 7u);
+    EXPECT_EQ(Commands[0], "-E   \"" + Src("a.fpp") + "\" -o \"" + Tmp("a.f") + "\"");
+    // The preprocessed copy lives elsewhere: the analyser is told where the source's includes are.
+    EXPECT_EQ(Commands[1], "-include=\"" + Src("") + "\" -nonovice -quiet -wrap=999  \"" + Tmp("a.f") + "\" \"" +
+                               Src("b.f") + "\"");
+    EXPECT_EQ(Commands[2], "-S -g -finit-local-zero " + mods + "-I\"" + Src("") + "\" \"" + Tmp("a.f") +
+                               "\" -o \"" + Tmp("a.s") + "\"");
+    EXPECT_EQ(Commands[3], "-S -g -finit-local-zero " + mods + "\"" + Src("b.f") + "\" -o \"" + Tmp("b.s") + "\"");
+    EXPECT_EQ(Commands[4], "-c  \"" + Tmp("a.s") + "\" -o \"" + Src("a.o") + "\"");
+    EXPECT_EQ(Commands[5], "-c  \"" + Tmp("b.s") + "\" -o \"" + Src("b.o") + "\"");
+    EXPECT_EQ(Commands[6], "  \"" + Src("a.o") + "\" \"" + Src("b.o") + "\" -o \"" + Src("proj") + "\" ");
+    EXPECT_EQ(Programs[0], "\"/usr/bin/gfortran\"");
+    EXPECT_EQ(Programs[1], "\"/usr/bin/ftnchek\"");
+    EXPECT_EQ(WorkingFolders[0], "/");
+    EXPECT_EQ(WorkingFolders[1], Root);
+    EXPECT_EQ(LibraryPaths[6], "/usr/lib");
+
+    EXPECT_EQ(Program, Src("proj"));
+    EXPECT_EQ(RunProgram(Program), " HELLO\n");
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"a.fpp", "a.o", "b.f", "b.o", "proj", "proj.fpr"}));
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+    EXPECT_EQ(Notify.Files, (std::vector<std::string>{"a.fpp", "proj.fpr", "a.fpp", "b.f", "a.fpp", "b.f", "proj"}));
+}
+
+TEST_F(BuildTest, UnsavedSourceLivesOnlyInTheTemporaryFolder)
+{
+    TestProject loose(Src("loose.fpr"), false);
+    TestSource source("Source1.f", std::string(MainSource) + HelloSource, false);
+    Build(loose, 15, &source);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked);
+    EXPECT_EQ(source.Copies, (std::vector<std::string>{Tmp("Source1.f")}));
+    EXPECT_EQ(Program, Tmp("Source1"));
+    ASSERT_EQ(Commands.size(), 4u);
+    EXPECT_NE(Commands[3].find("\"" + Tmp("Source1.o") + "\" -o \"" + Tmp("Source1") + "\""), std::string::npos);
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());  // copy, assembler file, object, program and module folder
+    EXPECT_TRUE(FilesIn(Root + "src").empty());
+}
+
+TEST_F(BuildTest, ModifiedSourceIsBuiltFromItsCopyAndStillFindsItsIncludes)
+{
+    fsys::WriteFileAtomically(Src("greet.inc"), "      PRINT *, 'INCLUDED'\n");
+    TestProject project(Src("inc.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("inc.f"), MainSource, true));
+    project.Sources.back()->Modify("      PROGRAM MAIN\n      INCLUDE 'greet.inc'\n      END\n");
+    Build(project, 15);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(Src("inc")), " INCLUDED\n");
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"greet.inc", "inc", "inc.f", "inc.fpr", "inc.o"}));
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+}
+
+TEST_F(BuildTest, ModulesOfOneSourceAreFoundByTheNext)
+{
+    Config->WriteBool(115, true);  // free form
+    TestProject project(Src("mods.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(
+        Src("m.f"), "module greet\ncontains\nsubroutine hi\nprint *, 'MOD'\nend subroutine\nend module\n", true));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("p.f"), "program p\nuse greet\ncall hi\nend program\n", true));
+    Build(project, 14);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(Src("mods")), " MOD\n");
+    EXPECT_TRUE(fsys::FileExists(Src("greet.mod")));
+}
+
+TEST_F(BuildTest, AnalyserErrorsStopTheBuildWhenNotIgnored)
+{
+    Config->WriteBool(111, false);
+    TestProject project(Src("bad.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("bad.f"), "      PROGRAM BAD\n      X = 1\n", true));
+    Build(project, 15);
+    EXPECT_EQ(Notify.Last(), BuildText::ErrorsEncountered);
+    EXPECT_EQ(Commands.size(), 1u);  // the analyser only: no compile step ran
+    EXPECT_EQ(Notify.Begins, 1);
+    EXPECT_EQ(Notify.Ends, 1);
+    ASSERT_FALSE(Notify.Messages.empty());
+    EXPECT_EQ(Notify.Messages[0].Kind, KindError);
+    EXPECT_EQ(Notify.Messages[0].Text, "[Error] bad.f(2): missing END statement inserted at end of file");
+
+    // Ignored (the default): the same source goes on to the compiler.
+    Config->WriteBool(111, true);
+    Notify = RecordingNotify();
+    Build(project, 1);
+    EXPECT_EQ(Notify.Last(), BuildText::Analyzed);
+    EXPECT_EQ(Notify.LastErrors, 1);
+}
+
+TEST_F(BuildTest, AssemblerOptionsAndTheConsoleHostsLinkEnvironment)
+{
+    Config->WriteString(125, "-a -b");
+    Config->WriteInteger(113, 4);
+    TestProject project(Src("asm.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("asm.f"), std::string(MainSource) + HelloSource, true));
+    Build(project, 14);
+    ASSERT_EQ(Commands.size(), 2u);
+    EXPECT_EQ(Commands[1], "-c  -Wa,-a,-b \"" + Tmp("asm.s") + "\" -o \"" + Src("asm.o") + "\"");
+    EXPECT_EQ(LibraryPaths[1], "/usr/lib");
+    // "as" rejects -b, so this build fails at the assembler, with its text in the output.
+    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    EXPECT_NE(Notify.Output.find("-b"), std::string::npos);
+    EXPECT_FALSE(fsys::FileExists(Src("asm.o")));
+
+    Config->WriteString(125, "-a");
+    Notify = RecordingNotify();
+    Build(project, 14);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked);
+    EXPECT_TRUE(fsys::FileExists(Src("asm.o")));  // the object lands beside its source, not in "/"
+    ASSERT_EQ(LibraryPaths.size(), 3u);
+    EXPECT_EQ(LibraryPaths[2], "");  // no LIBRARY_PATH for the link of a console-emulator run
+    EXPECT_NE(Notify.Output.find("GAS LISTING"), std::string::npos);
+}
+
+TEST_F(BuildTest, ToolFailures)
+{
+    TestProject project(Src("fail.fpr"));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("fail.f"), "      PROGRAM FAIL\n      CALL \n      END\n", true));
+    Build(project, 14);
+    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    EXPECT_NE(Notify.Output.find("fail.f:2"), std::string::npos) << Notify.Output;
+    EXPECT_EQ(Commands.size(), 1u);
+
+    struct Case {
+        uint8_t steps;
+        std::string compiler, analyzer;
+        const char* status;
+    } cases[] = {
+        {14, Root + "no-gfortran", Settings.AnalyzerFile, BuildText::CantExecuteCompiler},
+        {1, Settings.CompilerFile, Root + "no-ftnchek", BuildText::CantExecuteAnalyzer},
+    };
+    for (const auto& c : cases) {
+        Settings.CompilerFile = c.compiler;
+        Settings.AnalyzerFile = c.analyzer;
+        Notify = RecordingNotify();
+        Build(project, c.steps);
+        EXPECT_EQ(Notify.Last(), c.status);
+    }
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+}
+
+TEST_F(BuildTest, AwkwardFileNames)
+{
+    const std::string dir = Root + "src/my \"dir\" ü/";
+    fsys::CreateDirectories(dir);
+    TestProject project(dir + "-proj é.fpr");
+    project.Sources.push_back(std::make_unique<TestSource>(dir + "-main 'q' ñ.f", MainSource, true));
+    project.Sources.push_back(std::make_unique<TestSource>(dir + "he\"llo.f", HelloSource, true));
+    Build(project, 15);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(dir + "-proj é"), " HELLO\n");
+    EXPECT_TRUE(fsys::FileExists(dir + "-main 'q' ñ.o"));
+    EXPECT_TRUE(fsys::FileExists(dir + "he\"llo.o"));
+}
+
+TEST_F(BuildTest, StopWhileCompiling)
+{
+    // A compiler that takes its time: a wrapper that sleeps before compiling.
+    const std::string slow = Root + "slow-gfortran";
+    fsys::WriteFileAtomically(slow, "#!/bin/sh\ncase \"$1\" in -S) sleep 30;; esac\nexec /usr/bin/gfortran \"$@\"\n");
+    ::chmod(slow.c_str(), 0755);
+    Settings.CompilerFile = slow;
+    TestProject project(Src("stop.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("one.f"), MainSource, true));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("two.f"), HelloSource, true, true));
+    std::chrono::steady_clock::duration stopTook{};
+    Build(project, 15, nullptr, [&](TProcess& p) {
+        ASSERT_TRUE(Loop.RunUntil([&] { return !Notify.Progress.empty() && Notify.Last() == BuildText::Compiling; },
+                                  10s));
+        Loop.RunFor(100ms);
+        const auto start = std::chrono::steady_clock::now();
+        p.Stop();
+        Loop.RunUntil([&] { return p.Finished(); }, 10s);
+        stopTook = std::chrono::steady_clock::now() - start;
+    });
+    EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser);
+    EXPECT_LT(stopTook, 2s);
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"one.f", "stop.fpr", "two.f"}));
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+}
+
+TEST_F(BuildTest, StopBeforeTheBuildStartsRunsNoTool)
+{
+    TestProject project(Src("early.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("early.f"), MainSource, true));
+    Build(project, 15, nullptr, [](TProcess& p) { p.Stop(); });
+    EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser);
+    EXPECT_FALSE(fsys::FileExists(Src("early.o")));
+}
