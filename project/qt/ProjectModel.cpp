@@ -98,7 +98,14 @@ TCustomSource::~TCustomSource()
         m_editorWindow->FreePage(this);
 }
 
-std::string TCustomSource::WriteTemporaryCopy() { return TemporaryCopyFolder() + fsys::FileNameOf(m_fileName); }
+std::string TCustomSource::WriteTemporaryCopy()
+{
+    const std::string name = TemporaryCopyFolder() + fsys::FileNameOf(m_fileName);
+    std::string error;
+    if (!WriteTemporaryCopy(name, &error))
+        throw EFileError("Cannot write " + name + ": " + error);
+    return name;
+}
 
 void TCustomSource::SetEditorWindow(TfrmEditor* window)
 {
@@ -266,18 +273,20 @@ bool TSource::GetModified() const
     return !ExistsOnDisk() && !m_editorControl->IsEmpty();
 }
 
-std::string TSource::WriteTemporaryCopy()
+bool TSource::WriteTemporaryCopy(const std::string& fileName, std::string* error)
 {
-    const std::string name = TCustomSource::WriteTemporaryCopy();
+    std::string bytes;
     if (m_editorControl) {
-        std::string bytes, error;
         QString reason;
-        if (!m_editorControl->TextBytes(bytes, &reason))
-            throw EFileError("Cannot write " + name + ": " + reason.toStdString());
-        if (!fsys::WriteFileAtomically(name, bytes, &error))
-            throw EFileError("Cannot write " + name + ": " + error);
+        if (!m_editorControl->TextBytes(bytes, &reason)) {
+            if (error)
+                *error = reason.toStdString();
+            return false;
+        }
+    } else if (!fsys::ReadFile(m_fileName, bytes, error)) {
+        return false;  // neither a page nor a readable file: nothing to build from
     }
-    return name;
+    return fsys::WriteFileAtomically(fileName, bytes, error);
 }
 
 bool TSource::SaveAs(const std::string& fileName)
@@ -415,6 +424,11 @@ void TProjectSource::Load(const std::string& fileName)
     SetFileName(fileName);
     if (!firstError.empty())
         throw EFileError(firstError);
+}
+
+bool TProjectSource::WriteTemporaryCopy(const std::string& fileName, std::string* error)
+{
+    return fsys::WriteFileAtomically(fileName, m_projectFile.Text(), error);
 }
 
 bool TProjectSource::SaveAs(const std::string& fileName)

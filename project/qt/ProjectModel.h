@@ -1,4 +1,5 @@
 #pragma once
+#include "build/BuildSource.h"
 #include "config/Config.h"
 #include "config/IniFile.h"
 
@@ -30,33 +31,37 @@ struct TTabDrag {
     int DropIndex = -1;  // -1: no drop position known
 };
 
-// One entry of a project: a source file, or the project's own file.
-class TCustomSource {
+// One entry of a project: a source file, or the project's own file. The build driver reads it as a build
+// source.
+class TCustomSource : public IBuildSource {
 public:
-    virtual ~TCustomSource();
+    ~TCustomSource() override;
 
     // Slot order as the other parts of the program rely on.
-    virtual bool GetModified() const = 0;
+    bool GetModified() const override = 0;
     virtual void SetModified(bool modified) = 0;
     // An empty name saves under the entry's own name. Throws EFileError when the file cannot be written;
     // the entry then stays modified and the file on disk is untouched. False when a project save stopped
     // because a source was not saved.
     virtual bool SaveAs(const std::string& fileName) = 0;
-    // Writes the current text into the temporary folder and returns the file's name there.
+    // Writes the current text into the temporary folder and returns the file's name there. Throws
+    // EFileError when it cannot be written.
     virtual std::string WriteTemporaryCopy();
+    // The build driver's form: the current text into the named file. False with the reason.
+    bool WriteTemporaryCopy(const std::string& fileName, std::string* error) override = 0;
     virtual bool Close(bool& dontAsk, bool closeWindow);
 
     void Open(bool activate);
     void MoveToWindow(const TTabDrag* drag, TfrmEditor* target);
     void SetEditorWindow(TfrmEditor* window);
     void SetFileName(const std::string& name);
-    bool ExistsOnDisk() const;
+    bool ExistsOnDisk() const override;
     int LinkIndex() const;
     bool IsFile(const std::string& name) const;
     void ReleaseRunLock();
 
-    const std::string& FileName() const { return m_fileName; }
-    const std::string& DisplayName() const { return m_displayName; }
+    std::string FileName() const override { return m_fileName; }
+    std::string DisplayName() const override { return m_displayName; }
     TProject* Project() const { return m_project; }
     TSourceLinker* Linker() const { return m_linker; }
     TStreakSynEdit* EditorControl() const { return m_editorControl; }
@@ -93,7 +98,8 @@ public:
     bool GetModified() const override;
     void SetModified(bool) override {}
     bool SaveAs(const std::string& fileName) override;
-    std::string WriteTemporaryCopy() override;
+    using TCustomSource::WriteTemporaryCopy;
+    bool WriteTemporaryCopy(const std::string& fileName, std::string* error) override;
 };
 
 // The project file of a project, held in memory.
@@ -105,6 +111,9 @@ public:
     void SetModified(bool modified) override { m_modified = modified; }
     bool SaveAs(const std::string& fileName) override;
     bool Close(bool& dontAsk, bool closeWindow) override;
+    using TCustomSource::WriteTemporaryCopy;
+    // The project file as it stands in memory.
+    bool WriteTemporaryCopy(const std::string& fileName, std::string* error) override;
     // Reads a project file and adds its sources. Throws EFileError when the file exists but cannot be read.
     void Load(const std::string& fileName);
 
@@ -133,6 +142,8 @@ public:
     int IndexOfSource(const TCustomSource* entry) const;
 
     TProjectSource* ProjectSource() const { return m_projectSource.get(); }
+    // The project as the build driver reads it.
+    IBuildProject& BuildProject() { return m_buildView; }
     TfrmEditor* EditorWindow() const { return m_editorWindow; }
     void SetEditorWindowField(TfrmEditor* window) { m_editorWindow = window; }
     bool StandAlone() const { return m_standAlone; }
@@ -146,7 +157,16 @@ private:
     // Destroys one entry: the event, the run lock, the list, the link group.
     void DestroySource(TSource* source);
 
+    struct TBuildView : IBuildProject {
+        TProject& project;
+        explicit TBuildView(TProject& p) : project(p) {}
+        int SourceCount() const override { return project.SourceCount(); }
+        IBuildSource& Source(int index) override { return *project.SourceAt(index); }
+        IBuildSource& ProjectSource() override { return *project.ProjectSource(); }
+    };
+
     std::vector<TSource*> m_sources;
+    TBuildView m_buildView{*this};
     TfrmEditor* m_editorWindow = nullptr;
     std::unique_ptr<TProjectSource> m_projectSource;
     bool m_standAlone;
