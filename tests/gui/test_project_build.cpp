@@ -7,9 +7,9 @@
 #include "platform/MainThreadLoop.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -38,18 +38,6 @@ public:
     std::string Last, Output;
     std::vector<std::string> Messages;
 };
-
-std::string RunProgram(const std::string& program)
-{
-    std::string out;
-    if (FILE* f = ::popen(("'" + program + "'").c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -89,7 +77,10 @@ private Q_SLOTS:
         process.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
         QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last.c_str());
-        QVERIFY(RunProgram(process.OutputProgram()).find("FROM THE PAGE") != std::string::npos);
+        QProcess run;
+        run.start(QString::fromStdString(process.OutputProgram()), {});
+        QVERIFY(run.waitForFinished(10000));
+        QVERIFY(run.readAllStandardOutput().contains("FROM THE PAGE"));
         QCOMPARE(ReadAll(dir + "src/hello.f"), std::string("      PROGRAM HELLO\n      END\n"));
     }
 };
