@@ -9,10 +9,13 @@ bin=$1
 work=${TMPDIR:-/tmp}/editor-save.$$
 mkdir -p "$work/app"
 cp "$bin/velmo" "$work/app/velmo"
-printf '[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/app/velmo.ini"
+printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/app/velmo.ini"
 printf '      PRINT *, "\202"\r      END\r' > "$work/prog.f"
 cp "$work/prog.f" "$work/original.f"
-fail() { echo "FAIL: $*" >&2; [ -n "${velmo:-}" ] && kill "$velmo" 2>/dev/null; exit 1; }
+velmo=
+# Whatever happens, no Velmo outlives the test (a failed run may have left a question open).
+trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$work/app/velmo" "$work/prog.f" &
 velmo=$!
@@ -21,12 +24,13 @@ win=
 while [ -z "$win" ]; do
     i=$((i + 1)); [ $i -gt 100 ] && fail "no Velmo window"
     sleep 0.1
-    win=$(xdotool search --onlyvisible --name 'Velmo' 2>/dev/null | head -n 1 || true)
+    # Other tests may show Velmo windows on the same display: only this process's window.
+    win=$(xdotool search --onlyvisible --pid "$velmo" --name '^Velmo 3\.0' 2>/dev/null | head -n 1 || true)
 done
 sleep 0.5
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-xdotool type --delay 20 --window "$win" 'C '
-xdotool key --window "$win" ctrl+s
+xdotool type --delay 20 --window "$win" 'C ' || fail "could not type into the window"
+xdotool key --window "$win" ctrl+s || fail "could not press Ctrl+S"
 i=0
 while cmp -s "$work/prog.f" "$work/original.f"; do
     i=$((i + 1)); [ $i -gt 50 ] && fail "the file was not saved"
@@ -37,6 +41,6 @@ cmp -s "$work/prog.f" "$work/expected.f" || fail "saved bytes differ: $(od -c "$
 cmp -s "$work/prog.~f" "$work/original.f" || fail "no backup of the previous contents"
 kill -TERM "$velmo"
 rc=0; wait "$velmo" || rc=$?
+velmo=
 [ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
-rm -rf "$work"
 echo "PASS"
