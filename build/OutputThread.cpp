@@ -1,6 +1,6 @@
 #include "build/OutputThread.h"
 
-#include "platform/TerminalWindow.h"
+#include "build/TerminalWindow.h"
 
 #include <cerrno>
 #include <csignal>
@@ -115,12 +115,8 @@ void TExecuteThread::Execute()
         return;
     }
     if (InTerminal) {
-        argv = TerminalCommand(argv, Title);
-        if (argv.empty()) {
-            SetReturnValue(ResultCantStart);
-            DoFailure();
-            return;
-        }
+        ExecuteInTerminal();
+        return;
     }
     TSpawnRequest request = SpawnRequest();
     request.Arguments = argv;
@@ -145,5 +141,32 @@ void TExecuteThread::Execute()
         return;
     }
     ExitCode = code;
+    SetReturnValue(ResultDone);
+}
+
+void TExecuteThread::ExecuteInTerminal()
+{
+    // The window reports the program's end itself: a window kept open for the user, or a terminal that
+    // lives on, does not keep the run going.
+    TTerminalWindow window;
+    TTerminalWindow::TOptions options{Title.empty() ? Arguments[0] : Title, WorkingFolder, HoldOpen,
+                                      SpawnRequest().Environment};
+    if (!window.Start(Arguments, options)) {
+        SetReturnValue(ResultCantStart);
+        DoFailure();
+        return;
+    }
+    if (OnStart)
+        Synchronize([this] { OnStart(*this); });
+    while (!Terminated() && !window.Wait(0))
+        WaitAny({StopFd(), window.EndFd()});
+    if (Terminated() && !window.Wait(0)) {
+        window.Stop();
+        ExitCode = 0;
+        SetReturnValue(ResultStopped);
+        DoFailure();
+        return;
+    }
+    ExitCode = static_cast<unsigned>(window.ExitStatus().value_or(0));
     SetReturnValue(ResultDone);
 }

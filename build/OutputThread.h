@@ -24,7 +24,8 @@ private:
 };
 
 // Starts a program with a visible window (inside a terminal window unless InTerminal is false) and waits
-// for it. OnStart fires, synchronised, right after the child exists.
+// for it: for the program itself, not for the terminal. OnStart fires, synchronised, right after the child
+// exists.
 class TExecuteThread : public TProcessThread {
 public:
     explicit TExecuteThread(IMainThread* mainThread) : TProcessThread(mainThread) {}
@@ -32,9 +33,13 @@ public:
     Callback OnStart;
     bool InTerminal = true;
     std::string Title;  // the terminal window's title; the program when empty
+    bool HoldOpen = false;  // the window stays open after the program until a key is pressed
 
     ~TExecuteThread() override { Shutdown(); }
 
 protected:
     void Execute() override;
+
+private:
+    void ExecuteInTerminal();
 };

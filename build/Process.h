@@ -60,6 +60,8 @@ protected:
     int RunWorker(TMutexThread& worker);
     void StartWorker(TMutexThread& worker);
     int WaitWorker(TMutexThread& worker);
+    // A file of this build that is removed when the driver ends.
+    void AddTemporary(const std::string& file) { m_temporary.push_back(file); }
 
     IMainThread* m_main;
     IBuildNotify* m_notify;

@@ -25,4 +25,9 @@ std::string FromUtf8(CodePage page, const std::string& utf8, bool* exact = nullp
 
 void AppendUtf8(std::string& out, char32_t c);
 
+// Between UTF-8 and UTF-16 little-endian bytes (two bytes a unit, surrogate pairs beyond U+FFFF); malformed
+// input gives U+FFFD.
+std::string Utf8ToUtf16Le(const std::string& utf8);
+std::string Utf16LeToUtf8(const std::string& bytes);
+
 }  // namespace codepage

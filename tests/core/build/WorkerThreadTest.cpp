@@ -179,7 +179,8 @@ TEST(ExecuteThread, StartStopAndFailure)
 
 TEST(ExecuteThread, ProgramInATerminalWindow)
 {
-    if (!std::getenv("DISPLAY"))
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
         GTEST_SKIP() << "no X display";
     const std::string mark = std::string(std::getenv("TMPDIR")) + "/arg's file";
     MainThreadLoop loop;

@@ -1,0 +1,50 @@
+#pragma once
+// A program run inside a terminal window (xterm, or the emulator that VELMO_TERMINAL names). The run ends
+// when the program ends, not when the window closes: the window's shell reports the end on a pipe, so a
+// window that is kept open, or an emulator that lives on, does not keep the run going.
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class TTerminalWindow {
+public:
+    struct TOptions {
+        std::string title;
+        std::string workingFolder;  // empty: the caller's
+        bool holdOpen = false;      // after the program: the window waits for a key before it closes
+        const std::vector<char*>* environment = nullptr;  // NAME=value, null-terminated; none: inherit
+    };
+
+    TTerminalWindow() = default;
+    ~TTerminalWindow();  // leaves a window that is still open alone; reaps the terminal when it has gone
+    TTerminalWindow(const TTerminalWindow&) = delete;
+    TTerminalWindow& operator=(const TTerminalWindow&) = delete;
+
+    // The terminal program: VELMO_TERMINAL when set, else xterm on PATH; "" when there is none.
+    static std::string TerminalProgram();
+    // The terminal's argument vector for running argv with the options; the program's end is written as
+    // its exit status to descriptor endFd.
+    static std::vector<std::string> TerminalArguments(const std::string& terminal, const std::vector<std::string>& argv,
+                                                      const TOptions& options, int endFd);
+
+    // Opens the window running argv. False (the child could not be created) when no terminal is found or
+    // it cannot be started; *error holds the errno value then.
+    bool Start(const std::vector<std::string>& argv, const TOptions& options, int* error = nullptr);
+    // Readable once the program has ended or the window has gone.
+    int EndFd() const { return m_endRead; }
+    // True when the program has ended within the time (negative: without limit).
+    bool Wait(int timeoutMs);
+    // The program's exit status when it ended on its own and reported it.
+    std::optional<int> ExitStatus() const { return m_status; }
+    // Closes the window, which ends the program (the terminal's hang-up).
+    void Stop();
+    pid_t TerminalProcess() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+    int m_endRead = -1;
+    bool m_ended = false;
+    std::optional<int> m_status;
+};

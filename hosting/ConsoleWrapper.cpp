@@ -1,0 +1,306 @@
+#include "hosting/ConsoleWrapper.h"
+
+#include "platform/Process.h"
+#include "platform/ProcessSpawn.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace console;
+
+// Calls into the user-interface thread that the client can call off: a thread waiting for the main
+// thread must never keep the client's owner from freeing it (the owner may be the main thread itself).
+struct TConsoleWrapper::TCallState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool cancelled = false;
+    int running = 0;
+    std::thread::id runner;
+
+    // After Cancel no call of this client runs any more, and none is running, unless the caller is that
+    // call itself (OnTerminate freeing the client).
+    void Cancel()
+    {
+        std::unique_lock<std::mutex> g(mutex);
+        cancelled = true;
+        changed.notify_all();
+        if (running && runner != std::this_thread::get_id())
+            changed.wait(g, [this] { return running == 0; });
+    }
+};
+
+namespace {
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+// The relay pipe is enlarged so that a user-interface thread that drains it in bursts never slows the
+// program down (64 KiB fill in a fraction of a frame).
+constexpr int OutputPipeSize = 1 << 20;
+
+}  // namespace
+
+TConsoleWrapper::TConsoleWrapper(IMainThread& mainThread)
+    : m_main(mainThread), m_calls(std::make_shared<TCallState>())
+{
+}
+
+TConsoleWrapper::~TConsoleWrapper()
+{
+    Stop();
+    m_terminating = true;
+    m_calls->Cancel();
+    SignalEvent(m_wake);
+    SignalEvent(m_stopEvent);
+    m_queue.Post(0);  // a quit message for the message thread
+    for (std::thread* t : {&m_readThread, &m_msgThread, &m_waitThread})
+        if (t->joinable())
+            t->join();
+    CloseChannels();
+    CloseFd(m_outputRead);
+    CloseFd(m_control);
+    for (int* fd : {&m_stopEvent, &m_wake, &m_msgDone, &m_readDone})
+        CloseFd(*fd);
+    Reap();
+    CloseFd(m_pidfd);
+}
+
+void TConsoleWrapper::SignalEvent(int fd)
+{
+    if (fd < 0)
+        return;
+    std::uint64_t one = 1;
+    (void)!write(fd, &one, sizeof one);
+}
+
+bool TConsoleWrapper::CallInMainThread(const std::function<void()>& fn)
+{
+    struct TDone {
+        bool done = false;
+        bool ran = false;
+    };
+    auto state = m_calls;
+    auto done = std::make_shared<TDone>();
+    m_main.Post([state, done, fn] {
+        std::unique_lock<std::mutex> g(state->mutex);
+        if (!state->cancelled) {
+            ++state->running;
+            state->runner = std::this_thread::get_id();
+            g.unlock();
+            fn();
+            g.lock();
+            --state->running;
+            done->ran = true;
+        }
+        done->done = true;
+        state->changed.notify_all();
+    });
+    std::unique_lock<std::mutex> g(state->mutex);
+    state->changed.wait(g, [&] { return done->done || state->cancelled; });
+    return done->ran;
+}
+
+void TConsoleWrapper::Start()
+{
+    // One client, one run: a second Start (also after a failed one) does nothing.
+    if (IsRunning() || m_msgThread.joinable())
+        return;
+    m_finished = false;
+    m_terminating = false;
+
+    // Velmo's ends are close-on-exec from the start; Tarvik's ends become inheritable only in Tarvik's
+    // own child, so no other process started meanwhile can hold them.
+    int output[2], input[2], control[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+        throw std::runtime_error("Error creating console wrapper");
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
+        close(output[0]);
+        close(output[1]);
+        throw std::runtime_error("Error creating console wrapper");
+    }
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) != 0) {
+        for (int fd : {output[0], output[1], input[0], input[1]})
+            close(fd);
+        throw std::runtime_error("Error creating console wrapper");
+    }
+    fcntl(output[0], F_SETPIPE_SZ, OutputPipeSize);
+    m_outputRead = output[0];
+    m_inputWrite = input[0];
+    m_control = control[0];
+    const int tarvikOutput = output[1], tarvikInput = input[1], tarvikControl = control[1];
+
+    m_wake = eventfd(0, EFD_CLOEXEC);
+    m_msgDone = eventfd(0, EFD_CLOEXEC);
+    m_readDone = eventfd(0, EFD_CLOEXEC);
+    m_msgThread = std::thread([this] { MsgThread(); });
+    m_readThread = std::thread([this] { ReadThread(); });
+
+    m_commandLine = WrapperCommandLine(WrapperFileName, tarvikInput, tarvikOutput, tarvikControl, ProgramFile,
+                                       Parameters);
+    std::vector<std::string> argv{WrapperFile, std::to_string(tarvikInput), std::to_string(tarvikOutput),
+                                  std::to_string(tarvikControl), ProgramFile};
+    for (auto& p : proc::SplitParameters(Parameters))
+        argv.push_back(p);
+    proc::SpawnOptions options;
+    options.inherit = {tarvikInput, tarvikOutput, tarvikControl};
+    // Its own group: a Ctrl+C meant for Velmo's terminal must not reach Tarvik.
+    options.newProcessGroup = true;
+    options.workingFolder = WorkingFolder;
+    pid_t pid = proc::Spawn(argv, options);
+    // Only Tarvik holds its ends from here, so its end closes the output pipe and the control socket.
+    close(tarvikOutput);
+    close(tarvikInput);
+    close(tarvikControl);
+    if (pid < 0)
+        throw std::runtime_error("Error creating console wrapper");
+    m_wrapperPid = pid;
+    m_pidfd = proc::OpenProcessFd(pid);
+    m_processHeld = true;
+    m_stopEvent = eventfd(0, EFD_CLOEXEC);
+    m_waitThread = std::thread([this] { WaitProcessThread(); });
+}
+
+bool TConsoleWrapper::IsRunning() const
+{
+    return m_processHeld && m_pidfd >= 0 && !proc::HasEnded(m_pidfd);
+}
+
+void TConsoleWrapper::WriteInput(const std::string& text)
+{
+    if (!IsRunning())
+        return;
+    std::lock_guard<std::mutex> g(m_inputMutex);
+    if (m_inputWrite >= 0)
+        (void)send(m_inputWrite, text.data(), text.size(), MSG_NOSIGNAL);
+}
+
+void TConsoleWrapper::ReadThread()
+{
+    char buf[1024];
+    for (;;) {
+        pollfd fds[2] = {{m_outputRead, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        int r = poll(fds, 2, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || (fds[1].revents & POLLIN) || m_terminating)
+            break;
+        ssize_t n = read(m_outputRead, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        // A 0 byte cannot be shown; it is dropped and the rest of the chunk kept.
+        std::string text;
+        text.reserve(static_cast<size_t>(n));
+        for (ssize_t i = 0; i < n; ++i)
+            if (buf[i] != '\0')
+                text += buf[i];
+        if (m_terminating)
+            break;
+        if (OnOutput && !text.empty())
+            CallInMainThread([this, &text] {
+                if (OnOutput)
+                    OnOutput(text);
+            });
+    }
+    SignalEvent(m_readDone);
+}
+
+void TConsoleWrapper::MsgThread()
+{
+    for (;;) {
+        auto message = m_queue.Take(m_control);
+        if (!message)
+            continue;
+        if (*message == 0)
+            break;
+        if (*message == WM_CONSOLE_STOPPED || *message == WM_CONSOLE_ENDED) {
+            m_lastMessage = *message;
+            break;
+        }
+    }
+    if (!m_terminating && m_lastMessage != 0) {
+        // Tarvik has sent everything before its end notice and the pipe closes with Tarvik (nothing else
+        // holds it), so waiting for the pipe's end puts all output before OnTerminate.
+        pollfd p[2] = {{m_readDone, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        while (poll(p, 2, -1) < 0 && errno == EINTR) {
+        }
+        CallInMainThread([this] { Finish(); });
+    }
+    SignalEvent(m_msgDone);
+}
+
+void TConsoleWrapper::WaitProcessThread()
+{
+    pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
+    for (;;) {
+        int r = poll(fds, 2, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    if ((fds[1].revents & POLLIN) || !(fds[0].revents & POLLIN))
+        return;
+    // Tarvik ended without a word (killed, crashed, could not start the program): the run still ends.
+    m_queue.Post(WM_CONSOLE_ENDED);
+}
+
+void TConsoleWrapper::Stop()
+{
+    if (!IsRunning())
+        return;
+    SignalEvent(m_stopEvent);
+    PostMessage(m_control, WM_CONSOLE_STOP);
+    m_terminating = true;
+    // Tarvik gives the program up to a second after the interrupt; a Tarvik that does not answer at all
+    // is not waited for without end.
+    pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_msgDone, POLLIN, 0}};
+    int r;
+    while ((r = poll(fds, 2, 5000)) < 0 && errno == EINTR) {
+    }
+    if (r == 0 || (!(fds[0].revents & POLLIN) && !proc::WaitProcessFd(m_pidfd, 100)))
+        kill(m_wrapperPid, SIGKILL);
+    CloseChannels();
+    Finish();
+}
+
+void TConsoleWrapper::CloseChannels()
+{
+    std::lock_guard<std::mutex> g(m_inputMutex);
+    CloseFd(m_inputWrite);
+}
+
+void TConsoleWrapper::Finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    CloseChannels();
+    m_processHeld = false;
+    // Last, from a copy: the handler may free this client.
+    if (auto handler = OnTerminate)
+        handler(*this);
+}
+
+void TConsoleWrapper::Reap()
+{
+    if (m_wrapperPid <= 0)
+        return;
+    if (m_pidfd >= 0 && !proc::WaitProcessFd(m_pidfd, 1000))
+        kill(m_wrapperPid, SIGKILL);
+    while (waitpid(m_wrapperPid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    m_wrapperPid = -1;
+}
