@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QPlainTextEdit>
+#include "editor/qt/StreakSynEdit.h"
 #include <QPushButton>
 #include <QtTest>
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY2(!QApplication::overrideCursor(), "the hourglass goes when the main window is shown");
         QCOMPARE(frmMain->FormUpdateCount(), 0);
         QStringList shown;
-        for (QPlainTextEdit* page : frmMain->Pages()) {
+        for (TStreakSynEdit* page : frmMain->Pages()) {
             const QString file = TfrmMain::PageFile(page);
             shown.push_back(file.isEmpty() ? QString() : QDir(install.Path("")).relativeFilePath(file));
         }

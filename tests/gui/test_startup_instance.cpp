@@ -4,7 +4,7 @@
 #include "ui/qt/MainWindow.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
+#include "editor/qt/StreakSynEdit.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>

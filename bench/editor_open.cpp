@@ -1,0 +1,127 @@
+// Opens a large fixed-form file and measures the time until the page has been painted once (the median of
+// several opens), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
+// editor window in an MDI frame, opened through the project model.
+#include "config/Config.h"
+#include "editor/qt/EditorHost.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "project/qt/ProjectModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Waits until the widget has handled a paint event.
+class TPaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+struct THost : IEditorHost {
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea(&window);
+    THost() { window.setCentralWidget(area); }
+    QWidget* MainWidget() override { return &window; }
+    QMdiArea* MdiArea() override { return area; }
+};
+
+void WaitForPaint(QWidget* viewport)
+{
+    TPaintWatch watch;
+    viewport->installEventFilter(&watch);
+    viewport->update();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
+    viewport->removeEventFilter(&watch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_editor_open bare|page FILE\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const std::string mode = argv[1];
+    const std::string file = argv[2];
+    const std::string ini = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench-velmo.ini";
+    // Several opens in one process, each into a fresh page: the median of their times, and the resident
+    // memory with the last page still open.
+    const int repeats = 7;
+    std::vector<double> times;
+    long resident = 0;
+    QElapsedTimer timer;
+    if (mode == "bare") {
+        QMainWindow window;
+        window.resize(1000, 800);
+        window.show();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < repeats; ++i) {
+            timer.start();
+            auto* editor = new QsciScintilla(&window);
+            window.setCentralWidget(editor);
+            QFile f(QString::fromStdString(file));
+            f.open(QIODevice::ReadOnly);
+            editor->read(&f);
+            editor->show();
+            WaitForPaint(editor->viewport());
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            resident = ResidentKiB();
+            if (i + 1 < repeats)
+                delete editor;
+        }
+    } else {
+        IniConfig = new TIniConfig(ini);
+        THost host;
+        EditorHost = &host;
+        host.window.resize(1000, 800);
+        host.window.show();
+        QCoreApplication::processEvents();
+        auto* manager = new TProjectManager;
+        for (int i = 0; i < repeats; ++i) {
+            timer.start();
+            TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
+            WaitForPaint(entry->EditorControl()->viewport());
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            resident = ResidentKiB();
+            if (i + 1 < repeats) {
+                bool dontAsk = true;
+                entry->Close(dontAsk, true);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        delete manager;
+        EditorHost = nullptr;
+        delete IniConfig;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("first paint %.1f ms, resident %ld KiB\n", times[times.size() / 2], resident);
+    return 0;
+}

@@ -1,0 +1,135 @@
+#pragma once
+#include "app/qt/FormBase.h"
+
+#include <QFrame>
+#include <QTabBar>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QMdiSubWindow;
+class QStackedLayout;
+class QStatusBar;
+class QToolButton;
+class TCustomSource;
+class TStreakSynEdit;
+class TfrmEditor;
+struct TTabDrag;
+
+// The panel that holds the pages of an editor window, on top of each other.
+class TBevelPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TBevelPanel(QWidget* parent = nullptr);
+};
+
+// The tab row of an editor window: one tab per page, tabs can be dragged within the row and to another
+// editor window's row.
+class TEditorTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TEditorTabBar(TfrmEditor& owner);
+    TfrmEditor& Owner() const { return m_owner; }
+    TCustomSource* EntryAt(int index) const;
+    int IndexOfEntry(const TCustomSource* entry) const;
+    // The gap a drop at the point falls into: 0 before the first tab .. count() after the last.
+    int DropIndexAt(const QPoint& pos) const;
+
+    // The tab drag in progress, if any (tab drags stay within this program).
+    static const TTabDrag* CurrentDrag();
+    // Lets a tab dropped onto the empty frame (the MDI area's viewport) open its page in a new window.
+    static void AcceptDropsOnFrame(QWidget* frame);
+    static const char* MimeType;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    TfrmEditor& m_owner;
+    QPoint m_pressPos;
+    int m_pressIndex = -1;
+};
+
+// An editor window: an MDI child with a row of tabs and one page per open entry.
+class TfrmEditor : public TfrmWidgetBase {
+    Q_OBJECT
+public:
+    TfrmEditor(bool createShown, bool createMaximized);
+    ~TfrmEditor() override;
+
+    QMdiSubWindow* SubWindow() const { return m_subWindow; }
+    TCustomSource* ShownEntry() const { return m_shownEntry; }
+    bool CreateShown() const { return m_createShown; }
+    bool CreateMaximized() const { return m_createMaximized; }
+
+    TStreakSynEdit* NewPage(TCustomSource* entry, TStreakSynEdit* existing);
+    int AddTab(TCustomSource* entry, int position);
+    int PageCount() const;
+    TCustomSource* PageEntry(int index) const;
+    void ShowEntry(TCustomSource* entry);
+    void RemovePage(TCustomSource* entry);
+    void FreePage(TCustomSource* entry);
+    void UpdateCaption();
+    void EntryRenamed(TCustomSource* entry);
+    void NextPage();
+    void PreviousPage();
+    void MarkErrorLine(int line);
+    void ClearErrorLines();
+    const std::vector<int>& ErrorLines() const { return m_errorLines; }
+    bool GetStatusbarVisible() const;
+    void SetStatusbarVisible(bool visible);
+    void ApplyEditorSettings(TStreakSynEdit* control);
+
+    // Within the tab row: s = dragged index, d = the gap dropped into (counted before the move).
+    void MoveTab(int from, int dropIndex);
+    // Hands a page over between windows: takes the entry's tab out of this row (its control survives).
+    void ReleasePage(TCustomSource* entry);
+    bool IsActiveWindow() const;
+    void ToggleMaximized();
+
+    TEditorTabBar* TabRow() const { return m_tabEditor; }
+    QStatusBar* StatusBar() const { return m_sbrEditor; }
+    QWidget* StatusGroup() const { return m_statusEditor; }
+    QString StatusPositionText() const;
+    QString StatusStateText() const;
+    QString StatusModeText() const;
+    QString StatusSelModeText() const;
+
+    // Asks whether to replace one occurrence; the message box's modal result (mrYes, mrNo, mrCancel,
+    // mrYesToAll).
+    int AskReplace(const QString& findText);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Relayout();
+    void OnStatusChange(TStreakSynEdit* control, int changes);
+    void OnTabChosen(int index);
+
+    QMdiSubWindow* m_subWindow = nullptr;
+    TEditorTabBar* m_tabEditor = nullptr;
+    TBevelPanel* m_bevelPanel1 = nullptr;
+    QStackedLayout* m_pages = nullptr;
+    QStatusBar* m_sbrEditor = nullptr;
+    QWidget* m_statusEditor = nullptr;
+    QLabel* m_statusPosition = nullptr;
+    QLabel* m_statusState = nullptr;
+    QToolButton* m_statusMode = nullptr;
+    QToolButton* m_statusSelMode = nullptr;
+    TCustomSource* m_shownEntry = nullptr;
+    bool m_createShown;
+    bool m_createMaximized;
+    bool m_choosing = false;
+    bool m_released = false;
+    std::vector<int> m_errorLines;
+};

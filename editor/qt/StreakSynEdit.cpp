@@ -1,0 +1,809 @@
+#include "editor/qt/StreakSynEdit.h"
+
+#include "config/qt/SettingColors.h"
+
+
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <climits>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Which code page a document's text is held in. A document can be shared by several controls, and
+// switching the display must convert it once, not once per control.
+std::unordered_map<long, TextCodePage>& DocumentPages()
+{
+    static std::unordered_map<long, TextCodePage> pages;
+    return pages;
+}
+
+
+}  // namespace
+
+// ---- TStreaks ----
+
+void TStreaks::Add(int column)
+{
+    m_items.push_back(TStreak{column, 0});
+    Changed();
+}
+
+void TStreaks::SetColumn(int index, int column)
+{
+    TStreak& s = m_items.at(index);
+    s.OldColumn = s.Column;
+    s.Column = column;
+    Changed();
+}
+
+void TStreaks::Remove(int index)
+{
+    SetColumn(index, 0);
+    m_items.erase(m_items.begin() + index);
+    Changed();
+}
+
+void TStreaks::Clear()
+{
+    m_items.clear();
+    Changed();
+}
+
+void TStreaks::Assign(const std::vector<int>& columns)
+{
+    m_items.clear();
+    for (int c : columns)
+        m_items.push_back(TStreak{c, 0});
+    Changed();
+}
+
+void TStreaks::Changed()
+{
+    m_owner.clearEdgeColumns();
+    for (const TStreak& s : m_items)
+        if (s.Column > 0)
+            m_owner.addEdgeColumn(s.Column, m_owner.StreaksColor());
+}
+
+// ---- TStreakSynEdit ----
+
+TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_streaks(*this), m_streaksColor(0xC0, 0xC0, 0xC0)
+{
+    setUtf8(true);
+    // The guides are the only column lines.
+    setEdgeMode(QsciScintilla::EdgeMultipleLines);
+    setMarginWidth(1, 0);
+    setFrameShape(QFrame::NoFrame);
+    m_errorMarker = markerDefine(QsciScintilla::Background);
+    SendScintilla(SCI_INDICSETSTYLE, m_errorIndicator, long(INDIC_TEXTFORE));
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    SetErrorLineColors(Qt::white, QColor(0x80, 0, 0));
+    DocumentPages()[DocumentId()] = m_codePage;
+
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
+        // Trailing blanks go when the caret leaves a line that was edited.
+        if (m_dirtyLine < 0 || m_dirtyLine == line)
+            return;
+        const int edited = std::exchange(m_dirtyLine, -1);
+        if (m_options.TrimTrailingSpaces)
+            TrimLine(edited);
+        m_dirtyLine = -1;
+    });
+    connect(this, &QsciScintilla::textChanged, this, [this]() {
+        m_dirtyLine = CaretLine() - 1;
+        Q_EMIT PageTextChanged();
+    });
+    connect(this, &QsciScintilla::selectionChanged, this, [this]() {
+        if (m_options.NoSelection && hasSelectedText())
+            SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
+    });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        UpdateStatus();
+        if (m_customCaret)
+            RefreshCustomCaret();
+        if (m_textLineNumbers)
+            RefreshLineNumberTexts();
+        UpdateCaretLine();
+    });
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool) { UpdateStatus(); });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
+        // Without grouping every typed character is an undo step of its own: an empty action between two
+        // keystrokes keeps them from merging.
+        if (!m_options.GroupUndo) {
+            SendScintilla(SCI_BEGINUNDOACTION);
+            SendScintilla(SCI_ENDUNDOACTION);
+        }
+    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                const int limit = m_options.UndoLimit > 0 ? m_options.UndoLimit : INT_MAX;
+                if ((type & SC_PERFORMED_USER) && (type & SC_STARTACTION))
+                    m_undoDepth = std::min(m_undoDepth + 1, limit);
+                else if ((type & SC_PERFORMED_UNDO) && (type & SC_LASTSTEPINUNDOREDO))
+                    m_undoDepth = std::max(0, m_undoDepth - 1);
+                else if ((type & SC_PERFORMED_REDO) && (type & SC_LASTSTEPINUNDOREDO))
+                    m_undoDepth = std::min(m_undoDepth + 1, limit);
+            });
+    connect(this, &QsciScintilla::linesChanged, this, [this]() {
+        if (m_lineCount != lines()) {
+            m_lineCount = lines();
+            ApplyGutter();
+        }
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TStreakSynEdit::OnScrollBarMoved);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this]() {
+        m_scrollHint.clear();
+        QToolTip::hideText();
+    });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TStreakSynEdit::UpdateScrollArrows);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TStreakSynEdit::UpdateScrollArrows);
+}
+
+TStreakSynEdit::~TStreakSynEdit() = default;
+
+long TStreakSynEdit::DocumentId() const { return long(const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETDOCPOINTER)); }
+
+void TStreakSynEdit::SetStreaksColor(const QColor& color)
+{
+    m_streaksColor = color;
+    ApplyGuides();
+}
+
+void TStreakSynEdit::ApplyGuides()
+{
+    std::vector<int> columns;
+    for (int i = 0; i < m_streaks.Count(); ++i)
+        columns.push_back(m_streaks.At(i).Column);
+    m_streaks.Assign(columns);
+}
+
+void TStreakSynEdit::LoadBytes(const std::string& bytes)
+{
+    // Plain ASCII (most sources) is its own text: no copy.
+    const bool ascii = codepage::IsAscii(bytes.data(), bytes.size());
+    const std::string decoded = ascii ? std::string() : codepage::DecodeToUtf8(bytes, m_codePage);
+    const std::string& text = ascii ? bytes : decoded;
+    // Typed line breaks follow the file's own.
+    const size_t lf = bytes.find('\n');
+    const size_t cr = bytes.find('\r');
+    if (cr != std::string::npos && (lf == std::string::npos || cr < lf))
+        setEolMode(lf == cr + 1 ? EolWindows : EolMac);
+    else
+        setEolMode(EolUnix);
+    SetTextUnrecorded(text, false, 0);
+    DocumentPages()[DocumentId()] = m_codePage;
+}
+
+std::string TStreakSynEdit::DocumentText() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const long len = self->SendScintilla(SCI_GETLENGTH);
+    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+    return data ? std::string(data, size_t(len)) : std::string();
+}
+
+void TStreakSynEdit::SetTextUnrecorded(const std::string& utf8, bool modified, long caret)
+{
+    // Not an edit of the user's: no undo step, and the modified state stays as it was.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    if (!modified)
+        SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, caret);
+    m_undoDepth = 0;
+}
+
+void TStreakSynEdit::undo()
+{
+    if (m_undoDepth <= 0)
+        return;
+    QsciScintilla::undo();
+}
+
+bool TStreakSynEdit::TextBytes(std::string& bytes, QString* error) const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const std::string text = DocumentText();
+    size_t bad = 0;
+    if (codepage::EncodeFromUtf8(text, m_codePage, bytes, &bad))
+        return true;
+    if (error) {
+        size_t pos = bad;
+        const char32_t ch = codepage::NextUtf8(text, pos);
+        const int line = int(self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bad))) + 1;
+        *error = QString("Line %1 holds the character %2 (U+%3), which the %4 code page cannot hold.")
+                     .arg(line)
+                     .arg(QString::fromUcs4(&ch, 1))
+                     .arg(uint(ch), 4, 16, QChar('0'))
+                     .arg(m_codePage == TextCodePage::Oem ? "OEM" : "ANSI");
+    }
+    return false;
+}
+
+void TStreakSynEdit::SetCodePage(TextCodePage page)
+{
+    if (page == m_codePage)
+        return;
+    auto& pages = DocumentPages();
+    const long doc = DocumentId();
+    auto it = pages.find(doc);
+    const TextCodePage held = it == pages.end() ? m_codePage : it->second;
+    m_codePage = page;
+    if (held == page || length() == 0) {
+        pages[doc] = page;
+        return;
+    }
+    // The bytes stay the same; only the characters that show them change.
+    SetTextUnrecorded(codepage::Redecode(DocumentText(), held, page), Modified(), SendScintilla(SCI_GETCURRENTPOS));
+    pages[doc] = page;
+}
+
+bool TStreakSynEdit::Modified() const { return const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETMODIFY) != 0; }
+
+void TStreakSynEdit::SetModified(bool modified) { setModified(modified); }
+
+int TStreakSynEdit::CaretLine() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    return int(self->SendScintilla(SCI_LINEFROMPOSITION, self->SendScintilla(SCI_GETCURRENTPOS))) + 1;
+}
+
+int TStreakSynEdit::CaretColumn() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    return int(self->SendScintilla(SCI_GETCOLUMN, pos) + self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L)) + 1;
+}
+
+void TStreakSynEdit::SetCaretLineColumn(int line, int column)
+{
+    const long pos = SendScintilla(SCI_FINDCOLUMN, long(line - 1), long(column - 1));
+    const long reached = SendScintilla(SCI_GETCOLUMN, pos);
+    SendScintilla(SCI_GOTOPOS, pos);
+    if (m_options.ScrollPastEol && reached < column - 1) {
+        SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0L, long(column - 1 - reached));
+        SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0L, long(column - 1 - reached));
+    }
+    SendScintilla(SCI_CHOOSECARETX);
+    ensureLineVisible(line - 1);
+}
+
+void TStreakSynEdit::SetInsertMode(bool insert)
+{
+    m_overwrite = !insert;
+    ApplyCaretShape();
+    UpdateStatus();
+}
+
+TSelectionMode TStreakSynEdit::SelectionMode() const
+{
+    switch (const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETSELECTIONMODE)) {
+    case SC_SEL_RECTANGLE:
+    case SC_SEL_THIN:
+        return TSelectionMode::Column;
+    case SC_SEL_LINES:
+        return TSelectionMode::Line;
+    default:
+        return TSelectionMode::Normal;
+    }
+}
+
+void TStreakSynEdit::SetSelectionMode(TSelectionMode mode)
+{
+    const long m = mode == TSelectionMode::Column ? SC_SEL_RECTANGLE : mode == TSelectionMode::Line ? SC_SEL_LINES : SC_SEL_STREAM;
+    SendScintilla(SCI_SETSELECTIONMODE, m);
+    UpdateStatus();
+}
+
+void TStreakSynEdit::RaiseStatusChange(int changes)
+{
+    m_lastLine = CaretLine();
+    m_lastColumn = CaretColumn();
+    m_lastModified = Modified();
+    m_lastInsert = InsertMode();
+    m_lastSelMode = int(SelectionMode());
+    Q_EMIT StatusChanged(changes);
+}
+
+void TStreakSynEdit::UpdateStatus()
+{
+    int changes = 0;
+    const int line = CaretLine(), column = CaretColumn(), modified = Modified(), insert = InsertMode();
+    const int selMode = int(SelectionMode());
+    if (line != m_lastLine)
+        changes |= scCaretY;
+    if (column != m_lastColumn)
+        changes |= scCaretX;
+    if (modified != m_lastModified)
+        changes |= scModified;
+    if (insert != m_lastInsert)
+        changes |= scInsertMode;
+    if (selMode != m_lastSelMode)
+        changes |= scSelectionMode;
+    if (changes)
+        RaiseStatusChange(changes);
+}
+
+void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
+{
+    m_options = o;
+    setUpdatesEnabled(false);
+    SetCodePage(o.AnsiText ? TextCodePage::Ansi : TextCodePage::Oem);
+    if (QsciLexer* old = this->lexer(); old != lexer) {
+        setLexer(lexer);
+        if (old && old->parent() == this)
+            old->deleteLater();  // each page's highlighter is its own
+    }
+    SendScintilla(SCI_SETBACKSPACEUNINDENTS, long(o.SmartTabDelete));
+    setIndentationsUseTabs(!o.TabsToSpaces);
+    setWhitespaceVisibility(o.ShowSpecialChars ? WsVisible : WsInvisible);
+    setEolVisibility(o.ShowSpecialChars);
+    SendScintilla(SCI_SETCARETSTICKY, long(o.MaintainCaretColumn ? SC_CARETSTICKY_ON : SC_CARETSTICKY_OFF));
+    setAutoIndent(o.AutoIndent);
+    m_overwrite = !o.InsertMode;
+    // Home goes to the first non-blank character first with the enhanced Home key.
+    const long home = o.EnhanceHomeKey ? SCI_VCHOME : SCI_HOME;
+    const long homeExtend = o.EnhanceHomeKey ? SCI_VCHOMEEXTEND : SCI_HOMEEXTEND;
+    SendScintilla(SCI_ASSIGNCMDKEY, long(SCK_HOME), home);
+    SendScintilla(SCI_ASSIGNCMDKEY, long(SCK_HOME | (SCMOD_SHIFT << 16)), homeExtend);
+    const auto policy = o.HideScrollbarsAsNecessary ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+    setVerticalScrollBarPolicy(policy);
+    setHorizontalScrollBarPolicy(policy);
+    SendScintilla(SCI_SETENDATLASTLINE, long(!o.ScrollPastEof));
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  long(SCVS_RECTANGULARSELECTION | (o.ScrollPastEol ? SCVS_USERACCESSIBLE : 0)));
+    setTabWidth(o.TabWidth > 0 ? o.TabWidth : 8);
+    setCaretLineBackgroundColor(ColorToQColor(o.ActiveLineColor));
+
+    const QString face = QString::fromStdString(o.FontName);
+    for (int style = 0; style <= STYLE_MAX; ++style) {
+        if (style == STYLE_LINENUMBER && o.UseGutterFont)
+            continue;
+        SendScintilla(SCI_STYLESETFONT, long(style), face.toUtf8().constData());
+        if (o.FontSize > 0)
+            SendScintilla(SCI_STYLESETSIZE, long(style), long(o.FontSize));
+    }
+    if (o.UseGutterFont) {
+        TFontSpec gutter;
+        TextToFont(gutter, o.GutterFont);
+        SendScintilla(SCI_STYLESETFONT, long(STYLE_LINENUMBER), gutter.Name.c_str());
+        if (gutter.Size() > 0)
+            SendScintilla(SCI_STYLESETSIZE, long(STYLE_LINENUMBER), long(gutter.Size()));
+        SendScintilla(SCI_STYLESETBOLD, long(STYLE_LINENUMBER), long((gutter.Style & fsBold) != 0));
+        SendScintilla(SCI_STYLESETITALIC, long(STYLE_LINENUMBER), long((gutter.Style & fsItalic) != 0));
+    }
+    ApplyGutter();
+    const QColor guides = ColorToQColor(o.GuideColor);
+    m_streaksColor = guides.isValid() ? guides : QColor(0xC0, 0xC0, 0xC0);
+    m_streaks.Assign(o.Guides);
+    ApplyCaretShape();
+    UpdateCaretLine();
+    UpdateScrollArrows();
+    setUpdatesEnabled(true);
+    viewport()->update();
+    RaiseStatusChange(scAll);
+}
+
+void TStreakSynEdit::ApplyGutter()
+{
+    const TEditorOptions& o = m_options;
+    if (!o.GutterVisible) {
+        setMarginWidth(0, 0);
+        return;
+    }
+    const bool numbers = o.GutterLineNumbers;
+    const bool textNumbers = numbers && (o.GutterStartAtZero || o.GutterLeadingZeros);
+    if (textNumbers != m_textLineNumbers) {
+        SendScintilla(SCI_MARGINTEXTCLEARALL);
+        m_textLineNumbers = textNumbers;
+    }
+    setMarginType(0, !numbers ? SymbolMargin : textNumbers ? QsciScintilla::MarginType(SC_MARGIN_RTEXT) : NumberMargin);
+    int width = o.GutterWidth > 0 ? o.GutterWidth : 0;
+    if (o.GutterAutosize && numbers) {
+        const int digits = int(QString::number(std::max(1, lines())).size());
+        width = int(SendScintilla(SCI_TEXTWIDTH, long(STYLE_LINENUMBER), QByteArray(digits + 1, '9').constData())) + 4;
+    }
+    setMarginWidth(0, width);
+    if (m_textLineNumbers)
+        RefreshLineNumberTexts();
+}
+
+void TStreakSynEdit::RefreshLineNumberTexts()
+{
+    // Numbering from zero and leading zeros are drawn as right-aligned margin texts, set only for the lines
+    // on the screen.
+    const int first = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const int count = int(SendScintilla(SCI_LINESONSCREEN)) + 2;
+    const int total = lines();
+    const int offset = m_options.GutterStartAtZero ? 0 : 1;
+    const int digits = int(QString::number(std::max(1, total - 1 + offset)).size());
+    for (int line = first; line < std::min(total, first + count); ++line) {
+        QString text = QString::number(line + offset);
+        if (m_options.GutterLeadingZeros)
+            text = text.rightJustified(digits, QChar('0'));
+        const QByteArray bytes = text.toLatin1();
+        SendScintilla(SCI_MARGINSETTEXT, long(line), bytes.constData());
+        SendScintilla(SCI_MARGINSETSTYLE, long(line), long(STYLE_LINENUMBER));
+    }
+}
+
+bool TStreakSynEdit::HasErrorMark(int line) const
+{
+    return (const_cast<TStreakSynEdit*>(this)->markersAtLine(line - 1) & (1 << m_errorMarker)) != 0;
+}
+
+void TStreakSynEdit::SetErrorLineColors(const QColor& foreground, const QColor& background)
+{
+    setMarkerBackgroundColor(background, m_errorMarker);
+    SendScintilla(SCI_INDICSETFORE, long(m_errorIndicator), foreground);
+}
+
+void TStreakSynEdit::AddErrorMark(int line)
+{
+    if (line < 1 || line > lines() || HasErrorMark(line))
+        return;
+    markerAdd(line - 1, m_errorMarker);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line - 1));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(line - 1));
+    SendScintilla(SCI_SETINDICATORCURRENT, long(m_errorIndicator));
+    SendScintilla(SCI_INDICATORFILLRANGE, start, end - start);
+    UpdateCaretLine();
+}
+
+void TStreakSynEdit::ClearErrorMarks()
+{
+    markerDeleteAll(m_errorMarker);
+    SendScintilla(SCI_SETINDICATORCURRENT, long(m_errorIndicator));
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+    UpdateCaretLine();
+}
+
+void TStreakSynEdit::UpdateCaretLine()
+{
+    // The active line's background would hide an error mark on the caret's line.
+    const bool show = m_options.HighlightActiveLine && !HasErrorMark(CaretLine());
+    if (bool(SendScintilla(SCI_GETCARETLINEVISIBLE)) != show)
+        setCaretLineVisible(show);
+}
+
+void TStreakSynEdit::ShareDocumentOf(TStreakSynEdit& other)
+{
+    QsciLexer* lex = lexer();
+    setDocument(other.document());
+    m_codePage = other.m_codePage;
+    m_undoDepth = other.m_undoDepth;
+    if (lex)
+        setLexer(lex);
+    m_lineCount = lines();
+    ApplyGutter();
+    RaiseStatusChange(scAll);
+}
+
+void TStreakSynEdit::UseOwnDocumentCopy()
+{
+    const std::string text = DocumentText();
+    const bool modified = Modified();
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    QsciLexer* lex = lexer();
+    setDocument(QsciDocument());
+    if (lex)
+        setLexer(lex);
+    SetTextUnrecorded(text, modified, caret);
+    DocumentPages()[DocumentId()] = m_codePage;
+    m_lineCount = lines();
+    ApplyGutter();
+    RaiseStatusChange(scAll);
+}
+
+void TStreakSynEdit::ApplyCaretShape()
+{
+    // Shapes: 0 vertical line, 1 horizontal line, 2 half block, 3 block. The control draws a line or a block
+    // in insert mode and a horizontal bar in its own overwrite mode; overwriting is therefore done here (the
+    // next character is selected before a typed one) unless the bar is the wanted shape. The other two
+    // shapes are drawn by this class over the text.
+    const int shape = m_overwrite ? m_options.OverwriteCaret : m_options.InsertCaret;
+    const bool nativeOverwrite = m_overwrite && shape == 1;
+    setOverwriteMode(nativeOverwrite);
+    long style = shape == 3 ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
+    m_customCaret = 0;
+    if (m_options.NoCaret) {
+        style = CARETSTYLE_INVISIBLE;
+    } else if (shape == 2 || (shape == 1 && !nativeOverwrite)) {
+        style = CARETSTYLE_INVISIBLE;
+        m_customCaret = shape;
+    }
+    SendScintilla(SCI_SETCARETSTYLE, style);
+    if (m_customCaret && !m_caretTimer) {
+        m_caretTimer = new QTimer(this);
+        connect(m_caretTimer, &QTimer::timeout, this, [this]() {
+            m_caretBlinkOn = !m_caretBlinkOn;
+            RefreshCustomCaret();
+        });
+    }
+    if (m_caretTimer) {
+        if (m_customCaret)
+            m_caretTimer->start(std::max(100, int(SendScintilla(SCI_GETCARETPERIOD))));
+        else
+            m_caretTimer->stop();
+    }
+    RefreshCustomCaret();
+}
+
+QRect TStreakSynEdit::CustomCaretRect() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    const int x = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(self->SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int height = int(self->SendScintilla(SCI_TEXTHEIGHT, long(CaretLine() - 1)));
+    const int width = std::max(2, int(self->SendScintilla(SCI_TEXTWIDTH, long(STYLE_DEFAULT), "M")));
+    if (m_customCaret == 1)
+        return QRect(x, y + height - 2, width, 2);
+    return QRect(x, y + height / 2, width, height - height / 2);
+}
+
+void TStreakSynEdit::RefreshCustomCaret()
+{
+    if (!m_caretRect.isNull())
+        viewport()->update(m_caretRect);
+    m_caretRect = m_customCaret ? CustomCaretRect() : QRect();
+    if (!m_caretRect.isNull())
+        viewport()->update(m_caretRect);
+}
+
+void TStreakSynEdit::paintEvent(QPaintEvent* e)
+{
+    QsciScintilla::paintEvent(e);
+    if (!m_customCaret || !m_caretBlinkOn || !hasFocus())
+        return;
+    const int bgr = int(SendScintilla(SCI_GETCARETFORE));
+    QPainter painter(viewport());
+    painter.fillRect(CustomCaretRect(), QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+}
+
+void TStreakSynEdit::TrimLine(int line)
+{
+    if (line < 0 || line >= lines())
+        return;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(line));
+    long keep = end;
+    while (keep > start) {
+        const int ch = int(SendScintilla(SCI_GETCHARAT, keep - 1));
+        if (ch != ' ' && ch != '\t')
+            break;
+        --keep;
+    }
+    if (keep == end)
+        return;
+    SendScintilla(SCI_SETTARGETRANGE, keep, end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(0), "");
+}
+
+void TStreakSynEdit::PageMove(bool down, bool extend)
+{
+    int step = int(SendScintilla(SCI_LINESONSCREEN));
+    if (m_options.HalfPageScroll)
+        step /= 2;
+    else if (m_options.ScrollByOneLess)
+        step -= 1;
+    step = std::max(1, step);
+    const int column = CaretColumn();
+    const int line = std::clamp(CaretLine() + (down ? step : -step), 1, lines());
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    SendScintilla(SCI_LINESCROLL, 0L, long(down ? step : -step));
+    const long pos = SendScintilla(SCI_FINDCOLUMN, long(line - 1), long(column - 1));
+    if (extend)
+        SendScintilla(SCI_SETSEL, anchor, pos);
+    else
+        SendScintilla(SCI_GOTOPOS, pos);
+}
+
+bool TStreakSynEdit::SmartTab()
+{
+    // Tab moves to the start of the next word of the nearest non-blank line above.
+    const int line = CaretLine() - 1;
+    const int column = CaretColumn() - 1;
+    for (int above = line - 1; above >= 0; --above) {
+        const QString text = this->text(above);
+        QString expanded;
+        for (QChar c : text) {
+            if (c == '\t')
+                expanded += QString(tabWidth() - expanded.size() % tabWidth(), ' ');
+            else if (c != '\r' && c != '\n')
+                expanded += c;
+        }
+        if (expanded.trimmed().isEmpty())
+            continue;
+        int i = column;
+        while (i < expanded.size() && expanded[i] != ' ')
+            ++i;
+        while (i < expanded.size() && expanded[i] == ' ')
+            ++i;
+        if (i >= expanded.size() || i <= column)
+            return false;
+        SendScintilla(SCI_REPLACESEL, QByteArray(i - column, ' ').constData());
+        return true;
+    }
+    return false;
+}
+
+QString TStreakSynEdit::HoldableText(const QString& text) const
+{
+    // Characters that the page's code page cannot hold would not survive a save: they become "?".
+    QString out;
+    for (char32_t ch : text.toUcs4()) {
+        char32_t held = ch == '\r' || ch == '\n' || ch == '\t' ? ch : codepage::TypedChar(ch, m_codePage);
+        if (!held)
+            held = '?';
+        out += QString::fromUcs4(&held, 1);
+    }
+    return out;
+}
+
+QByteArray TStreakSynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    const QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
+    return HoldableText(QString::fromUtf8(raw)).toUtf8();
+}
+
+void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (e->matches(QKeySequence::Undo) || (e->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
+        undo();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Tab:
+        if (!m_options.WantTabs) {
+            focusNextPrevChild(true);
+            return;
+        }
+        if (plain && !(mods & Qt::ShiftModifier) && m_options.SmartTabs && SendScintilla(SCI_GETSELECTIONEMPTY) && SmartTab())
+            return;
+        break;
+    case Qt::Key_Backtab:
+        if (!m_options.WantTabs) {
+            focusNextPrevChild(false);
+            return;
+        }
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (plain) {
+            PageMove(e->key() == Qt::Key_PageDown, mods & Qt::ShiftModifier);
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        if (mods == Qt::NoModifier) {
+            SetInsertMode(m_overwrite);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString typed = e->text();
+    if (!typed.isEmpty() && typed[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+        // Typed characters become characters of the page's code page (on an OEM page: the OEM
+        // equivalent of the ANSI character); one it cannot hold is not inserted.
+        QString converted;
+        for (char32_t ch : typed.toUcs4())
+            if (char32_t held = codepage::TypedChar(ch, m_codePage))
+                converted += QString::fromUcs4(&held, 1);
+        if (converted.isEmpty())
+            return;
+        if (m_overwrite && !overwriteMode() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
+            const long pos = SendScintilla(SCI_GETCURRENTPOS);
+            const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, pos));
+            if (pos < lineEnd)
+                SendScintilla(SCI_SETSEL, pos, SendScintilla(SCI_POSITIONAFTER, pos));
+        }
+        if (converted != typed) {
+            QKeyEvent copy(e->type(), e->key(), mods, converted, e->isAutoRepeat(), ushort(e->count()));
+            QsciScintilla::keyPressEvent(&copy);
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(e);
+}
+
+void TStreakSynEdit::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton && m_options.RightMouseMovesCursor) {
+        const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(e->position().x()), long(e->position().y()));
+        const long selStart = SendScintilla(SCI_GETSELECTIONSTART), selEnd = SendScintilla(SCI_GETSELECTIONEND);
+        if (pos < selStart || pos > selEnd || selStart == selEnd)
+            SendScintilla(SCI_GOTOPOS, pos);
+    }
+    if (e->button() == Qt::LeftButton) {
+        Qt::KeyboardModifiers mods = e->modifiers();
+        bool changed = false;
+        // The control selects a column block on Ctrl+drag; Velmo's setting asks for Alt.
+        if (m_options.AltSetsColumnMode && (mods & Qt::AltModifier)) {
+            mods = (mods & ~Qt::AltModifier) | Qt::ControlModifier;
+            changed = true;
+        } else if (mods & Qt::ControlModifier) {
+            mods &= ~Qt::ControlModifier;
+            changed = true;
+        }
+        if (!m_options.DragDropEditing && !SendScintilla(SCI_GETSELECTIONEMPTY)) {
+            // A press inside the selection would start dragging it: drop the selection first.
+            const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(e->position().x()), long(e->position().y()));
+            if (pos >= long(SendScintilla(SCI_GETSELECTIONSTART)) && pos <= long(SendScintilla(SCI_GETSELECTIONEND)))
+                SendScintilla(SCI_SETEMPTYSELECTION, pos);
+        }
+        if (changed) {
+            QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                             e->buttons(), mods);
+            QsciScintilla::mousePressEvent(&copy);
+            return;
+        }
+    }
+    QsciScintilla::mousePressEvent(e);
+}
+
+void TStreakSynEdit::focusInEvent(QFocusEvent* e)
+{
+    if (m_options.HideSelection)
+        SendScintilla(SCI_HIDESELECTION, 0L);
+    QsciScintilla::focusInEvent(e);
+}
+
+void TStreakSynEdit::focusOutEvent(QFocusEvent* e)
+{
+    if (m_options.HideSelection)
+        SendScintilla(SCI_HIDESELECTION, 1L);
+    QsciScintilla::focusOutEvent(e);
+}
+
+void TStreakSynEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (ContextMenu) {
+        ContextMenu->exec(e->globalPos());
+        return;
+    }
+    QsciScintilla::contextMenuEvent(e);
+}
+
+void TStreakSynEdit::OnScrollBarMoved(int value)
+{
+    if (!m_options.ShowScrollHint)
+        return;
+    const int top = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, long(value))) + 1;
+    m_scrollHint = QString("Top Line: %1").arg(top);
+    QPoint at;
+    if (m_options.ScrollHintFollowsMouse)
+        at = QCursor::pos();
+    else
+        at = mapToGlobal(QPoint(width() - verticalScrollBar()->width() - 80, 4));
+    QToolTip::showText(at, m_scrollHint, this);
+}
+
+void TStreakSynEdit::UpdateScrollArrows()
+{
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        bar->setEnabled(!m_options.DisableScrollArrows || bar->maximum() > bar->minimum());
+}

@@ -1,0 +1,176 @@
+#pragma once
+#include "editor/CodePageText.h"
+#include "editor/EditorOptions.h"
+
+#include "editor/qt/QsciHeaders.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TCustomSource;
+class TStreakSynEdit;
+
+// One vertical guide line after a text column.
+struct TStreak {
+    int Column = 0;     // 0 or less draws nothing
+    int OldColumn = 0;  // the column before the last change
+    QString DisplayName() const { return QString("Column = %1").arg(Column); }
+};
+
+// The guide lines of one editor control; every change is shown at once.
+class TStreaks {
+public:
+    explicit TStreaks(TStreakSynEdit& owner) : m_owner(owner) {}
+    int Count() const { return int(m_items.size()); }
+    const TStreak& At(int index) const { return m_items.at(index); }
+    void Add(int column);
+    void SetColumn(int index, int column);
+    void Remove(int index);
+    void Clear();
+    void Assign(const std::vector<int>& columns);
+
+private:
+    void Changed();
+    TStreakSynEdit& m_owner;
+    std::vector<TStreak> m_items;
+};
+
+// Which parts of the page's state a status-change event reports.
+enum TStatusChange {
+    scCaretX = 1,
+    scCaretY = 2,
+    scModified = 4,
+    scInsertMode = 8,
+    scSelectionMode = 16,
+    scAll = 31,
+};
+
+enum class TSelectionMode { Normal, Line, Column };
+
+// The editor control of a page: Fortran text held as the characters of one code page, with guide lines,
+// error-line marks, and the editing options of the configuration that the plain control lacks.
+class TStreakSynEdit : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TStreakSynEdit(QWidget* parent = nullptr);
+    ~TStreakSynEdit() override;
+
+    TStreaks& Streaks() { return m_streaks; }
+    QColor StreaksColor() const { return m_streaksColor; }
+    void SetStreaksColor(const QColor& color);
+
+    // The entry whose page this is (the control's tag).
+    TCustomSource* Entry = nullptr;
+
+    // Replaces the text with a file's bytes; the undo history is cleared and the page is unmodified.
+    void LoadBytes(const std::string& bytes);
+    // The text as bytes of the page's code page. False, with the reason, when a character cannot be held
+    // by the code page (the page keeps it; nothing is lost).
+    bool TextBytes(std::string& bytes, QString* error = nullptr) const;
+    TextCodePage CodePage() const { return m_codePage; }
+    // Shows the same bytes through the other code page (the document's text is converted once, whatever
+    // number of pages share it).
+    void SetCodePage(TextCodePage page);
+
+    bool Modified() const;
+    void SetModified(bool modified);
+    bool IsEmpty() const { return length() == 0; }
+
+    int CaretLine() const;    // 1-based
+    int CaretColumn() const;  // 1-based, tabs expanded
+    void SetCaretLineColumn(int line, int column);  // 1-based
+    bool InsertMode() const { return !m_overwrite; }
+    void SetInsertMode(bool insert);
+    TSelectionMode SelectionMode() const;
+    void SetSelectionMode(TSelectionMode mode);
+
+    // Raises StatusChanged with the given changes (scAll: every part).
+    void RaiseStatusChange(int changes);
+
+    void ApplyOptions(const TEditorOptions& options, QsciLexer* lexer);
+
+    // Undoes one step unless the undo limit (item 88) has been reached.
+    void undo() override;
+    // The steps that can still be undone within the undo limit.
+    int UndoDepth() const { return m_undoDepth; }
+    const TEditorOptions& Options() const { return m_options; }
+
+    // Error-line marks: a line drawn in the given colours until the text changes.
+    void SetErrorLineColors(const QColor& foreground, const QColor& background);
+    void AddErrorMark(int line);  // 1-based
+    void ClearErrorMarks();
+    bool HasErrorMark(int line) const;
+
+    // Shares the text, undo history and marks of another control's document (a linked source).
+    void ShareDocumentOf(TStreakSynEdit& other);
+    // Gives the control a document of its own holding a copy of its current text and modified state.
+    void UseOwnDocumentCopy();
+    long DocumentId() const;
+
+    // Asked before each replacement of a search with prompting: the answer is a message box's modal result,
+    // mrYes, mrNo, mrYesToAll or mrCancel (any other ends the replacing as well). None: replace without asking.
+    std::function<int(const QString& findText)> ReplacePrompt;
+
+    // The menu for right clicks; none keeps the control's own.
+    QMenu* ContextMenu = nullptr;
+
+    // The caret shape being drawn by this class (1 horizontal line, 2 half block), 0 for the control's own.
+    int CustomCaret() const { return m_customCaret; }
+    // The text that the scroll hint shows (empty while it is hidden); for tests.
+    QString ScrollHintText() const { return m_scrollHint; }
+
+Q_SIGNALS:
+    void StatusChanged(int changes);
+    void PageTextChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+private:
+    std::string DocumentText() const;
+    void SetTextUnrecorded(const std::string& utf8, bool modified, long caret);
+    void UpdateStatus();
+    void ApplyGuides();
+    void ApplyGutter();
+    void RefreshLineNumberTexts();
+    void ApplyCaretShape();
+    QRect CustomCaretRect() const;
+    void RefreshCustomCaret();
+    void UpdateCaretLine();
+    void PageMove(bool down, bool extend);
+    bool SmartTab();
+    void TrimLine(int line);
+    void OnScrollBarMoved(int value);
+    void UpdateScrollArrows();
+    QString HoldableText(const QString& text) const;
+
+    TStreaks m_streaks;
+    QColor m_streaksColor;
+    TextCodePage m_codePage = TextCodePage::Oem;
+    TEditorOptions m_options;
+    bool m_overwrite = false;
+    bool m_textLineNumbers = false;
+    int m_errorMarker = 0;
+    int m_errorIndicator = 8;
+    int m_dirtyLine = -1;
+    // The control keeps every undo step; the limit is kept here by counting the steps that may be undone.
+    int m_undoDepth = 0;
+    // Caret shapes the control cannot draw: 1 horizontal line, 2 half block (0: the control's own caret).
+    int m_customCaret = 0;
+    bool m_caretBlinkOn = true;
+    QRect m_caretRect;
+    class QTimer* m_caretTimer = nullptr;
+    QString m_scrollHint;
+    // Last reported state, to tell what changed.
+    int m_lastLine = -1, m_lastColumn = -1, m_lastModified = -1, m_lastInsert = -1, m_lastSelMode = -1;
+    int m_lineCount = 0;
+};

@@ -1,0 +1,768 @@
+#include "project/qt/ProjectModel.h"
+
+#include "app/ShellUtils.h"
+#include "config/VelmoPath.h"
+#include "editor/qt/EditorHost.h"
+#include "editor/qt/FrmEditor.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "lang/StringTable.h"
+#include "platform/FileSystem.h"
+#include "project/ProjectPaths.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TProjectManager* ProjectManager = nullptr;
+bool ClosingSeveral = false;
+
+namespace {
+
+template <typename F, typename... Args>
+void Fire(const F& handler, Args&&... args)
+{
+    if (handler)
+        handler(std::forward<Args>(args)...);
+}
+
+bool CreateBackups() { return IniConfig ? IniConfig->ValueBool(31) : true; }
+
+// A backup copy is made on a best-effort basis: its failure must not stop the save itself.
+void MakeBackup(const std::string& target)
+{
+    if (!CreateBackups() || !fsys::FileExists(target))
+        return;
+    std::string bytes;
+    if (fsys::ReadFile(target, bytes))
+        fsys::WriteFileAtomically(projpath::BackupName(target), bytes);
+}
+
+std::string FullName(const std::string& name)
+{
+    return projpath::Normalize(fsys::AbsolutePath(name));
+}
+
+// Suspends the main window's redrawing for a scope.
+struct TRedrawLock {
+    TRedrawLock()
+    {
+        if (EditorHost)
+            EditorHost->BeginRedrawLock();
+    }
+    ~TRedrawLock()
+    {
+        if (EditorHost)
+            EditorHost->EndRedrawLock();
+    }
+};
+
+}  // namespace
+
+std::string TemporaryCopyFolder()
+{
+    std::string folder = VelmoPath ? VelmoPath->GetPath(53) : std::string();
+    if (folder.empty())
+        folder = TempFolder();
+    folder = fsys::IncludeTrailingSeparator(folder);
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_IWOTH))
+        return folder;
+    // Others can write here: use a folder of our own that nobody else can have planted.
+    const std::string own = folder + "velmo-" + std::to_string(getuid());
+    if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
+        throw EFileError("Cannot create the temporary folder " + own + ": " + fsys::ErrnoText(errno));
+    if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
+        throw EFileError("The temporary folder " + own + " is not a private folder of this user.");
+    return own + "/";
+}
+
+// ---- TCustomSource ----
+
+TCustomSource::TCustomSource(TProject* project, TSourceLinker* linker) : m_project(project)
+{
+    m_editorWindow = project ? project->EditorWindow() : nullptr;
+    if (linker)
+        linker->Add(this);
+}
+
+TCustomSource::~TCustomSource()
+{
+    if (m_linker)
+        m_linker->Remove(this);
+    if (m_editorWindow && m_editorControl)
+        m_editorWindow->FreePage(this);
+}
+
+std::string TCustomSource::WriteTemporaryCopy()
+{
+    const std::string name = TemporaryCopyFolder() + fsys::FileNameOf(m_fileName);
+    std::string error;
+    if (!WriteTemporaryCopy(name, &error))
+        throw EFileError("Cannot write " + name + ": " + error);
+    return name;
+}
+
+void TCustomSource::SetEditorWindow(TfrmEditor* window)
+{
+    if (window == m_editorWindow)
+        return;
+    TfrmEditor* old = m_editorWindow;
+    m_editorWindow = window;
+    if (!m_project || !old || m_project->EditorWindow() != old)
+        return;
+    for (TSource* s : m_project->m_sources)
+        if (s != this && s->m_editorWindow == old)
+            return;
+    m_project->m_editorWindow = nullptr;
+}
+
+void TCustomSource::SetFileName(const std::string& name)
+{
+    if (name == m_fileName)
+        return;
+    m_fileName = name;
+    m_displayName = fsys::FileNameOf(name);
+    if (m_editorWindow)
+        m_editorWindow->EntryRenamed(this);
+    // The project's name is part of the captions of its pages.
+    if (m_project && this == m_project->ProjectSource())
+        for (TSource* s : m_project->m_sources)
+            if (s->m_editorWindow && s->m_editorWindow->ShownEntry() == s)
+                s->m_editorWindow->UpdateCaption();
+}
+
+bool TCustomSource::ExistsOnDisk() const
+{
+    return !fsys::DirectoryOf(m_fileName).empty() && fsys::FileExists(m_fileName);
+}
+
+int TCustomSource::LinkIndex() const
+{
+    if (!m_linker)
+        return -1;
+    const auto& members = m_linker->Members();
+    auto it = std::find(members.begin(), members.end(), this);
+    return it == members.end() ? -1 : int(it - members.begin());
+}
+
+bool TCustomSource::IsFile(const std::string& name) const { return SameFile(m_fileName, name); }
+
+void TCustomSource::ReleaseRunLock()
+{
+    if (!RunLock)
+        return;
+    TRunLock release = std::move(RunLock);
+    RunLock = nullptr;
+    release();
+}
+
+void TCustomSource::LoadIntoPage()
+{
+    std::string bytes, error;
+    if (!fsys::ReadFile(m_fileName, bytes, &error))
+        throw EFileError("Cannot open " + m_fileName + ": " + error);
+    m_editorControl->LoadBytes(bytes);
+}
+
+void TCustomSource::Open(bool activate)
+{
+    if (!m_editorControl && !fsys::DirectoryOf(m_fileName).empty() && fsys::DirectoryExists(m_fileName))
+        throw EFileError("Cannot open " + m_fileName + ": it is a folder, not a file.");
+    if (!m_editorWindow) {
+        if (m_project && m_project->EditorWindow()) {
+            m_editorWindow = m_project->EditorWindow();
+        } else {
+            const bool maximized = IniConfig ? IniConfig->ValueBool(20) : true;
+            TfrmEditor* window;
+            {
+                TRedrawLock lock;
+                window = new TfrmEditor(activate, maximized);
+            }
+            m_editorWindow = window;
+            if (m_project)
+                m_project->m_editorWindow = window;
+        }
+    }
+    if (!m_editorControl) {
+        m_editorControl = m_editorWindow->NewPage(this, nullptr);
+        const bool shared = m_linker && m_linker->Attach(this);
+        m_editorWindow->AddTab(this, -1);
+        if (ExistsOnDisk() && !shared) {
+            try {
+                LoadIntoPage();
+            } catch (const EFileError&) {
+                // No page for a file that cannot be read: an empty one could be saved over it.
+                if (m_linker)
+                    m_linker->Detach(this);
+                TfrmEditor* window = m_editorWindow;
+                window->FreePage(this);
+                SetEditorWindow(nullptr);
+                throw;
+            }
+        }
+    }
+    if (activate)
+        m_editorWindow->ShowEntry(this);
+}
+
+bool TCustomSource::Close(bool& dontAsk, bool closeWindow)
+{
+    bool canClose = true;
+    if (!dontAsk && ProjectManager) {
+        Fire(ProjectManager->OnCloseSourceQuery, this, canClose, dontAsk);
+        if (!canClose)
+            return false;
+    }
+    if (TfrmEditor* window = m_editorWindow) {
+        if (m_linker && m_editorControl)
+            m_linker->Detach(this);
+        if (m_editorControl)
+            window->FreePage(this);
+        SetEditorWindow(nullptr);
+        if (closeWindow && window->PageCount() == 0 && window->SubWindow())
+            window->SubWindow()->close();
+    }
+    if (m_project && m_project->StandAlone())
+        if (auto* source = dynamic_cast<TSource*>(this))
+            m_project->DestroySource(source);
+    return canClose;
+}
+
+void TCustomSource::MoveToWindow(const TTabDrag* drag, TfrmEditor* target)
+{
+    TRedrawLock lock;
+    TfrmEditor* old = m_editorWindow;
+    TfrmEditor* window = (drag && drag->DropIndex >= 0 && target) ? target : nullptr;
+    if (!window)
+        window = new TfrmEditor(true, IniConfig ? IniConfig->ValueBool(20) : true);
+    if (window == old)
+        return;
+    TStreakSynEdit* control = m_editorControl;
+    if (old)
+        old->ReleasePage(this);
+    m_editorControl = nullptr;
+    SetEditorWindow(window);
+    if (m_project && !m_project->EditorWindow())
+        m_project->m_editorWindow = window;
+    m_editorControl = window->NewPage(this, control);
+    window->AddTab(this, drag && drag->DropIndex >= 0 ? drag->DropIndex : -1);
+    window->ShowEntry(this);
+}
+
+// ---- TSource ----
+
+TSource::TSource(TProject* project, TSourceLinker* linker) : TCustomSource(project, linker)
+{
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceAdded, this);
+}
+
+TSource::~TSource() = default;
+
+bool TSource::GetModified() const
+{
+    if (!m_editorControl)
+        return false;
+    if (m_editorControl->Modified())
+        return true;
+    return !ExistsOnDisk() && !m_editorControl->IsEmpty();
+}
+
+bool TSource::WriteTemporaryCopy(const std::string& fileName, std::string* error)
+{
+    std::string bytes;
+    if (m_editorControl) {
+        QString reason;
+        if (!m_editorControl->TextBytes(bytes, &reason)) {
+            if (error)
+                *error = reason.toStdString();
+            return false;
+        }
+    } else if (!fsys::ReadFile(m_fileName, bytes, error)) {
+        return false;  // neither a page nor a readable file: nothing to build from
+    }
+    return fsys::WriteFileAtomically(fileName, bytes, error);
+}
+
+bool TSource::SaveAs(const std::string& fileName)
+{
+    const std::string target = FullName(projpath::WithDefaultExtension(fileName.empty() ? m_fileName : fileName, ".f"));
+    const bool sameFile = IsFile(target);
+
+    std::string bytes, error;
+    if (m_editorControl) {
+        QString reason;
+        if (!m_editorControl->TextBytes(bytes, &reason))
+            throw EFileError("Cannot save " + target + ": " + reason.toStdString());
+    } else if (ExistsOnDisk() && !fsys::ReadFile(m_fileName, bytes, &error)) {
+        throw EFileError("Cannot read " + m_fileName + ": " + error);
+    }
+    MakeBackup(target);
+    if (!fsys::WriteFileAtomically(target, bytes, &error))
+        throw EFileError("Cannot save " + target + ": " + error);
+
+    if (!sameFile && m_project)
+        m_project->ProjectSource()->SetModified(true);
+
+    if (m_linker) {
+        bool othersDiffer = false;
+        for (TCustomSource* m : m_linker->Members())
+            if (m != this && !SameFile(m->FileName(), target))
+                othersDiffer = true;
+        if (othersDiffer) {
+            m_linker->Remove(this);
+        } else {
+            for (TCustomSource* m : m_linker->Members())
+                if (m->EditorControl())
+                    m->EditorControl()->SetModified(false);
+        }
+    }
+
+    if (!m_linker && ProjectManager) {
+        TCustomSource* found = nullptr;
+        for (int p = 0; p < ProjectManager->ProjectCount() && !found; ++p) {
+            TProject* project = ProjectManager->ProjectAt(p);
+            for (int i = 0; i < project->SourceCount(); ++i) {
+                TSource* s = project->SourceAt(i);
+                if (s != this && s->IsFile(target)) {
+                    found = s;
+                    break;
+                }
+            }
+        }
+        if (found && found->Linker())
+            for (TCustomSource* m : found->Linker()->Members())
+                if (m->Project() == m_project && m != this)
+                    found = m;
+        if (found) {
+            TSourceLinker* group = found->Linker();
+            const auto copyIntoShared = [&]() {
+                TStreakSynEdit* buffer = group->SharedBuffer();
+                if (!buffer || !m_editorControl)
+                    return;
+                // The group's text becomes this page's text, as one undoable step.
+                buffer->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+                buffer->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+                const std::string utf8 = m_editorControl->text().toStdString();
+                buffer->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
+                buffer->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+                buffer->SetModified(false);
+            };
+            if (found->Project() == m_project && group) {
+                copyIntoShared();
+                TProject* project = m_project;
+                bool dontAsk = true;
+                Close(dontAsk, true);  // destroys this entry in the stand-alone project
+                if (!project->StandAlone())
+                    project->DestroySource(this);
+                found->Open(true);
+                return true;
+            }
+            if (found->Project() == m_project) {
+                bool dontAsk = true;
+                TProject* project = found->Project();
+                found->Close(dontAsk, true);
+                if (!project->StandAlone())
+                    project->DestroySource(static_cast<TSource*>(found));
+            } else if (group) {
+                copyIntoShared();
+                group->Add(this);
+            } else {
+                auto* linker = new TSourceLinker;
+                linker->Add(this);
+                linker->Add(found);
+            }
+        }
+    }
+    if (m_editorControl)
+        m_editorControl->SetModified(false);
+    SetFileName(target);
+    return true;
+}
+
+// ---- TProjectSource ----
+
+TProjectSource::TProjectSource(TProject* project) : TCustomSource(project, nullptr)
+{
+    // "Sources" is always the first section of a new project file.
+    m_projectFile.Write(projpath::SourcesSection, "A", "");
+    m_projectFile.DeleteKey(projpath::SourcesSection, "A");
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceAdded, this);
+}
+
+TProjectSource::~TProjectSource()
+{
+    if (IniConfig && IniConfig->ActiveProject == this)
+        IniConfig->ActiveProject = nullptr;
+}
+
+void TProjectSource::Load(const std::string& fileName)
+{
+    m_projectFile.SetFileName(fileName);
+    std::string text, error;
+    bool missing = false;
+    if (!fsys::ReadFile(fileName, text, &error, &missing) && !missing)
+        throw EFileError("Cannot open " + fileName + ": " + error);
+    m_projectFile.Parse(text);
+    const std::vector<std::string> paths = projpath::ReadSources(text, fileName);
+    std::string firstError;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        try {
+            m_project->AddSource(paths[i], i == 0, i == 0);
+        } catch (const EFileError& e) {
+            if (firstError.empty())
+                firstError = e.what();
+        }
+    }
+    m_modified = false;
+    SetFileName(fileName);
+    if (!firstError.empty())
+        throw EFileError(firstError);
+}
+
+bool TProjectSource::WriteTemporaryCopy(const std::string& fileName, std::string* error)
+{
+    return fsys::WriteFileAtomically(fileName, m_projectFile.Text(), error);
+}
+
+bool TProjectSource::SaveAs(const std::string& fileName)
+{
+    const std::string target = FullName(projpath::WithDefaultExtension(fileName.empty() ? m_fileName : fileName, ".fpr"));
+    const std::string oldName = m_projectFile.FileName();
+    m_projectFile.SetFileName(target);
+    std::vector<std::string> paths;
+    for (TSource* s : m_project->m_sources) {
+        if (s->GetModified() || !s->ExistsOnDisk()) {
+            bool saved = false;
+            if (ProjectManager)
+                Fire(ProjectManager->OnSaveSourceQuery, s, saved);
+            if (!saved) {
+                m_projectFile.SetFileName(oldName);
+                return false;
+            }
+        }
+        paths.push_back(s->FileName());
+    }
+    MakeBackup(target);
+    projpath::WriteSources(m_projectFile, paths);
+    std::string error;
+    if (!m_projectFile.Save(&error))
+        throw EFileError("Cannot save " + target + ": " + error);
+    m_modified = false;
+    SetFileName(target);
+    return true;
+}
+
+bool TProjectSource::Close(bool& dontAsk, bool closeWindow)
+{
+    if (!TCustomSource::Close(dontAsk, closeWindow))
+        return false;
+    TProject* project = m_project;
+    if (m_modified) {
+        // The user declined to save the project: its sources go without further questions.
+        bool quiet = true;
+        dontAsk = true;
+        for (int i = project->SourceCount() - 1; i >= 0; --i)
+            project->SourceAt(i)->Close(quiet, closeWindow);
+    } else {
+        const bool wasClosingSeveral = ClosingSeveral;
+        if (!ClosingSeveral && project->SourceCount() >= 2)
+            ClosingSeveral = true;
+        for (int i = project->SourceCount() - 1; i >= 0; --i) {
+            if (!project->SourceAt(i)->Close(dontAsk, closeWindow)) {
+                ClosingSeveral = wasClosingSeveral;
+                return false;
+            }
+        }
+        ClosingSeveral = wasClosingSeveral;
+    }
+    delete project;  // also destroys this entry
+    return true;
+}
+
+// ---- TProject ----
+
+TProject::TProject(bool standAlone) : m_standAlone(standAlone)
+{
+    if (ProjectManager)
+        Fire(ProjectManager->OnProjectAdded, this);
+    m_projectSource = std::make_unique<TProjectSource>(this);
+}
+
+TProject::~TProject()
+{
+    m_destroying = true;
+    TProjectManager* manager = ProjectManager;
+    if (manager)
+        Fire(manager->OnProjectRemoved, this);
+    m_projectSource->ReleaseRunLock();
+    if (manager)
+        Fire(manager->OnSourceRemoved, static_cast<TCustomSource*>(m_projectSource.get()));
+    m_projectSource.reset();
+    while (!m_sources.empty())
+        DestroySource(m_sources.back());
+    if (manager)
+        manager->Removed(this);
+}
+
+int TProject::IndexOfSource(const TCustomSource* entry) const
+{
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        if (m_sources[i] == entry)
+            return int(i);
+    return -1;
+}
+
+void TProject::DestroySource(TSource* source)
+{
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceRemoved, static_cast<TCustomSource*>(source));
+    source->ReleaseRunLock();
+    std::erase(m_sources, source);
+    if (source->m_editorWindow && source->m_editorControl && source->m_linker)
+        source->m_linker->Detach(source);
+    delete source;
+}
+
+TCustomSource* TProject::AddSource(const std::string& fileName, bool show, bool activate)
+{
+    TCustomSource* entry = nullptr;
+    TSourceLinker* group = nullptr;
+    const std::string name = fileName.empty() ? std::string() : FullName(fileName);
+    if (!name.empty() && ProjectManager) {
+        TCustomSource* found = nullptr;
+        // Within this project first: a file already listed here is shown, not added again.
+        for (TSource* s : m_sources)
+            if (s->IsFile(name)) {
+                found = s;
+                break;
+            }
+        if (!found)
+            found = ProjectManager->FindSource(name);
+        if (found && found->Project() == this) {
+            entry = found;
+        } else if (found) {
+            group = found->Linker();
+            if (!group) {
+                group = new TSourceLinker;
+                group->Add(found);
+            }
+        }
+    }
+    if (!entry) {
+        auto* source = new TSource(this, nullptr);
+        m_sources.push_back(source);
+        if (m_projectSource)
+            m_projectSource->SetModified(true);
+        source->SetFileName(name.empty() ? projpath::NewSourceName(StringTable[strSource], ++SourceCounter) : name);
+        if (group)
+            group->Add(source);
+        entry = source;
+    }
+    if (show || activate)
+        entry->Open(activate);
+    return entry;
+}
+
+bool TProject::RemoveSource(TCustomSource* entry, bool& dontAsk)
+{
+    auto* source = dynamic_cast<TSource*>(entry);
+    if (!source || IndexOfSource(source) < 0)
+        return false;
+    const bool standAlone = m_standAlone;
+    if (!entry->Close(dontAsk, true))
+        return false;
+    if (!standAlone)
+        DestroySource(source);
+    m_projectSource->SetModified(true);
+    return true;
+}
+
+bool TProject::Close(bool& dontAsk, bool closeWindow)
+{
+    bool canClose = true;
+    if (ProjectManager)
+        Fire(ProjectManager->OnCloseProjectQuery, this, canClose, dontAsk);
+    if (canClose || dontAsk)
+        return m_projectSource->Close(dontAsk, closeWindow);
+    return false;
+}
+
+// ---- TSourceLinker ----
+
+TStreakSynEdit* TSourceLinker::SharedBuffer() const
+{
+    return m_attached.empty() ? nullptr : m_attached.front()->EditorControl();
+}
+
+void TSourceLinker::RefreshCaptions()
+{
+    for (TCustomSource* m : m_members)
+        if (m->EditorWindow())
+            m->EditorWindow()->UpdateCaption();
+}
+
+void TSourceLinker::Add(TCustomSource* entry)
+{
+    m_members.push_back(entry);
+    entry->m_linker = this;
+    RefreshCaptions();
+    if (entry->EditorControl())
+        Attach(entry);
+}
+
+bool TSourceLinker::Attach(TCustomSource* entry)
+{
+    // The first attached page's document is the shared text (with its undo history); the others show it.
+    TStreakSynEdit* buffer = SharedBuffer();
+    const bool existed = buffer != nullptr;
+    if (std::find(m_attached.begin(), m_attached.end(), entry) == m_attached.end()) {
+        if (buffer && entry->EditorControl() && buffer != entry->EditorControl())
+            entry->EditorControl()->ShareDocumentOf(*buffer);
+        m_attached.push_back(entry);
+    }
+    return existed && buffer != entry->EditorControl();
+}
+
+void TSourceLinker::Detach(TCustomSource* entry)
+{
+    auto it = std::find(m_attached.begin(), m_attached.end(), entry);
+    if (it == m_attached.end())
+        return;
+    m_attached.erase(it);
+    // The last page to leave keeps the document itself, undo history included.
+    if (!m_attached.empty() && entry->EditorControl())
+        entry->EditorControl()->UseOwnDocumentCopy();
+}
+
+void TSourceLinker::Remove(TCustomSource* entry)
+{
+    auto it = std::find(m_members.begin(), m_members.end(), entry);
+    if (it == m_members.end())
+        return;
+    m_members.erase(it);
+    Detach(entry);
+    entry->m_linker = nullptr;
+    if (entry->EditorWindow())
+        entry->EditorWindow()->UpdateCaption();
+    RefreshCaptions();
+    if (m_members.size() == 1) {
+        Remove(m_members.front());
+        return;
+    }
+    if (m_members.empty())
+        delete this;
+}
+
+// ---- TProjectManager ----
+
+TProjectManager::TProjectManager()
+{
+    ProjectManager = this;
+    m_standAlone = new TProject(true);
+    m_projects.push_back(m_standAlone);
+    m_activeProject = m_standAlone;
+}
+
+TProjectManager::~TProjectManager()
+{
+    OnCloseProjectQuery = nullptr;
+    OnCloseSourceQuery = nullptr;
+    OnProjectAdded = nullptr;
+    OnSourceAdded = nullptr;
+    OnSaveSourceQuery = nullptr;
+    OnProjectRemoved = nullptr;
+    OnSourceRemoved = nullptr;
+    while (m_projects.size() > 1)
+        delete m_projects.back();
+    delete m_standAlone;
+    m_projects.clear();
+    if (IniConfig)
+        IniConfig->ActiveProject = nullptr;
+    ProjectManager = nullptr;
+}
+
+TProject* TProjectManager::OpenProject(const std::string& fileName)
+{
+    auto* project = new TProject(false);
+    m_projects.push_back(project);
+    if (!fileName.empty()) {
+        const std::string name = FullName(projpath::WithDefaultExtension(fileName, ".fpr"));
+        project->ProjectSource()->SetFileName(name);
+        if (fsys::FileExists(name) || fsys::DirectoryExists(name)) {
+            try {
+                project->ProjectSource()->Load(name);
+            } catch (const EFileError&) {
+                // A project file that cannot be read gets no project: saving one would write over it.
+                // (Load clears the modified flag once the file itself has been read.)
+                if (project->ProjectSource()->GetModified()) {
+                    delete project;
+                    throw;
+                }
+                SetActiveProject(project);
+                throw;
+            }
+        }
+    } else {
+        project->AddSource("", true, true);
+        project->ProjectSource()->SetFileName(projpath::NewProjectName(++ProjectCounter));
+    }
+    SetActiveProject(project);
+    return project;
+}
+
+void TProjectManager::SetActiveProject(TProject* project)
+{
+    if (project == m_activeProject)
+        return;
+    m_activeProject = project;
+    if (IniConfig)
+        IniConfig->ActiveProject = (!project || project->StandAlone()) ? nullptr : project->ProjectSource();
+    TfrmEditor* window = project ? project->EditorWindow() : nullptr;
+    if (window && !window->IsActiveWindow() && window->SubWindow()) {
+        window->SubWindow()->show();
+        if (QMdiArea* area = window->SubWindow()->mdiArea())
+            area->setActiveSubWindow(window->SubWindow());
+    }
+}
+
+int TProjectManager::IndexOfProject(const TProject* project) const
+{
+    for (size_t i = 0; i < m_projects.size(); ++i)
+        if (m_projects[i] == project)
+            return int(i);
+    return -1;
+}
+
+TCustomSource* TProjectManager::FindSource(const std::string& fileName) const
+{
+    for (TProject* p : m_projects)
+        for (int i = 0; i < p->SourceCount(); ++i)
+            if (p->SourceAt(i)->IsFile(fileName))
+                return p->SourceAt(i);
+    return nullptr;
+}
+
+void TProjectManager::Removed(TProject* project)
+{
+    const int index = IndexOfProject(project);
+    if (index < 0)
+        return;
+    m_projects.erase(m_projects.begin() + index);
+    if (project == m_standAlone)
+        m_standAlone = nullptr;
+    if (m_activeProject != project)
+        return;
+    m_activeProject = nullptr;
+    TProject* next = index < int(m_projects.size()) ? m_projects[index] : index > 0 ? m_projects[index - 1] : nullptr;
+    if (!next)
+        next = m_standAlone;
+    if (next)
+        SetActiveProject(next);
+}

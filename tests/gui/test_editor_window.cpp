@@ -1,0 +1,682 @@
+// Editor windows, their pages and the search commands, on real files.
+#include "EditorTestHost.h"
+#include "app/qt/MessageBoxes.h"
+#include "editor/qt/FortranLexer.h"
+#include "editor/qt/FrmEditor.h"
+#include "editor/qt/SearchDialogs.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "lang/Parlex.h"
+#include "lang/qt/Translate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the next dialog that opens modally, once it is shown. (Message boxes are answered through
+// MessageBoxAnswerer.)
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act]() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) {
+            WhenModal(act);
+            return;
+        }
+        act(w);
+    });
+}
+
+}  // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestHost> host;
+    std::string dir;
+    int testNo = 0;
+
+    TCustomSource* OpenText(const std::string& name, const std::string& text)
+    {
+        WriteAll(dir + name, text);
+        return ProjectManager->StandAloneProject()->AddSource(dir + name, true, true);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        host = std::make_unique<TTestHost>();
+        dir = TestFolder() + "win" + std::to_string(++testNo) + "/";
+        fsys::CreateDirectories(dir);
+    }
+    void cleanup()
+    {
+        MessageBoxAnswerer = nullptr;
+        host.reset();
+        QApplication::processEvents();
+    }
+
+    void guidesFollowTheSettings()
+    {
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+        TStreakSynEdit* page = s->EditorControl();
+        QCOMPARE(page->Streaks().Count(), 3);
+        QCOMPARE(page->Streaks().At(0).Column, 5);
+        QCOMPARE(page->Streaks().At(2).Column, 72);
+        QCOMPARE(page->StreaksColor(), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(page->Streaks().At(1).DisplayName(), QString("Column = 6"));
+        QCOMPARE(page->edgeMode(), QsciScintilla::EdgeMultipleLines);
+        IniConfig->WriteValue(97, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QCOMPARE(page->Streaks().Count(), 0);
+        IniConfig->WriteValue(97, SettingValue(true));
+        IniConfig->WriteValue(100, SettingValue(std::string("")));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QCOMPARE(page->Streaks().Count(), 0);
+    }
+
+    void settingsReachTheControl()
+    {
+        using S = QsciScintillaBase;
+        struct Row {
+            int item;
+            SettingValue value;
+            int message;
+            long expected;
+        };
+        const Row rows[] = {
+            {89, SettingValue(int32_t(4)), S::SCI_GETTABWIDTH, 4},
+            {63, SettingValue(false), S::SCI_GETUSETABS, 1},
+            {65, SettingValue(true), S::SCI_GETBACKSPACEUNINDENTS, 1},
+            {70, SettingValue(true), S::SCI_GETVIEWWS, S::SCWS_VISIBLEALWAYS},
+            {70, SettingValue(true), S::SCI_GETVIEWEOL, 1},
+            {82, SettingValue(true), S::SCI_GETENDATLASTLINE, 0},
+            {83, SettingValue(false), S::SCI_GETVIRTUALSPACEOPTIONS, S::SCVS_RECTANGULARSELECTION},
+            {71, SettingValue(true), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},
+            {101, SettingValue(int32_t(3)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_BLOCK},
+            {101, SettingValue(int32_t(1)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},  // drawn by the page
+            {101, SettingValue(int32_t(2)), S::SCI_GETCARETSTYLE, S::CARETSTYLE_INVISIBLE},
+            {90, SettingValue(false), S::SCI_GETMARGINWIDTHN, 0},
+            {99, SettingValue(int32_t(44)), S::SCI_GETMARGINWIDTHN, 44},
+            {92, SettingValue(false), S::SCI_GETMARGINTYPEN, S::SC_MARGIN_SYMBOL},
+            {104, SettingValue(int32_t(14)), S::SCI_STYLEGETSIZE, 14},
+        };
+        const auto fresh = [this]() {
+            host.reset();
+            host = std::make_unique<TTestHost>();
+        };
+        for (const Row& r : rows) {
+            fresh();
+            IniConfig->WriteValue(r.item, r.value);
+            TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+            const long got = s->EditorControl()->SendScintilla(r.message, 0UL);
+            QVERIFY2(got == r.expected, qPrintable(QString("item %1: %2").arg(r.item).arg(got)));
+        }
+        // Insert mode off: typing overwrites.
+        fresh();
+        IniConfig->WriteValue(77, SettingValue(false));
+        TCustomSource* s = OpenText("o.f", "abc\n");
+        QTest::keyClicks(s->EditorControl(), "X");
+        QCOMPARE(s->EditorControl()->text(), QString("Xbc\n"));
+        QCOMPARE(s->EditorControl()->CustomCaret(), 0);  // the overwrite block is the control's own
+        // Caret shapes the control lacks are drawn by the page.
+        fresh();
+        IniConfig->WriteValue(101, SettingValue(int32_t(2)));
+        s = OpenText("c.f", "abc\n");
+        QCOMPARE(s->EditorControl()->CustomCaret(), 2);
+        s->EditorControl()->SetInsertMode(false);
+        QCOMPARE(s->EditorControl()->CustomCaret(), 0);
+        s->EditorControl()->grab();  // paints with the caret drawn
+    }
+
+    void keysThatTheSettingsShape()
+    {
+        std::string text = "      X = 1   \n\n";
+        for (int i = 0; i < 200; ++i)
+            text += "line\n";
+        // Smart tabs: Tab goes to the next word start of the line above.
+        TCustomSource* s = OpenText("k.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        page->setFocus();
+        page->SetCaretLineColumn(2, 1);
+        QTest::keyClick(page, Qt::Key_Tab);
+        QCOMPARE(page->CaretColumn(), 7);
+        QCOMPARE(page->text(1), QString("      \n"));
+        // Trailing blanks go when the caret leaves an edited line.
+        page->SetCaretLineColumn(1, 15);
+        QTest::keyClicks(page, "  ");
+        QApplication::processEvents();  // the control reports caret moves when it paints
+        QTest::keyClick(page, Qt::Key_Down);
+        QApplication::processEvents();
+        QCOMPARE(page->text(0), QString("      X = 1\n"));
+        // Paging: a whole page, half a page, or one line less.
+        const int screen = int(page->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        QVERIFY(screen > 4);
+        struct Row {
+            int item;
+            int step;
+        } rows[] = {{0, screen}, {69, screen / 2}, {81, screen - 1}};
+        for (const Row& r : rows) {
+            if (r.item)
+                IniConfig->WriteValue(r.item, SettingValue(true));
+            s->EditorWindow()->ApplyEditorSettings(page);
+            page->SetCaretLineColumn(10, 1);
+            QTest::keyClick(page, Qt::Key_PageDown);
+            QCOMPARE(page->CaretLine(), 10 + r.step);
+            if (r.item)
+                IniConfig->WriteValue(r.item, SettingValue(false));
+        }
+        // Without "Want tabs" Tab leaves the page and inserts nothing.
+        IniConfig->WriteValue(62, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        const QString before = page->text();
+        QTest::keyClick(page, Qt::Key_Tab);
+        QCOMPARE(page->text(), before);
+    }
+
+    void mouseSettings()
+    {
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "0123456789abcdef\n";
+        TCustomSource* s = OpenText("m.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        QWidget* view = page->viewport();
+        QApplication::processEvents();
+        const auto pointOf = [page](int line, int column) {
+            const long pos = page->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, long(line), long(column));
+            return QPoint(int(page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                          int(page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2);
+        };
+        const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+            QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button, mods);
+            QApplication::sendEvent(view, &e);
+        };
+        // A right click moves the caret.
+        send(QEvent::MouseButtonPress, pointOf(5, 3), Qt::RightButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, pointOf(5, 3), Qt::RightButton, Qt::NoModifier);
+        QCOMPARE(page->CaretLine(), 6);
+        QCOMPARE(page->CaretColumn(), 4);
+        // Alt+drag selects a column block.
+        send(QEvent::MouseButtonPress, pointOf(2, 2), Qt::LeftButton, Qt::AltModifier);
+        send(QEvent::MouseMove, pointOf(6, 8), Qt::LeftButton, Qt::AltModifier);
+        send(QEvent::MouseButtonRelease, pointOf(6, 8), Qt::LeftButton, Qt::AltModifier);
+        QCOMPARE(page->SelectionMode(), TSelectionMode::Column);
+        QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS)), 5);
+        // Without item 61 neither Alt nor Ctrl makes a block. (A press inside a selection would drag it:
+        // a click elsewhere clears it first.)
+        IniConfig->WriteValue(61, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        for (Qt::KeyboardModifier mod : {Qt::AltModifier, Qt::ControlModifier}) {
+            send(QEvent::MouseButtonPress, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
+            send(QEvent::MouseButtonRelease, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
+            QTest::qWait(QApplication::doubleClickInterval() + 20);
+            send(QEvent::MouseButtonPress, pointOf(2, 2), Qt::LeftButton, mod);
+            send(QEvent::MouseMove, pointOf(6, 8), Qt::LeftButton, mod);
+            send(QEvent::MouseButtonRelease, pointOf(6, 8), Qt::LeftButton, mod);
+            QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS)), 1);
+        }
+    }
+
+    void scrollBarsAsNeeded()
+    {
+        TCustomSource* s = OpenText("short.f", "x\n");
+        TStreakSynEdit* page = s->EditorControl();
+        QApplication::processEvents();
+        QVERIFY(page->verticalScrollBar()->isVisible());
+        IniConfig->WriteValue(80, SettingValue(true));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QApplication::processEvents();
+        QVERIFY(!page->verticalScrollBar()->isVisible());
+    }
+
+    void undoStopsAtTheLimit()
+    {
+        IniConfig->WriteValue(88, SettingValue(int32_t(2)));
+        TCustomSource* s = OpenText("u.f", "\n\n\n");
+        TStreakSynEdit* page = s->EditorControl();
+        for (int line = 1; line <= 3; ++line) {
+            page->SetCaretLineColumn(line, 1);  // a step of its own on each line
+            QTest::keyClicks(page, "x");
+        }
+        QCOMPARE(page->UndoDepth(), 2);
+        for (int i = 0; i < 3; ++i)
+            QTest::keySequence(page, QKeySequence::Undo);
+        QCOMPARE(page->text(), QString("x\n\n\n"));
+        page->redo();
+        QCOMPARE(page->text(), QString("x\nx\n\n"));
+        page->undo();
+        QCOMPARE(page->text(), QString("x\n\n\n"));
+    }
+
+    void scrollHintShowsTheTopLine()
+    {
+        std::string text;
+        for (int i = 0; i < 500; ++i)
+            text += "x\n";
+        TCustomSource* s = OpenText("h.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        Q_EMIT page->verticalScrollBar()->sliderMoved(41);
+        QCOMPARE(page->ScrollHintText(), QString("Top Line: 42"));
+    }
+
+    void typedCharactersBecomeCharactersOfTheCodePage_data()
+    {
+        QTest::addColumn<bool>("ansi");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("oem") << false << QByteArray("\x82");
+        QTest::newRow("ansi") << true << QByteArray("\xE9");
+    }
+    void typedCharactersBecomeCharactersOfTheCodePage()
+    {
+        QFETCH(bool, ansi);
+        QFETCH(QByteArray, saved);
+        IniConfig->WriteValue(23, SettingValue(ansi));
+        TCustomSource* s = OpenText("t.f", "");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+        QApplication::sendEvent(s->EditorControl(), &press);
+        QVERIFY(s->SaveAs(""));
+        QCOMPARE(QByteArray::fromStdString(ReadAll(dir + "t.f")), saved);
+    }
+
+    void activeLineAndHighlighterFollowTheSettings()
+    {
+        TCustomSource* s = OpenText("a.f", "x\n");
+        TStreakSynEdit* page = s->EditorControl();
+        QVERIFY(page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+        QVERIFY(qobject_cast<TFortranLexer*>(page->lexer()));
+        IniConfig->WriteValue(105, SettingValue(false));
+        IniConfig->WriteValue(60, SettingValue(false));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QVERIFY(!page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+        QCOMPARE(page->lexer(), nullptr);
+    }
+
+    void gutterNumbersFromZeroAndWithLeadingZeros()
+    {
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += "x\n";
+        TCustomSource* s = OpenText("g.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        IniConfig->WriteValue(93, SettingValue(true));
+        IniConfig->WriteValue(96, SettingValue(true));
+        s->EditorWindow()->ApplyEditorSettings(page);
+        QCOMPARE(page->marginType(0), QsciScintilla::MarginType(QsciScintillaBase::SC_MARGIN_RTEXT));
+        QByteArray buf(8, '\0');
+        page->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, 0UL, buf.data());
+        QCOMPARE(QByteArray(buf.constData()), QByteArray("000"));
+        page->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, 9UL, buf.data());
+        QCOMPARE(QByteArray(buf.constData()), QByteArray("009"));
+    }
+
+    void captionsOfLooseAndNamedEntries()
+    {
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+        QCOMPARE(s->EditorWindow()->windowTitle(), QString("Source1.f"));
+        WriteAll(dir + "main.f", "x\n");
+        WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=main.f\n");
+        ProjectManager->OpenProject(dir + "demo.fpr");
+        TProject* second = ProjectManager->OpenProject(dir + "demo.fpr");
+        QCOMPARE(second->SourceAt(0)->EditorWindow()->windowTitle(), QString("demo.fpr - main.f:2"));
+    }
+
+    void statusTexts()
+    {
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "0123456789\n";
+        TCustomSource* s = OpenText("s.f", text);
+        TfrmEditor* w = s->EditorWindow();
+        s->EditorControl()->SetCaretLineColumn(12, 7);
+        QApplication::processEvents();
+        QCOMPARE(w->StatusPositionText(), QString(" 12 :   7   "));
+        QCOMPARE(w->StatusStateText(), QString());
+        QCOMPARE(w->StatusModeText(), QString("Insert"));
+        QCOMPARE(w->StatusSelModeText(), QString("Normal"));
+        QTest::keyClick(s->EditorControl(), Qt::Key_Insert);
+        QCOMPARE(w->StatusModeText(), QString("Overwrite"));
+        QTest::keyClicks(s->EditorControl(), "ab");
+        QCOMPARE(w->StatusStateText(), QString("Modified"));
+        // Overwriting replaces the characters under the caret.
+        QCOMPARE(s->EditorControl()->text(11), QString("012345ab89\n"));
+        // Item 29 false shows the window's own status bar.
+        QVERIFY(!w->GetStatusbarVisible());
+        IniConfig->WriteValue(29, SettingValue(false));
+        w->ApplyEditorSettings(s->EditorControl());
+        QVERIFY(w->GetStatusbarVisible());
+    }
+
+    void errorLinesUntilTheTextChanges()
+    {
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += "      X = 1\n";
+        TCustomSource* s = OpenText("e.f", text);
+        TfrmEditor* w = s->EditorWindow();
+        TStreakSynEdit* page = s->EditorControl();
+        w->MarkErrorLine(40);
+        w->MarkErrorLine(40);
+        QCOMPARE(w->ErrorLines(), std::vector<int>{40});
+        QVERIFY(page->HasErrorMark(40));
+        QTest::keyClicks(page, "y");
+        QVERIFY(w->ErrorLines().empty());
+        QVERIFY(!page->HasErrorMark(40));
+    }
+
+    void removingPagesShowsTheNeighbourAndClosesTheEmptyWindow()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        p->AddSource("", true, true);
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        QPointer<QMdiSubWindow> sub = w->SubWindow();
+        QCOMPARE(w->PageCount(), 3);
+        w->ShowEntry(p->SourceAt(1));
+        bool dontAsk = true;
+        p->SourceAt(1)->Close(dontAsk, true);
+        QCOMPARE(w->ShownEntry(), p->SourceAt(2));
+        p->SourceAt(2)->Close(dontAsk, true);
+        QCOMPARE(w->ShownEntry(), p->SourceAt(0));
+        p->SourceAt(0)->Close(dontAsk, true);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(sub.isNull());
+        QCOMPARE(p->EditorWindow(), nullptr);
+    }
+
+    void tabDropsReorder_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("drop");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("3 before 1") << 2 << 0 << "31245";
+        QTest::newRow("1 before 4") << 0 << 3 << "23145";
+        QTest::newRow("onto itself") << 1 << 1 << "12345";
+        QTest::newRow("5 to the end") << 4 << 5 << "12345";
+        QTest::newRow("2 to the end") << 1 << 5 << "13452";
+    }
+    void tabDropsReorder()
+    {
+        QFETCH(int, from);
+        QFETCH(int, drop);
+        QFETCH(QString, order);
+        TProject* p = ProjectManager->OpenProject("");
+        for (int i = 0; i < 4; ++i)
+            p->AddSource("", true, true);
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        TCustomSource* active = w->ShownEntry();
+        w->MoveTab(from, drop);
+        QString got;
+        for (int i = 0; i < w->PageCount(); ++i)
+            got += QString::fromStdString(w->PageEntry(i)->DisplayName()).mid(6, 1);
+        QCOMPARE(got, order);
+        QCOMPARE(w->ShownEntry(), active);
+        QCOMPARE(w->TabRow()->EntryAt(w->TabRow()->currentIndex()), active);
+    }
+
+    void tabDroppedOnAnotherWindowMovesThePageThere()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        TSource* moved = p->SourceAt(1);
+        TfrmEditor* first = moved->EditorWindow();
+        moved->MoveToWindow(nullptr, nullptr);
+        TfrmEditor* second = moved->EditorWindow();
+        TCustomSource* back = p->SourceAt(0);
+        TStreakSynEdit* control = back->EditorControl();
+        TTabDrag drag{first->TabRow(), 0, 0};
+        back->MoveToWindow(&drag, second);
+        QCOMPARE(back->EditorWindow(), second);
+        QCOMPARE(second->PageEntry(0), back);
+        QCOMPARE(second->PageEntry(1), moved);
+        QCOMPARE(back->EditorControl(), control);
+        QCOMPARE(second->ShownEntry(), back);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(host->Area->subWindowList().size(), 1);
+    }
+
+    void nextPageWrapsInTheOnlyWindow()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        QCOMPARE(w->ShownEntry(), p->SourceAt(1));
+        w->NextPage();
+        QCOMPARE(w->ShownEntry(), p->SourceAt(0));
+        w->PreviousPage();
+        QCOMPARE(w->ShownEntry(), p->SourceAt(1));
+        // Double-clicking a tab toggles the window between maximized and normal.
+        QVERIFY(w->SubWindow()->isMaximized());
+        QTest::mouseDClick(w->TabRow(), Qt::LeftButton, Qt::NoModifier, w->TabRow()->tabRect(0).center());
+        QVERIFY(!w->SubWindow()->isMaximized());
+        QTest::mouseDClick(w->TabRow(), Qt::LeftButton, Qt::NoModifier, w->TabRow()->tabRect(0).center());
+        QVERIFY(w->SubWindow()->isMaximized());
+    }
+
+    void closingTheWindowStopsAtARefusal()
+    {
+        TProject* p = ProjectManager->OpenProject("");
+        p->AddSource("", true, true);
+        p->SourceAt(0)->EditorControl()->insert("keep me");
+        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        ProjectManager->OnCloseSourceQuery = [](TCustomSource* e, bool& canClose, bool&) { canClose = !e->GetModified(); };
+        QVERIFY(!w->SubWindow()->close());
+        QCOMPARE(w->PageCount(), 1);
+        QVERIFY(!ClosingSeveral);
+        QCOMPARE(p->SourceAt(0)->EditorControl()->text(), QString("keep me"));
+    }
+
+    void searchFindsSelectsAndReportsMisses()
+    {
+        TCustomSource* s = OpenText("f.f", "alpha beta\nBeta gamma\nbetamax beta\n");
+        TStreakSynEdit* page = s->EditorControl();
+        TSearchCommands commands(&host->Window);
+        QCOMPARE(commands.Search(*page, "beta", "", 0), 1);
+        QCOMPARE(page->selectedText(), QString("beta"));
+        QCOMPARE(page->CaretLine(), 1);
+        QCOMPARE(SearchReplace(*page, "beta", "", soCaseSensitive), 1);
+        QCOMPARE(page->CaretLine(), 3);  // "Beta" on line 2 does not match
+        page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        QCOMPARE(SearchReplace(*page, "beta", "", soWholeWords | soEntireScope | soBackward), 1);
+        QCOMPARE(page->CaretLine(), 3);
+
+        page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 2L, 4L);
+        QString shown;
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            shown = box.text();
+            return int(msg::mrOK);
+        };
+        QCOMPARE(commands.Search(*page, "zeta", "", 0), 0);
+        QCOMPARE(shown, QString("Search text 'zeta' not found"));
+        QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 2L);
+        QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), 4L);
+    }
+
+    void replaceOneAllAndWithPrompt()
+    {
+        TCustomSource* s = OpenText("r.f", "a x a x a\n");
+        TStreakSynEdit* page = s->EditorControl();
+        QCOMPARE(SearchReplace(*page, "a", "b", soReplace | soEntireScope), 1);
+        QCOMPARE(page->text(), QString("b x a x a\n"));
+        QCOMPARE(SearchReplace(*page, "x", "yy", soReplace | soReplaceAll | soEntireScope), 2);
+        QCOMPARE(page->text(), QString("b yy a yy a\n"));
+        // The prompt goes through the editor window: No skips, Yes replaces.
+        QStringList asked;
+        int turn = 0;
+        page->ReplacePrompt = [&](const QString& text) {
+            asked << text;
+            return ++turn == 1 ? int(msg::mrNo) : int(msg::mrYes);
+        };
+        QCOMPARE(SearchReplace(*page, "a", "c", soReplace | soReplaceAll | soEntireScope | soPrompt), 2);
+        QCOMPARE(asked, QStringList({"a", "a"}));
+        QCOMPARE(page->text(), QString("b yy a yy c\n"));
+        page->undo();
+        QCOMPARE(page->text(), QString("b yy a yy a\n"));
+        // Selected text only.
+        page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 4L);
+        QCOMPARE(SearchReplace(*page, "y", "z", soReplace | soReplaceAll | soSelectedOnly | soEntireScope), 2);
+        QCOMPARE(page->text(), QString("b zz a yy a\n"));
+        // The window's own prompt text.
+        QString shown;
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            shown = box.text();
+            MessageBoxButton(box, msg::YesToAll)->click();
+            return int(msg::mrNone);
+        };
+        QCOMPARE(s->EditorWindow()->AskReplace("a"), int(msg::mrYesToAll));
+        QCOMPARE(shown, QString("Replace this occurrence of 'a'"));
+    }
+
+    void findDialogPresetsAndSearchAgain()
+    {
+        TCustomSource* s = OpenText("d.f", "alpha beta\ngamma beta\n");
+        TStreakSynEdit* page = s->EditorControl();
+        TSearchCommands commands(&host->Window);
+        struct Case {
+            long anchor, caret;
+            QString text;
+            bool selected;
+        } cases[] = {
+            {0, 5, "alpha", true},   // within one line: the selection
+            {14, 7, "beta", true},   // over two lines: the word at the caret
+            {8, 8, "beta", false},   // no selection: the word at the caret
+        };
+        for (const Case& c : cases) {
+            page->SendScintilla(QsciScintillaBase::SCI_SETSEL, c.anchor, c.caret);
+            QString text;
+            bool selected = false;
+            WhenModal([&](QWidget* w) {
+                auto* find = static_cast<TfrmFind*>(w);
+                text = find->FindText();
+                selected = find->rdbSelectedText->isChecked();
+                find->reject();
+            });
+            commands.Find(*page);
+            QCOMPARE(text, c.text);
+            QCOMPARE(selected, c.selected);
+        }
+        // A search with entire scope and selected text; Search Again continues from the caret everywhere.
+        page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 5L);
+        WhenModal([&](QWidget* w) {
+            auto* find = static_cast<TfrmFind*>(w);
+            find->SetFindText("beta");
+            find->rdbEntireScope->setChecked(true);
+            find->accept();
+        });
+        MessageBoxAnswerer = [](QMessageBox&) { return int(msg::mrOK); };  // "beta" is not in "alpha"
+        commands.Find(*page);
+        QCOMPARE(commands.LastSearch.FindText, std::string("beta"));
+        QCOMPARE(commands.LastSearch.Options, soSelectedOnly | soEntireScope);
+        page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        commands.SearchAgain(*page);
+        QCOMPARE(page->CaretLine(), 1);
+        QCOMPARE(page->selectedText(), QString("beta"));
+        commands.SearchAgain(*page);
+        QCOMPARE(page->CaretLine(), 2);
+        QCOMPARE(commands.FindDialog()->cbxFind->itemText(0), QString("beta"));
+    }
+
+    void replaceDialogAllThenOnceAndItsOwnItems()
+    {
+        TCustomSource* s = OpenText("q.f", "o o o\n");
+        TStreakSynEdit* page = s->EditorControl();
+        auto owned = std::make_unique<TSearchCommands>(&host->Window);
+        TSearchCommands& commands = *owned;
+        WhenModal([&](QWidget* w) {
+            auto* r = static_cast<TfrmReplace*>(w);
+            r->SetFindText("o");
+            r->SetReplaceText("0");
+            r->chkPrompt->setChecked(false);
+            r->rdbEntireScope->setChecked(true);
+            r->rdbBackward->setChecked(true);
+            r->btnReplace->click();
+        });
+        commands.Replace(*page);
+        QCOMPARE(page->text(), QString("0 0 0\n"));
+        page->setText("o o o\n");
+        WhenModal([&](QWidget* w) { static_cast<TfrmReplace*>(w)->accept(); });
+        commands.Replace(*page);
+        QCOMPARE(page->text(), QString("o o 0\n"));
+        QCOMPARE(commands.LastSearch.Options & soReplaceAll, 0);
+        QCOMPARE(commands.LastSearch.Options & soReplace, int(soReplace));
+        TfrmFind* unused = new TfrmFind;
+        delete unused;
+        owned.reset();  // the dialogs store their items
+        QCOMPARE(IniConfig->ValueInt(200), 1);
+        QCOMPARE(IniConfig->ValueInt(202), 1);
+        QCOMPARE(IniConfig->ValueInt(194), 0);
+        QCOMPARE(IniConfig->ValueInt(196), 0);
+        StringList history;
+        IniConfig->ReadStored(182, history);
+        QCOMPARE(history, StringList{"0"});
+    }
+
+    void dialogsFollowTheLanguage()
+    {
+        TParlex language;
+        language.LoadFromText("OBJECTS {\r\n  Form:Replace {\r\n    Caption = Substituir texto\r\n"
+                              "    Button:ReplaceAll {\r\n      Caption = Substituir &tudo\r\n    }\r\n"
+                              "    GroupBox:Options {\r\n      CheckBox:Prompt {\r\n        Caption = &Perguntar\r\n"
+                              "      }\r\n    }\r\n  }\r\n  Form:Goto {\r\n    Label:Goto {\r\n"
+                              "      Caption = &Linha:\r\n    }\r\n  }\r\n}\r\n");
+        language.Loaded = true;
+        TfrmReplace replace;
+        TfrmGoTo go(1);
+        Translate(language, &replace);
+        Translate(language, &go);
+        QCOMPARE(replace.windowTitle(), QString("Substituir texto"));
+        QCOMPARE(replace.btnReplace->text(), QString("Substituir &tudo"));
+        QCOMPARE(replace.chkPrompt->text(), QString("&Perguntar"));
+        QVERIFY(go.findChild<QLabel*>()->text() == QString("&Linha:"));
+    }
+
+    void goToLine()
+    {
+        std::string text;
+        for (int i = 0; i < 10; ++i)
+            text += "0123456789\n";
+        TCustomSource* s = OpenText("l.f", text);
+        TStreakSynEdit* page = s->EditorControl();
+        page->SetCaretLineColumn(2, 4);
+        TSearchCommands commands(&host->Window);
+        const auto go = [&](const QString& typed, bool closeBox) {
+            WhenModal([=](QWidget* w) {
+                auto* g = static_cast<TfrmGoTo*>(w);
+                g->cbxGoTo->setCurrentText(typed);
+                g->accept();
+                if (closeBox || g->isVisible())
+                    g->reject();
+            });
+            commands.GoTo(*page);
+        };
+        go("12", false);
+        QCOMPARE(page->CaretLine(), 2);
+        go("7", false);
+        QCOMPARE(page->CaretLine(), 7);
+        QCOMPARE(page->CaretColumn(), 4);
+        go("", false);  // stays open on an empty text; closed by the helper
+        QCOMPARE(page->CaretLine(), 7);
+        StringList history;
+        IniConfig->ReadStored(179, history);
+        QCOMPARE(history, (StringList{"7", "12"}));
+        TfrmGoTo digits(1);
+        QTest::keyClicks(digits.cbxGoTo->lineEdit(), "4a2");
+        QCOMPARE(digits.cbxGoTo->currentText(), QString("142"));
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "test_editor_window.moc"

@@ -1,0 +1,89 @@
+// The build driver reads a project's entries: an unsaved page is built from its temporary copy with the
+// real toolchain, and the source on disk stays as it was.
+#include "EditorTestHost.h"
+#include "build/BuildNotify.h"
+#include "build/Process.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "platform/MainThreadLoop.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+class TQuietNotify : public IBuildNotify {
+public:
+    void ReportProgress(const std::string& message, const std::string&, int, int, int, bool) override
+    {
+        if (!message.empty())
+            Last = message;
+    }
+    void AppendOutput(const std::string& text) override { Output += text; }
+    void BeginMessages() override {}
+    MessageNode AddMessage(MessageNode, const TMessageRecord& record) override
+    {
+        Messages.push_back(record.Text);
+        return nullptr;
+    }
+    void EndMessages() override {}
+    EditorHandle ActiveEditor() override { return nullptr; }
+    void RunningChanged(bool) override {}
+    void ProgramStarted() override {}
+    void ProgramEnded() override {}
+    void DebuggerStarted() override {}
+    void DebuggerEnded() override {}
+    std::string Last, Output;
+    std::vector<std::string> Messages;
+};
+
+}  // namespace
+
+class TestProjectBuild : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unsavedTextIsBuiltFromItsCopy()
+    {
+        if (!fsys::FileExists("/usr/bin/gfortran"))
+            QSKIP("gfortran is not installed");
+        TTestHost host;
+        const std::string dir = TestFolder() + "build/";
+        WriteAll(dir + "src/hello.f", "      PROGRAM HELLO\n      END\n");
+        WriteAll(dir + "src/demo.fpr", "[Sources]\nFILE1=hello.f\n");
+        fsys::CreateDirectories(dir + "tmp");
+        ::chmod((dir + "tmp").c_str(), 0700);
+        TProject* project = ProjectManager->OpenProject(dir + "src/demo.fpr");
+        TStreakSynEdit* page = project->SourceAt(0)->EditorControl();
+        page->SetCaretLineColumn(2, 1);
+        page->insert("      PRINT *, 'FROM THE PAGE'\n");
+        QVERIFY(project->SourceAt(0)->GetModified());
+
+        TBuildSettings settings;
+        settings.CompilerFile = "/usr/bin/gfortran";
+        settings.AnalyzerFile = fsys::FileExists("/usr/bin/ftnchek") ? "/usr/bin/ftnchek" : "";
+        settings.InstallPath = dir;
+        settings.BinPath = "/usr/bin";
+        settings.LibPath = "/usr/lib";
+        settings.TempPath = dir + "tmp";
+        settings.Config = IniConfig;
+        MainThreadLoop loop;
+        TQuietNotify notify;
+        TProcess process(&loop, &notify, &project->BuildProject(), 14, settings);
+        bool ended = false;
+        process.OnEnd = [&](TProcess&) { ended = true; };
+        process.Resume();
+        QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
+        QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last.c_str());
+        QProcess run;
+        run.start(QString::fromStdString(process.OutputProgram()), {});
+        QVERIFY(run.waitForFinished(10000));
+        QVERIFY(run.readAllStandardOutput().contains("FROM THE PAGE"));
+        QCOMPARE(ReadAll(dir + "src/hello.f"), std::string("      PROGRAM HELLO\n      END\n"));
+    }
+};
+
+QTEST_MAIN(TestProjectBuild)
+#include "test_project_build.moc"
