@@ -1,6 +1,9 @@
 #include "platform/ChildProcess.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ForkExec.h"
+#include "platform/Process.h"
+#include "platform/ProcessSpawn.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,12 +13,10 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 TSignal::TSignal() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -105,43 +106,10 @@ TChildProcess::~TChildProcess()
 
 bool TChildProcess::StartFailed()
 {
-    if (m_report >= 0 && m_reaped) {
-        // The child has ended, so its end of the pipe is closed: the read cannot block.
-        int childErrno = 0;
-        m_startFailed = ::read(m_report, &childErrno, sizeof childErrno) == static_cast<ssize_t>(sizeof childErrno);
-        ::close(m_report);
-        m_report = -1;
-    }
+    // Once the child has ended its end of the pipe is closed: the read cannot block.
+    if (m_report >= 0 && m_reaped)
+        m_startFailed = proc::AwaitExec(m_report) != 0;
     return m_startFailed;
-}
-
-static bool IsExecutableFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The program file: the name itself when it has a "/", else the first executable file of that name in a
-// folder of PATH; "" when there is none.
-static std::string ResolveProgram(const std::string& program)
-{
-    if (program.empty())
-        return {};
-    if (program.find('/') != std::string::npos)
-        return IsExecutableFile(program) ? program : std::string();
-    const char* path = ::getenv("PATH");
-    const std::string list = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = list.find(':', start);
-        const std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
-        if (IsExecutableFile(candidate))
-            return candidate;
-        if (colon == std::string::npos)
-            return {};
-        start = colon + 1;
-    }
 }
 
 bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error, bool waitForExec)
@@ -151,86 +119,43 @@ bool TChildProcess::Spawn(const TSpawnRequest& request, std::string* error, bool
             *error = "no program";
         return false;
     }
-    // Everything the child needs is prepared here: between fork and exec only async-signal-safe calls.
-    const std::string resolved = ResolveProgram(request.Arguments[0]);
+    const std::string resolved = proc::FindExecutable(request.Arguments[0]);
     // With waitForExec a missing program is told by the exec itself, with its own reason.
-    const std::string file = resolved.empty() ? request.Arguments[0] : resolved;
+    const std::string& file = resolved.empty() ? request.Arguments[0] : resolved;
     if (!waitForExec && (resolved.empty() || (!request.WorkingFolder.empty() &&
                                                !fsys::DirectoryExists(request.WorkingFolder)))) {
         if (error)
             *error = fsys::ErrnoText(ENOENT);
         return false;
     }
-    std::vector<char*> argv;
-    for (const auto& a : request.Arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    char** envp = request.Environment ? const_cast<char**>(request.Environment->data()) : environ;
-    const char* folder = request.WorkingFolder.empty() ? nullptr : request.WorkingFolder.c_str();
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
+    proc::ChildSetup setup;
+    setup.grouping = proc::Grouping::NewGroup;
+    setup.stdIn = request.StdIn;
+    setup.stdOut = request.StdOut;
+    setup.stdErr = request.StdErr;
+    setup.workingFolder = request.WorkingFolder;
+    setup.environment = request.Environment;
+    proc::ForkedChild child = proc::ForkExec(file, request.Arguments, setup);
+    if (child.pid < 0) {
         if (error)
-            *error = fsys::ErrnoText(errno);
+            *error = fsys::ErrnoText(child.error);
         return false;
     }
-
-    // fork rather than vfork or posix_spawn: measured, the tools run markedly faster when the child starts
-    // as a copy than when it borrows the parent's memory and processor until exec.
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, 0);
-        int fail = 0;
-        const int in = request.StdIn, out = request.StdOut, err = request.StdErr;
-        if ((in >= 0 && ::dup2(in, 0) < 0) || (out >= 0 && ::dup2(out, 1) < 0) || (err >= 0 && ::dup2(err, 2) < 0))
-            fail = errno;
-        // Descriptors that other parts of the program opened without close-on-exec must not leak into tools.
-        ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */);
-        if (!fail && folder && ::chdir(folder) != 0)
-            fail = errno;
-        for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2})
-            ::signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (!fail) {
-            ::execve(file.c_str(), argv.data(), envp);
-            fail = errno;
-        }
-        while (::write(report[1], &fail, sizeof fail) < 0 && errno == EINTR) {
-        }
-        ::_exit(127);
-    }
-    ::close(report[1]);
-    if (pid < 0) {
-        const int e = errno;
-        ::close(report[0]);
-        if (error)
-            *error = fsys::ErrnoText(e);
-        return false;
-    }
-    m_pid = pid;
+    m_pid = child.pid;
     m_reaped = false;
     m_exitCode = 0;
     m_startFailed = false;
     if (!waitForExec) {
-        m_report = report[0];
-    } else {
-        // The report pipe closes on a successful exec; otherwise it carries the reason.
-        int childErrno = 0;
-        ssize_t n;
-        while ((n = ::read(report[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
-        }
-        ::close(report[0]);
-        if (n == static_cast<ssize_t>(sizeof childErrno)) {
-            Wait();
-            m_pid = -1;
-            if (error)
-                *error = fsys::ErrnoText(childErrno);
-            return false;
-        }
+        m_report = child.report;
+    } else if (const int childErrno = proc::AwaitExec(child.report)) {
+        Wait();
+        m_pid = -1;
+        if (error)
+            *error = fsys::ErrnoText(childErrno);
+        return false;
     }
     // The child is not reaped before this, so the pid cannot have been reused.
-    m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    m_pidfd = proc::OpenProcessFd(child.pid);
     return true;
 }
 
@@ -295,5 +220,5 @@ void SetCurrentThreadNice(int nice)
 
 bool CanExecute(const std::string& program)
 {
-    return !ResolveProgram(program).empty();
+    return !proc::FindExecutable(program).empty();
 }

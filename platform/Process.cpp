@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ForkExec.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,12 +10,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace proc {
 
@@ -24,15 +22,6 @@ bool IsExecutableFile(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::vector<char*> CArgs(const std::vector<std::string>& argv)
-{
-    std::vector<char*> out;
-    for (const auto& a : argv)
-        out.push_back(const_cast<char*>(a.c_str()));
-    out.push_back(nullptr);
-    return out;
 }
 
 }  // namespace
@@ -58,6 +47,18 @@ std::string FindExecutable(const std::string& name)
     }
 }
 
+namespace {
+
+pid_t WaitForEnd(pid_t pid, int& status)
+{
+    pid_t r;
+    while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    return r;
+}
+
+}  // namespace
+
 bool StartDetached(const std::vector<std::string>& argv, const std::string& folder, std::string* error)
 {
     if (argv.empty()) {
@@ -71,65 +72,22 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& fold
             *error = argv[0] + ": program not found";
         return false;
     }
-    std::vector<char*> args = CArgs(argv);
-    const char* dir = folder.empty() ? nullptr : folder.c_str();
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        if (error)
-            *error = fsys::ErrnoText(errno);
-        return false;
-    }
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    // Everything the children need is prepared above: between fork and exec only async-signal-safe calls.
-    const pid_t middle = ::fork();
-    if (middle < 0) {
-        const int err = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        if (devNull >= 0)
-            ::close(devNull);
-        if (error)
-            *error = fsys::ErrnoText(err);
-        return false;
-    }
-    if (middle == 0) {
-        ::setsid();
-        const pid_t child = ::fork();
-        if (child != 0)
-            ::_exit(child < 0 ? 1 : 0);  // the program is re-parented, so nobody has to wait for it
-        // The program starts with no signal blocked and SIGPIPE at its default, whatever Velmo set up.
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        ::sigaction(SIGPIPE, &dfl, nullptr);
-        if (devNull >= 0)
-            ::dup2(devNull, 0);
-        int err = 0;
-        if (dir && ::chdir(dir) != 0)
-            err = errno;
-        if (!err) {
-            ::execve(program.c_str(), args.data(), environ);
-            err = errno;
-        }
-        ssize_t ignored = ::write(report[1], &err, sizeof err);
-        (void)ignored;
-        ::_exit(127);
-    }
-    ::close(report[1]);
+    ChildSetup setup;
+    setup.grouping = Grouping::Detached;
+    setup.stdIn = devNull;
+    setup.workingFolder = folder;
+    ForkedChild middle = ForkExec(program, argv, setup);
     if (devNull >= 0)
         ::close(devNull);
-    int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    if (middle.pid < 0) {
+        if (error)
+            *error = fsys::ErrnoText(middle.error);
+        return false;
     }
-    int childErr = 0;
-    ssize_t n;
-    do {
-        n = ::read(report[0], &childErr, sizeof childErr);
-    } while (n < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (n == static_cast<ssize_t>(sizeof childErr)) {
+    int status = 0;
+    WaitForEnd(middle.pid, status);
+    if (const int childErr = AwaitExec(middle.report)) {
         if (error)
             *error = program + ": " + fsys::ErrnoText(childErr);
         return false;
@@ -153,30 +111,26 @@ RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, pipe;
-    sigemptyset(&none);
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &pipe);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::vector<char*> args = CArgs(argv);
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, args.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    // Standard input reads nothing and standard error is discarded.
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    ChildSetup setup;
+    setup.stdIn = devNull;
+    setup.stdOut = out[1];
+    setup.stdErr = devNull;
+    ForkedChild child = ForkExec(program, argv, setup);
     ::close(out[1]);
-    if (rc != 0) {
+    if (devNull >= 0)
+        ::close(devNull);
+    int status = 0;
+    if (child.pid > 0 && AwaitExec(child.report) != 0) {
+        WaitForEnd(child.pid, status);
+        child.pid = -1;
+    }
+    if (child.pid < 0) {
         ::close(out[0]);
         return result;
     }
+    const pid_t pid = child.pid;
     result.Started = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool killed = false;
@@ -203,9 +157,7 @@ RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
         result.Output.append(buf, static_cast<size_t>(n));
     }
     ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    WaitForEnd(pid, status);
     if (!killed && WIFEXITED(status))
         result.ExitCode = WEXITSTATUS(status);
     return result;

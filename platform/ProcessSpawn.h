@@ -9,8 +9,7 @@
 namespace proc {
 
 struct SpawnOptions {
-    // Descriptors that the child keeps under their own numbers; every other descriptor of the parent is
-    // expected to be close-on-exec.
+    // Descriptors that the child keeps under their own numbers; every other one from 3 up is closed.
     std::vector<int> inherit;
     // When >= 0: the child leads a new session with this terminal as its controlling terminal and as its
     // standard input, output and error.

@@ -1,0 +1,130 @@
+#include "platform/ForkExec.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace proc {
+
+namespace {
+
+void ClearCloseOnExec(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
+}
+
+// Runs in the child between fork and exec: async-signal-safe calls only, nothing allocated.
+[[noreturn]] void StartChild(const char* file, char* const* argv, char* const* envp, const char* folder,
+                             const ChildSetup& setup, int maxFd, int report)
+{
+    if (setup.grouping == Grouping::Detached) {
+        ::setsid();
+        const pid_t child = ::fork();
+        if (child != 0)
+            ::_exit(child < 0 ? 1 : 0);
+    }
+    // Ignored signals and a blocked mask survive exec: the program must not inherit Velmo's.
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP)
+            ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    int fail = 0;
+    int standard[3] = {setup.stdIn, setup.stdOut, setup.stdErr};
+    if (setup.terminal >= 0) {
+        ::setsid();
+        ::ioctl(setup.terminal, TIOCSCTTY, 0);
+        standard[0] = standard[1] = standard[2] = setup.terminal;
+    } else if (setup.grouping == Grouping::NewSession) {
+        ::setsid();
+    } else if (setup.grouping == Grouping::NewGroup) {
+        ::setpgid(0, 0);
+    }
+    for (int i = 0; i < 3 && !fail; ++i) {
+        if (standard[i] == i)
+            ClearCloseOnExec(i);
+        else if (standard[i] >= 0 && ::dup2(standard[i], i) < 0)
+            fail = errno;
+    }
+    // Descriptors that other parts of the program opened without close-on-exec must not leak into the
+    // child; the report pipe stays open until the exec.
+    if (::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) != 0)
+        for (int fd = 3; fd < maxFd; ++fd)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    for (int fd : setup.inherit)
+        ClearCloseOnExec(fd);
+    if (!fail && folder && ::chdir(folder) != 0)
+        fail = errno;
+    if (!fail) {
+        ::execve(file, argv, envp);
+        fail = errno;
+    }
+    while (::write(report, &fail, sizeof fail) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+}
+
+}  // namespace
+
+ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& args, const ChildSetup& setup)
+{
+    ForkedChild result;
+    // Everything the child needs is prepared here.
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char* const* envp = setup.environment ? setup.environment->data() : environ;
+    const char* folder = setup.workingFolder.empty() ? nullptr : setup.workingFolder.c_str();
+    rlimit files{};
+    const int maxFd = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536
+                          ? static_cast<int>(files.rlim_cur)
+                          : 65536;
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        result.error = errno;
+        return result;
+    }
+    // fork rather than vfork or posix_spawn: measured, the tools run markedly faster when the child starts
+    // as a copy than when it borrows the parent's memory and processor until exec.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        StartChild(file.c_str(), argv.data(), envp, folder, setup, maxFd, report[1]);
+    const int forkError = errno;
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        result.error = forkError;
+        return result;
+    }
+    result.pid = pid;
+    result.report = report[0];
+    return result;
+}
+
+int AwaitExec(int& report)
+{
+    if (report < 0)
+        return 0;
+    // The pipe closes on a successful exec (or the child's end); otherwise it carries the reason.
+    int childErrno = 0;
+    ssize_t n;
+    while ((n = ::read(report, &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
+    }
+    ::close(report);
+    report = -1;
+    return n == static_cast<ssize_t>(sizeof childErrno) ? (childErrno ? childErrno : EIO) : 0;
+}
+
+}  // namespace proc
