@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TProcess::TProcess(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
@@ -109,13 +110,18 @@ bool TProcess::Prepare()
         if (m_temp.empty())
             return;
         IBuildSource& target = SingleSource ? *SingleSource : m_project->ProjectSource();
-        m_target = {target.FileName(), target.DisplayName(), target.ExistsOnDisk(), {}};
+        m_target = {target.FileName(), target.DisplayName(), target.ExistsOnDisk(), {}, {}};
         const auto take = [&](IBuildSource& s) {
-            TEntry e{s.FileName(), s.DisplayName(), s.ExistsOnDisk(), {}};
+            TEntry e{s.FileName(), s.DisplayName(), s.ExistsOnDisk(), {}, FolderFor(s.FileName())};
+            if (e.Folder.empty()) {
+                error = "cannot create a folder in " + m_temp;
+                written = false;
+                e.Folder = m_temp;
+            }
             if (e.OnDisk && !s.GetModified()) {
                 e.Used = Absolute(e.FileName);
             } else {
-                e.Used = m_temp + fsys::FileNameOf(e.FileName);
+                e.Used = e.Folder + fsys::FileNameOf(e.FileName);
                 m_temporary.push_back(e.Used);
                 if (written && !s.WriteTemporaryCopy(e.Used, &error))
                     written = false;
@@ -135,8 +141,13 @@ bool TProcess::Prepare()
         Report(BuildText::UnknownFailure);
         return false;
     }
-    m_program = m_target.OnDisk ? fsys::ChangeExtension(Absolute(m_target.FileName), "")
-                                : m_temp + fsys::ChangeExtension(fsys::FileNameOf(m_target.FileName), "");
+    if (m_target.OnDisk) {
+        m_program = fsys::ChangeExtension(Absolute(m_target.FileName), "");
+    } else {
+        // A loose unsaved source's program goes beside its other build files; a project's gets its own name.
+        std::string folder = SingleSource ? m_entries.front().Folder : FolderFor(m_target.FileName);
+        m_program = (folder.empty() ? m_temp : folder) + fsys::ChangeExtension(fsys::FileNameOf(m_target.FileName), "");
+    }
     if (m_target.OnDisk) {
         m_moduleFolder = fsys::DirectoryOf(Absolute(m_target.FileName));
     } else {
@@ -193,7 +204,8 @@ bool TProcess::Analyse()
     const TBuildCommands commands(m_settings, m_options);
     FilesWith(".fpp", m_preprocessInputs);
     for (const auto& in : m_preprocessInputs) {
-        const std::string out = m_temp + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".f");
+        const std::string out = m_entries[static_cast<size_t>(in.Entry)].Folder +
+                                fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".f");
         m_temporary.push_back(out);
         if (!RunTool({commands.CompilerProgram(), commands.Preprocess(in.Name, out, IncludeFolderFor(in)),
                       BuildText::Preprocessing, m_entries[static_cast<size_t>(in.Entry)].DisplayName, true, true,
@@ -244,7 +256,8 @@ bool TProcess::Compile()
     const TBuildCommands commands(m_settings, m_options);
     FilesWith(".f", m_compileInputs);
     for (const auto& in : m_compileInputs) {
-        const std::string out = m_temp + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".s");
+        const std::string out = m_entries[static_cast<size_t>(in.Entry)].Folder +
+                                fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".s");
         m_temporary.push_back(out);
         if (!RunTool({commands.CompilerProgram(),
                       commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder), BuildText::Compiling,
@@ -262,7 +275,7 @@ bool TProcess::Assemble()
     FilesWith(".s", m_assembleInputs);
     for (const auto& in : m_assembleInputs) {
         const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
-        const std::string folder = source.OnDisk ? fsys::DirectoryOf(Absolute(source.FileName)) : m_temp;
+        const std::string folder = source.OnDisk ? fsys::DirectoryOf(Absolute(source.FileName)) : source.Folder;
         const std::string out = folder + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".o");
         if (!source.OnDisk)
             m_temporary.push_back(out);
@@ -349,6 +362,34 @@ void TProcess::Cleanup()
         }
         ::rmdir(m_moduleFolder.c_str());
     }
+    for (auto f = m_ownFolders.rbegin(); f != m_ownFolders.rend(); ++f)
+        ::rmdir(f->c_str());
+    m_ownFolders.clear();
+    m_stems.clear();
+}
+
+std::string TProcess::FolderFor(const std::string& fileName)
+{
+    const std::string name = fsys::FileNameOf(fileName);
+    const std::string stem = fsys::ChangeExtension(name, "");
+    const auto exists = [](const std::string& path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0;  // a dangling link counts: writing would follow it
+    };
+    static const char* const kMade[] = {"", ".f", ".s", ".o"};  // program, copy or preprocessed form, assembler, object
+    const bool taken = std::find(m_stems.begin(), m_stems.end(), stem) != m_stems.end() ||
+                       exists(m_temp + name) ||
+                       std::any_of(std::begin(kMade), std::end(kMade),
+                                   [&](const char* ext) { return exists(m_temp + stem + ext); });
+    if (!taken) {
+        m_stems.push_back(stem);
+        return m_temp;
+    }
+    std::string pattern = m_temp + "build-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    m_ownFolders.push_back(pattern + "/");
+    return m_ownFolders.back();
 }
 
 void TProcess::AfterExecute()

@@ -45,6 +45,7 @@ public:
         std::string DisplayName;
         bool OnDisk = false;
         std::string Used;      // the file the steps use: the source itself or its temporary copy
+        std::string Folder;    // where this source's build files go (the temporary folder or one of its own)
     };
 
 protected:
@@ -94,8 +95,14 @@ private:
     // The folder of a source whose temporary copy (or preprocessed form) is the step's input; "" otherwise.
     std::string IncludeFolderFor(const TFile& file) const;
     void Cleanup();
+    // A folder for the build files of a source named fileName in which none of them would replace a file
+    // that already exists or that an earlier source of this build makes: the temporary folder itself, else
+    // a fresh subfolder of it. Empty when no folder could be made.
+    std::string FolderFor(const std::string& fileName);
 
     std::string m_temp;
+    std::vector<std::string> m_stems;        // the base names (without extension) given out in m_temp
+    std::vector<std::string> m_ownFolders;   // subfolders of m_temp made by this build
     std::string m_moduleFolder;
     bool m_ownModuleFolder = false;
     TEntry m_target;

@@ -2,6 +2,7 @@
 
 #include "config/IniTextForm.h"
 #include "platform/FileSystem.h"
+#include "platform/PrivateFolder.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -123,7 +124,7 @@ std::string TIniConfig::DefaultFileName()
     else if (const char* h = std::getenv("HOME"); h && h[0])
         base = std::string(h) + "/.config";
     else
-        base = "/tmp";
+        base = fsys::PrivateBuildFolder("/tmp");  // without a home, a folder of this user's own
     const std::string folder = fsys::IncludeTrailingSeparator(base) + "velmo/";
     fsys::CreateDirectories(folder);
     return folder + fsys::FileNameOf(fsys::ChangeExtension(exe.empty() ? "velmo" : exe, ".ini"));

@@ -129,6 +129,19 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* error, b
     return true;
 }
 
+// The process's file-creation mask, read without changing it: umask() would set it process-wide for a
+// moment, and a child forked by another thread in that moment would create its files world-writable.
+static mode_t CurrentUmask()
+{
+    std::string status;
+    if (ReadFile("/proc/self/status", status)) {
+        auto at = status.find("\nUmask:");
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8)) & 0777;
+    }
+    return 022;
+}
+
 static bool WriteAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
@@ -168,9 +181,7 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
     if (::stat(path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
+        mode &= ~CurrentUmask();
     }
     ::fchmod(fd, mode);
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

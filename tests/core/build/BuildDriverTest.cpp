@@ -97,6 +97,35 @@ TEST_F(BuildTest, ModifiedSourceIsBuiltFromItsCopyAndStillFindsItsIncludes)
     EXPECT_TRUE(FilesIn(Root + "tmp").empty());
 }
 
+TEST_F(BuildTest, BuildFilesNeverReplaceOthers)
+{
+    // Two sources of one name in different folders, both with unsaved changes, and a file of the user's in
+    // the temporary folder under the name the first one's copy would take.
+    fsys::CreateDirectories(Src("one"));
+    fsys::CreateDirectories(Src("two"));
+    fsys::WriteFileAtomically(Tmp("util.f"), "the user's own file\n");
+    TestProject project(Src("same.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("main.f"), "      PROGRAM MAIN\n      CALL ONE\n"
+                                                           "      CALL TWO\n      END\n", true));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("one/util.f"), "", true));
+    project.Sources.back()->Modify("      SUBROUTINE ONE\n      PRINT *, 'ONE'\n      END\n");
+    project.Sources.push_back(std::make_unique<TestSource>(Src("two/util.f"), "", true));
+    project.Sources.back()->Modify("      SUBROUTINE TWO\n      PRINT *, 'TWO'\n      END\n");
+    Build(project, 15);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(Src("same")), " ONE\n TWO\n");
+    const auto& one = project.Sources[1]->Copies;
+    const auto& two = project.Sources[2]->Copies;
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_NE(one[0], two[0]);
+    EXPECT_NE(one[0], Tmp("util.f"));
+    std::string kept;
+    ASSERT_TRUE(fsys::ReadFile(Tmp("util.f"), kept));
+    EXPECT_EQ(kept, "the user's own file\n");
+    EXPECT_EQ(FilesIn(Root + "tmp"), (std::vector<std::string>{"util.f"}));  // the build's own folders are gone
+}
+
 TEST_F(BuildTest, ModulesOfOneSourceAreFoundByTheNext)
 {
     Config->WriteBool(115, true);  // free form
