@@ -2,6 +2,7 @@
 
 #include "hosting/ConsoleProtocol.h"
 #include "platform/FileSystem.h"
+#include "platform/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -34,12 +35,8 @@ static bool PrivateFolder(const std::string& path)
 
 std::string RuntimeFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return fsys::IncludeTrailingSeparator(runtime) + "velmo/";
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && *tmp ? tmp : "/tmp";
-    return fsys::IncludeTrailingSeparator(base) + "velmo-" + std::to_string(getuid()) + "/";
+    const std::string base = fsys::PrivateRuntimeFolder();
+    return base.empty() ? std::string() : base + "velmo/";
 }
 
 static bool WriteInto(const std::string& folder, std::string& path, std::string* error)
@@ -62,7 +59,7 @@ std::string Write(const std::string& folder, std::string* error)
     if (!folder.empty() && fsys::IsWritableDirectory(folder) && WriteInto(folder, path, error))
         return path;
     std::string runtime = RuntimeFolder();
-    if (!PrivateFolder(runtime.substr(0, runtime.size() - 1))) {
+    if (runtime.empty() || !PrivateFolder(runtime.substr(0, runtime.size() - 1))) {
         if (error)
             *error = "cannot use the folder " + runtime;
         return "";

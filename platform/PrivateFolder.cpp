@@ -54,4 +54,17 @@ std::string PrivateBuildFolder(const std::string& folder, std::string* error)
     return own + "/";
 }
 
+std::string PrivateRuntimeFolder(std::string* error)
+{
+    std::string base = "/tmp";
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* v = std::getenv(name);
+        if (v && v[0] == '/' && DirectoryExists(v)) {
+            base = v;
+            break;
+        }
+    }
+    return PrivateBuildFolder(base, error);
+}
+
 }  // namespace fsys

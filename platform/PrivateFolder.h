@@ -13,4 +13,9 @@ std::string TempFolderFromEnvironment();
 // The result ends in "/"; empty with the reason in *error when no safe folder could be had.
 std::string PrivateBuildFolder(const std::string& folder, std::string* error = nullptr);
 
+// This user's private folder for sockets, locks and run-time files: $XDG_RUNTIME_DIR, else $TMPDIR, else
+// /tmp (the first that is an absolute, existing folder), through PrivateBuildFolder. Ends in "/"; empty
+// when no safe folder could be had.
+std::string PrivateRuntimeFolder(std::string* error = nullptr);
+
 }  // namespace fsys

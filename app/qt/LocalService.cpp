@@ -28,14 +28,7 @@ bool PeerIsThisUser(QLocalSocket* socket)
 
 std::string LocalServiceFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = "/tmp";
-    if (runtime && runtime[0] == '/' && fsys::DirectoryExists(runtime))
-        base = runtime;
-    else if (tmp && tmp[0] == '/' && fsys::DirectoryExists(tmp))
-        base = tmp;
-    std::string folder = fsys::PrivateBuildFolder(base);
+    std::string folder = fsys::PrivateRuntimeFolder();
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
