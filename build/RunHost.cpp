@@ -50,8 +50,17 @@ bool EnsureBatchFile(const std::string& installFolder, std::string* error)
 
 std::string CommandInterpreter()
 {
+    // The program is handed over as "$0" "$@", which only the Bourne family of shells understands; a user
+    // whose login shell is csh or fish still gets the program run, through /bin/sh.
+    static const char* const kBourne[] = {"sh", "bash", "dash", "ash", "ksh", "mksh", "zsh", "yash", "busybox"};
     const char* shell = std::getenv("SHELL");
-    return shell && *shell ? shell : "/bin/sh";
+    if (!shell || shell[0] != '/')
+        return "/bin/sh";
+    const std::string name = fsys::FileNameOf(shell);
+    for (const char* known : kBourne)
+        if (name == known)
+            return shell;
+    return "/bin/sh";
 }
 
 std::string WritePifFile(const std::string& program, const std::string& parameters, std::string* error)

@@ -79,6 +79,15 @@ TEST(RunHost, CommandTexts)
     TRunCommand console;
     EXPECT_FALSE(HostCommand(Host::ConsoleEmulator, prog, "", Install(), console));
 
+    // Only a Bourne-family login shell can take the program as "$0" "$@"; any other runs it through sh.
+    for (const auto& [login, used] : std::vector<std::pair<const char*, const char*>>{
+             {"/usr/bin/zsh", "/usr/bin/zsh"}, {"/usr/bin/fish", "/bin/sh"}, {"/bin/tcsh", "/bin/sh"},
+             {"bash", "/bin/sh"}, {"", "/bin/sh"}}) {
+        setenv("SHELL", login, 1);
+        EXPECT_EQ(CommandInterpreter(), used) << login;
+    }
+    setenv("SHELL", "/bin/bash", 1);
+
     // The debugger gets --exec= and the full path in quotes after the additional parameters, and the
     // program again as its symbol file.
     TRunCommand debug = DebugCommand("/usr/bin/gdb", "-q", prog);
