@@ -1,5 +1,7 @@
 #include "build/CommandLine.h"
 
+#include "platform/Process.h"
+
 TCommandLine& TCommandLine::Append(const std::string& optionText)
 {
     m_text += optionText;
@@ -38,30 +40,7 @@ TCommandLine& TCommandLine::AppendQuotedList(const std::vector<std::string>& fil
 
 std::vector<std::string> TCommandLine::Arguments() const
 {
-    std::vector<std::string> args;
-    std::string current;
-    bool have = false, quoted = false;
-    for (size_t i = 0; i < m_text.size(); ++i) {
-        const char c = m_text[i];
-        if (m_verbatim[i]) {
-            current += c;
-            have = true;
-        } else if (c == '"') {
-            quoted = !quoted;
-            have = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (have)
-                args.push_back(current);
-            current.clear();
-            have = false;
-        } else {
-            current += c;
-            have = true;
-        }
-    }
-    if (have)
-        args.push_back(current);
-    return args;
+    return proc::SplitParameters(m_text, &m_verbatim);
 }
 
 TCommandLine TCommandLine::Format(const std::string& fmt, const std::vector<TCommandLine>& pieces)

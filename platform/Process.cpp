@@ -163,13 +163,17 @@ RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
     return result;
 }
 
-std::vector<std::string> SplitParameters(const std::string& text)
+std::vector<std::string> SplitParameters(const std::string& text, const std::vector<bool>* verbatim)
 {
     std::vector<std::string> out;
     std::string current;
     bool inArg = false, quoted = false;
-    for (char c : text) {
-        if (c == '"') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (verbatim && i < verbatim->size() && (*verbatim)[i]) {
+            current += c;
+            inArg = true;
+        } else if (c == '"') {
             quoted = !quoted;
             inArg = true;
         } else if ((c == ' ' || c == '\t') && !quoted) {

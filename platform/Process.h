@@ -24,6 +24,8 @@ struct RunResult {
 RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs);
 
 // Splits a parameter text at blanks; double quotes group blanks into one argument and are removed.
-std::vector<std::string> SplitParameters(const std::string& text);
+// With verbatim (one flag per byte of text), a flagged byte is always part of its argument, whatever it
+// is: file names inserted into a command line are never split at their blanks or quotes.
+std::vector<std::string> SplitParameters(const std::string& text, const std::vector<bool>* verbatim = nullptr);
 
 }  // namespace proc
