@@ -2,6 +2,7 @@
 // real toolchain, and the source on disk stays as it was.
 #include "EditorTestHost.h"
 #include "build/BuildNotify.h"
+#include "tests/support/RecordingNotify.h"
 #include "build/Process.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/MainThreadLoop.h"
@@ -11,35 +12,6 @@
 #include <QTest>
 
 #include <sys/stat.h>
-
-namespace {
-
-class TQuietNotify : public IBuildNotify {
-public:
-    void ReportProgress(const std::string& message, const std::string&, int, int, int, bool) override
-    {
-        if (!message.empty())
-            Last = message;
-    }
-    void AppendOutput(const std::string& text) override { Output += text; }
-    void BeginMessages() override {}
-    MessageNode AddMessage(MessageNode, const TMessageRecord& record) override
-    {
-        Messages.push_back(record.Text);
-        return nullptr;
-    }
-    void EndMessages() override {}
-    EditorHandle ActiveEditor() override { return nullptr; }
-    void RunningChanged(bool) override {}
-    void ProgramStarted() override {}
-    void ProgramEnded() override {}
-    void DebuggerStarted() override {}
-    void DebuggerEnded() override {}
-    std::string Last, Output;
-    std::vector<std::string> Messages;
-};
-
-}  // namespace
 
 class TestProjectBuild : public QObject {
     Q_OBJECT
@@ -70,13 +42,13 @@ private Q_SLOTS:
         settings.TempPath = dir + "tmp";
         settings.Config = IniConfig;
         MainThreadLoop loop;
-        TQuietNotify notify;
+        RecordingNotify notify;
         TProcess process(&loop, &notify, &project->BuildProject(), 14, settings);
         bool ended = false;
         process.OnEnd = [&](TProcess&) { ended = true; };
         process.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
-        QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last.c_str());
+        QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last().c_str());
         QProcess run;
         run.start(QString::fromStdString(process.OutputProgram()), {});
         QVERIFY(run.waitForFinished(10000));

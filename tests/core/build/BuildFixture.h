@@ -1,5 +1,6 @@
 #pragma once
 #include "build/BuildNotify.h"
+#include "tests/support/RecordingNotify.h"
 #include "build/BuildSource.h"
 #include "build/Process.h"
 #include "config/Config.h"
@@ -56,45 +57,6 @@ public:
 
 private:
     TestSource m_project;
-};
-
-// Records what the main window would show.
-class RecordingNotify : public IBuildNotify {
-public:
-    std::vector<std::string> Progress;  // every non-empty message, in order
-    std::vector<std::string> Files;
-    std::string Output;
-    std::vector<TMessageRecord> Messages;
-    int LastErrors = -1, LastHits = -1;
-    int Begins = 0, Ends = 0;
-
-    void ReportProgress(const std::string& message, const std::string& file, int errors, int hits, int lines,
-                        bool bold) override
-    {
-        if (!message.empty())
-            Progress.push_back(message);
-        if (!file.empty())
-            Files.push_back(file);
-        if (errors != -1)
-            LastErrors = errors;
-        if (hits != -1)
-            LastHits = hits;
-    }
-    void AppendOutput(const std::string& text) override { Output += text; }
-    void BeginMessages() override { ++Begins; }
-    MessageNode AddMessage(MessageNode, const TMessageRecord& record) override
-    {
-        Messages.push_back(record);
-        return reinterpret_cast<MessageNode>(Messages.size());
-    }
-    void EndMessages() override { ++Ends; }
-    EditorHandle ActiveEditor() override { return nullptr; }
-    void RunningChanged(bool) override {}
-    void ProgramStarted() override {}
-    void ProgramEnded() override {}
-    void DebuggerStarted() override {}
-    void DebuggerEnded() override {}
-    std::string Last() const { return Progress.empty() ? std::string() : Progress.back(); }
 };
 
 // One build in a scratch folder with the real toolchain.
