@@ -38,23 +38,6 @@ void WriteItemTo(TIniFile& file, int item, const SettingValue& value)
     file.Write(row.Section, row.Key, value.ConvertedTo(row.Kind).AsString());
 }
 
-StringList SplitLines(const std::string& text)
-{
-    StringList lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 // ---- TDefaultConfig ----------------------------------------------------------------------------------
 
 bool TDefaultConfig::ReadBool(int item) { return ItemRow(item).DefaultValue != 0; }

@@ -2,6 +2,7 @@
 #include "config/ConfigTable.h"
 #include "config/IniFile.h"
 #include "config/SettingValue.h"
+#include "platform/TextLines.h"
 
 #include <cstdint>
 #include <string>
@@ -122,8 +123,6 @@ private:
 SettingValue ReadItemFrom(const TIniFile& file, int item);
 void WriteItemTo(TIniFile& file, int item, const SettingValue& value);
 
-// Splits text into lines at CR LF, CR or LF; a line break at the very end adds no empty line.
-StringList SplitLines(const std::string& text);
 
 // The program's store, created first by the start-up sequence and destroyed last.
 extern TIniConfig* IniConfig;

@@ -1,6 +1,7 @@
 #include "platform/XdgDirs.h"
 
 #include "platform/FileSystem.h"
+#include "platform/TextLines.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -60,18 +61,12 @@ std::string UserDir(const std::string& name)
     if (fsys::ReadFile(ConfigHome() + "/user-dirs.dirs", text)) {
         // Lines of the form XDG_DESKTOP_DIR="$HOME/Desktop" (a shell fragment; only this form is valid).
         const std::string prefix = "XDG_" + name + "_DIR=";
-        size_t pos = 0;
-        while (pos < text.size()) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            pos = end + 1;
+        for (const std::string& line : SplitLines(text)) {
             size_t b = line.find_first_not_of(" \t");
             if (b == std::string::npos || line.compare(b, prefix.size(), prefix) != 0)
                 continue;
             std::string value = line.substr(b + prefix.size());
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
                 value.pop_back();
             if (value.size() < 2 || value.front() != '"' || value.back() != '"')
                 continue;

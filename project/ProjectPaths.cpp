@@ -1,6 +1,7 @@
 #include "project/ProjectPaths.h"
 
 #include "platform/FileSystem.h"
+#include "platform/TextLines.h"
 
 #include <strings.h>
 
@@ -102,13 +103,7 @@ std::vector<std::string> ReadSources(const std::string& text, const std::string&
     std::vector<std::string> out;
     const std::string folder = fsys::DirectoryOf(projectFile);
     bool inSources = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : SplitLines(text)) {
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos)
             continue;
