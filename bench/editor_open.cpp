@@ -1,5 +1,5 @@
 // Opens a large fixed-form file and measures the time until the page has been painted once (the median of
-// several opens), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
+// several opens; also the part of it until the text is in the control), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
 // editor window in an MDI frame, opened through the project model.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
@@ -50,6 +50,14 @@ struct THost : IEditorHost {
     QMdiArea* MdiArea() override { return area; }
 };
 
+// What closing the previous page left to do (repainting the frame, deleting windows) belongs to that close,
+// not to the next open.
+void Settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 void WaitForPaint(QWidget* viewport)
 {
     TPaintWatch watch;
@@ -75,7 +83,7 @@ int main(int argc, char** argv)
     // Several opens in one process, each into a fresh page: the median of their times, and the resident
     // memory with the last page still open.
     const int repeats = 7;
-    std::vector<double> times;
+    std::vector<double> times, loads;
     long resident = 0;
     QElapsedTimer timer;
     if (mode == "bare") {
@@ -91,11 +99,14 @@ int main(int argc, char** argv)
             f.open(QIODevice::ReadOnly);
             editor->read(&f);
             editor->show();
+            loads.push_back(timer.nsecsElapsed() / 1e6);
             WaitForPaint(editor->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);
             resident = ResidentKiB();
-            if (i + 1 < repeats)
+            if (i + 1 < repeats) {
                 delete editor;
+                Settle();
+            }
         }
     } else {
         IniConfig = new TIniConfig(ini);
@@ -108,13 +119,14 @@ int main(int argc, char** argv)
         for (int i = 0; i < repeats; ++i) {
             timer.start();
             TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
+            loads.push_back(timer.nsecsElapsed() / 1e6);
             WaitForPaint(entry->EditorControl()->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);
             resident = ResidentKiB();
             if (i + 1 < repeats) {
                 bool dontAsk = true;
                 entry->Close(dontAsk, true);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                Settle();
             }
         }
         delete manager;
@@ -122,6 +134,8 @@ int main(int argc, char** argv)
         delete IniConfig;
     }
     std::sort(times.begin(), times.end());
-    std::printf("first paint %.1f ms, resident %ld KiB\n", times[times.size() / 2], resident);
+    std::sort(loads.begin(), loads.end());
+    std::printf("first paint %.1f ms, loaded %.1f ms, resident %ld KiB\n", times[times.size() / 2],
+                loads[loads.size() / 2], resident);
     return 0;
 }

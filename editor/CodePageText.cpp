@@ -96,10 +96,10 @@ bool IsAscii(const char* data, size_t size)
     return true;
 }
 
-std::string DecodeToUtf8(const std::string& bytes, TextCodePage page)
+std::string DecodeToUtf8(std::string_view bytes, TextCodePage page)
 {
     if (IsAscii(bytes.data(), bytes.size()))
-        return bytes;
+        return std::string(bytes);
     const auto& high = HighUtf8(page);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
@@ -107,12 +107,12 @@ std::string DecodeToUtf8(const std::string& bytes, TextCodePage page)
     for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (b >= 0x80) {
-            out.append(bytes, runStart, i - runStart);
+            out.append(bytes.substr(runStart, i - runStart));
             out += high[b - 0x80];
             runStart = i + 1;
         }
     }
-    out.append(bytes, runStart, bytes.size() - runStart);
+    out.append(bytes.substr(runStart));
     return out;
 }
 

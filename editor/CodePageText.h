@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Editor pages hold a file's bytes as the characters of one single-byte code page: OEM (code page 850) or
 // ANSI (Windows-1252). Both tables give every byte value its own character (the five bytes that
@@ -19,7 +20,7 @@ int ByteOfChar(char32_t ch, TextCodePage page);
 bool IsAscii(const char* data, size_t size);
 
 // Bytes -> UTF-8 text, one character per byte.
-std::string DecodeToUtf8(const std::string& bytes, TextCodePage page);
+std::string DecodeToUtf8(std::string_view bytes, TextCodePage page);
 // UTF-8 text -> bytes. False when a character has no byte in the code page or the text is not UTF-8;
 // *badOffset then holds the offset of the offending character in utf8.
 bool EncodeFromUtf8(const std::string& utf8, TextCodePage page, std::string& bytes, size_t* badOffset = nullptr);

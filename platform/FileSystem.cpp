@@ -86,7 +86,8 @@ std::string ErrnoText(int err)
     return std::strerror(err);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing)
+bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::string* error, bool* missing,
+                    const std::function<void(size_t)>& sizeHint)
 {
     if (missing)
         *missing = false;
@@ -98,16 +99,16 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* error, b
             *error = ErrnoText(errno);
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
         ::close(fd);
         if (error)
             *error = ErrnoText(EISDIR);
         return false;
     }
-    std::string out;
-    if (st.st_size > 0)
-        out.reserve(static_cast<size_t>(st.st_size));
+    if (sizeHint)
+        sizeHint(known && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -122,9 +123,19 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* error, b
         }
         if (n == 0)
             break;
-        out.append(buf, static_cast<size_t>(n));
+        piece(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing)
+{
+    std::string out;
+    if (!ReadFilePieces(
+            path, [&out](const char* data, size_t size) { out.append(data, size); }, error, missing,
+            [&out](size_t size) { out.reserve(size); }))
+        return false;
     bytes.swap(out);
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 
 // File-system services of the POSIX layer. Paths are UTF-8 byte strings with "/" as the separator.
@@ -19,6 +21,12 @@ std::string IncludeTrailingSeparator(const std::string& path);  // "" stays ""
 // Reads a whole file. False with a readable reason in *error (errno text) when it cannot be read;
 // *missing tells that the file simply does not exist.
 bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr, bool* missing = nullptr);
+// The same, handing the bytes over in order in pieces of at most 64 KiB, so that a large file needs no
+// buffer of its own size. sizeHint (when given) first gets the size on disk, 0 when unknown; the file may
+// still grow or shrink while it is read.
+using TPieceReader = std::function<void(const char* data, size_t size)>;
+bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::string* error = nullptr,
+                    bool* missing = nullptr, const std::function<void(size_t)>& sizeHint = {});
 
 // Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
 // folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its

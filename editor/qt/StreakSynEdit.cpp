@@ -1,6 +1,8 @@
 #include "editor/qt/StreakSynEdit.h"
 
 #include "config/qt/SettingColors.h"
+#include "editor/qt/FortranLexer.h"
+#include "platform/FileSystem.h"
 
 
 
@@ -32,6 +34,29 @@ std::unordered_map<long, TextCodePage>& DocumentPages()
     return pages;
 }
 
+
+// Which line break a file uses, from its first one.
+class TLineBreakSniffer {
+public:
+    void Feed(const char* data, size_t size)
+    {
+        for (size_t i = 0; i < size && m_state != Done; ++i) {
+            if (m_state == AfterCr) {
+                m_mode = data[i] == '\n' ? QsciScintilla::EolWindows : QsciScintilla::EolMac;
+                m_state = Done;
+            } else if (data[i] == '\n') {
+                m_state = Done;
+            } else if (data[i] == '\r') {
+                m_state = AfterCr;
+            }
+        }
+    }
+    QsciScintilla::EolMode Mode() const { return m_state == AfterCr ? QsciScintilla::EolMac : m_mode; }
+
+private:
+    enum { Looking, AfterCr, Done } m_state = Looking;
+    QsciScintilla::EolMode m_mode = QsciScintilla::EolUnix;
+};
 
 }  // namespace
 
@@ -175,19 +200,45 @@ void TStreakSynEdit::ApplyGuides()
 
 void TStreakSynEdit::LoadBytes(const std::string& bytes)
 {
-    // Plain ASCII (most sources) is its own text: no copy.
-    const bool ascii = codepage::IsAscii(bytes.data(), bytes.size());
-    const std::string decoded = ascii ? std::string() : codepage::DecodeToUtf8(bytes, m_codePage);
-    const std::string& text = ascii ? bytes : decoded;
+    LoadPieces([&bytes](const fsys::TPieceReader& piece, const std::function<void(size_t)>&) {
+        piece(bytes.data(), bytes.size());
+        return true;
+    });
+}
+
+bool TStreakSynEdit::LoadFile(const std::string& fileName, std::string* error)
+{
+    // Piece by piece into the control: a large file is never held twice.
+    return LoadPieces([&](const fsys::TPieceReader& piece, const std::function<void(size_t)>& sizeHint) {
+        return fsys::ReadFilePieces(fileName, piece, error, nullptr, sizeHint);
+    });
+}
+
+bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
+{
+    TLineBreakSniffer breaks;
+    std::string decoded;
+    bool read = false;
+    ReplaceUnrecorded(
+        [&]() {
+            read = source(
+                [&](const char* data, size_t size) {
+                    breaks.Feed(data, size);
+                    // Plain ASCII (most sources) is its own text: no copy.
+                    if (codepage::IsAscii(data, size)) {
+                        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(size), data);
+                        return;
+                    }
+                    decoded = codepage::DecodeToUtf8(std::string_view(data, size), m_codePage);
+                    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(decoded.size()), decoded.data());
+                },
+                [this](size_t size) { SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + size / 16 + 1)); });
+        },
+        false, 0);
     // Typed line breaks follow the file's own.
-    const size_t lf = bytes.find('\n');
-    const size_t cr = bytes.find('\r');
-    if (cr != std::string::npos && (lf == std::string::npos || cr < lf))
-        setEolMode(lf == cr + 1 ? EolWindows : EolMac);
-    else
-        setEolMode(EolUnix);
-    SetTextUnrecorded(text, false, 0);
+    setEolMode(breaks.Mode());
     DocumentPages()[DocumentId()] = m_codePage;
+    return read;
 }
 
 std::string TStreakSynEdit::DocumentText() const
@@ -200,16 +251,46 @@ std::string TStreakSynEdit::DocumentText() const
 
 void TStreakSynEdit::SetTextUnrecorded(const std::string& utf8, bool modified, long caret)
 {
+    ReplaceUnrecorded([&]() { SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data()); },
+                      modified, caret);
+}
+
+void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, bool modified, long caret)
+{
     // Not an edit of the user's: no undo step, and the modified state stays as it was.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    // Nobody listens for this replacement as an edit, and each change notification hands the whole text to
+    // the accessibility layer as a UTF-16 copy (a third of the time to load a large file): the notifications
+    // are held back and their effects applied once below.
+    struct TQuiet {
+        TStreakSynEdit& edit;
+        const long mask = edit.SendScintilla(SCI_GETMODEVENTMASK);
+        explicit TQuiet(TStreakSynEdit& e) : edit(e)
+        {
+            edit.SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+            edit.SendScintilla(SCI_SETMODEVENTMASK, 0L);
+        }
+        ~TQuiet()
+        {
+            edit.SendScintilla(SCI_SETMODEVENTMASK, mask);
+            edit.SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+        }
+    };
+    {
+        TQuiet quiet(*this);
+        SendScintilla(SCI_CLEARALL);
+        addText();
+    }
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     if (!modified)
         SendScintilla(SCI_SETSAVEPOINT);
+    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+        fortran->Invalidate();
+    m_lineCount = lines();
+    ApplyGutter();
     SendScintilla(SCI_GOTOPOS, caret);
     m_undoDepth = 0;
+    m_dirtyLine = -1;
+    Q_EMIT PageTextChanged();
 }
 
 void TStreakSynEdit::undo()

@@ -67,6 +67,9 @@ public:
 
     // Replaces the text with a file's bytes; the undo history is cleared and the page is unmodified.
     void LoadBytes(const std::string& bytes);
+    // The same, read from the file. False, with the reason, when it cannot be read (the page then holds what
+    // was read before the failure).
+    bool LoadFile(const std::string& fileName, std::string* error = nullptr);
     // The text as bytes of the page's code page. False, with the reason, when a character cannot be held
     // by the code page (the page keeps it; nothing is lost).
     bool TextBytes(std::string& bytes, QString* error = nullptr) const;
@@ -138,6 +141,10 @@ protected:
 private:
     std::string DocumentText() const;
     void SetTextUnrecorded(const std::string& utf8, bool modified, long caret);
+    void ReplaceUnrecorded(const std::function<void()>& addText, bool modified, long caret);
+    // Hands a file's bytes in pieces to its first argument, after telling the second their likely size.
+    using TPieceSource = std::function<bool(const std::function<void(const char*, size_t)>&, const std::function<void(size_t)>&)>;
+    bool LoadPieces(const TPieceSource& source);
     void UpdateStatus();
     void ApplyGuides();
     void ApplyGutter();

@@ -163,10 +163,9 @@ void TCustomSource::ReleaseRunLock()
 
 void TCustomSource::LoadIntoPage()
 {
-    std::string bytes, error;
-    if (!fsys::ReadFile(m_fileName, bytes, &error))
+    std::string error;
+    if (!m_editorControl->LoadFile(m_fileName, &error))
         throw EFileError("Cannot open " + m_fileName + ": " + error);
-    m_editorControl->LoadBytes(bytes);
 }
 
 void TCustomSource::Open(bool activate)

@@ -177,6 +177,56 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(dir + "copy2.f"), bytes);
     }
 
+    void largeFileSurvivesOpenAndSave()
+    {
+        // Several read pieces, with high bytes and a CR LF pair across the piece boundaries.
+        std::string bytes;
+        for (int i = 0; bytes.size() < 300000; ++i)
+            bytes += i % 7 == 0 ? std::string("\xE9\xFF\x80 text\r") : std::string("      X = 1\r\n");
+        WriteAll(dir + "big.f", bytes);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "big.f", true, true);
+        QVERIFY(!s->GetModified());
+        SaveTo(s, dir + "big-copy.f");
+        QCOMPARE(ReadAll(dir + "big-copy.f"), bytes);
+    }
+
+    void typedLineBreaksFollowTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("mode");
+        const QByteArray piece(65535, 'C');
+        QTest::newRow("lf") << QByteArray("A\nB\r\n") << int(QsciScintilla::EolUnix);
+        QTest::newRow("crlf") << QByteArray("A\r\nB\n") << int(QsciScintilla::EolWindows);
+        QTest::newRow("cr") << QByteArray("A\rB\r\n") << int(QsciScintilla::EolMac);
+        QTest::newRow("cr at the end") << QByteArray("A\r") << int(QsciScintilla::EolMac);
+        QTest::newRow("none") << QByteArray("A") << int(QsciScintilla::EolUnix);
+        QTest::newRow("crlf across pieces") << piece + "\r\nB" << int(QsciScintilla::EolWindows);
+        QTest::newRow("cr across pieces") << piece + "\rB\n" << int(QsciScintilla::EolMac);
+    }
+    void typedLineBreaksFollowTheFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, mode);
+        WriteAll(dir + "eol.f", bytes.toStdString());
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "eol.f", true, true);
+        QCOMPARE(int(Page(s)->eolMode()), mode);
+    }
+
+    void openingIsNoEdit()
+    {
+        // Trailing blanks are trimmed from lines the user edits, never from what was read.
+        IniConfig->WriteValue(76, SettingValue(true));
+        WriteAll(dir + "blanks.f", "      X = 1   \n      Y = 2   ");
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "blanks.f", true, true);
+        Page(s)->setCursorPosition(1, 3);
+        QCoreApplication::processEvents();
+        Page(s)->setCursorPosition(0, 2);
+        QCoreApplication::processEvents();
+        QVERIFY(!s->GetModified());
+        QCOMPARE(Page(s)->text(), QString("      X = 1   \n      Y = 2   "));
+        QCOMPARE(Page(s)->isUndoAvailable(), false);
+    }
+
     void unreadableSourceGivesErrorAndNoPage()
     {
         fsys::CreateDirectories(dir + "dir.f");
