@@ -34,6 +34,13 @@ std::unordered_map<long, TextCodePage>& DocumentPages()
     return pages;
 }
 
+// How many text replacements that are no edits are under way (on the user-interface thread).
+int& UnrecordedReplacements()
+{
+    static int count = 0;
+    return count;
+}
+
 
 // Which line break a file uses, from its first one.
 class TLineBreakSniffer {
@@ -131,7 +138,8 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
         m_dirtyLine = -1;
     });
     connect(this, &QsciScintilla::textChanged, this, [this]() {
-        m_dirtyLine = CaretLine() - 1;
+        // A replacement made by a page sharing this document (a code-page switch) is no edit either.
+        m_dirtyLine = UnrecordedReplacements() > 0 ? -1 : CaretLine() - 1;
         Q_EMIT PageTextChanged();
     });
     connect(this, &QsciScintilla::selectionChanged, this, [this]() {
@@ -266,6 +274,7 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         const long mask = edit.SendScintilla(SCI_GETMODEVENTMASK);
         explicit TQuiet(TStreakSynEdit& e) : edit(e)
         {
+            ++UnrecordedReplacements();
             edit.SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
             edit.SendScintilla(SCI_SETMODEVENTMASK, 0L);
         }
@@ -273,6 +282,7 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         {
             edit.SendScintilla(SCI_SETMODEVENTMASK, mask);
             edit.SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+            --UnrecordedReplacements();
         }
     };
     {

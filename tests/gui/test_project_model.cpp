@@ -227,6 +227,32 @@ private Q_SLOTS:
         QCOMPARE(Page(s)->isUndoAvailable(), false);
     }
 
+    void codePageSwitchIsNoEditInLinkedPages()
+    {
+        // The text converted for one page of a link group is no edit in the other page either.
+        IniConfig->WriteValue(76, SettingValue(true));
+        const std::string bytes = "      X = 1   \n\xE9   \n";
+        WriteAll(dir + "main.f", bytes);
+        WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=main.f\n");
+        TSource* a = ProjectManager->OpenProject(dir + "demo.fpr")->SourceAt(0);
+        TSource* b = ProjectManager->OpenProject(dir + "demo.fpr")->SourceAt(0);
+        Page(b)->setCursorPosition(1, 1);
+        QCoreApplication::processEvents();
+        IniConfig->WriteValue(23, SettingValue(!IniConfig->ValueBool(23)));
+        a->EditorWindow()->ApplyEditorSettings(Page(a));
+        b->EditorWindow()->ApplyEditorSettings(Page(b));
+        QCoreApplication::processEvents();
+        for (int line : {1, 0, 1}) {
+            Page(a)->setCursorPosition(line, 1);
+            Page(b)->setCursorPosition(line, 1);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!a->GetModified());
+        QVERIFY(!b->GetModified());
+        SaveTo(b, dir + "copy.f");
+        QCOMPARE(ReadAll(dir + "copy.f"), bytes);
+    }
+
     void unreadableSourceGivesErrorAndNoPage()
     {
         fsys::CreateDirectories(dir + "dir.f");

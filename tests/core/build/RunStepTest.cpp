@@ -124,12 +124,13 @@ TEST_F(RunStepTest, EveryHostRunsTheProgramInItsFolderWithItsParameters)
         } else {
             ASSERT_FALSE(Texts.empty());
             const std::string q = "\"" + Program + "\"";
-            if (host == 0)
+            if (host == 0) {
                 EXPECT_EQ(Texts.back(), "\"" + Program + ".pif\" ");
-            if (host == 1)
+            } else if (host == 1) {
                 EXPECT_EQ(Texts.back(), "\"" + Root + "RunWith.sh\" " + q + " \"a b\" c");
-            if (host == 2)
+            } else if (host == 2) {
                 EXPECT_EQ(Texts.back(), q + " \"a b\" c");
+            }
             EXPECT_FALSE(fsys::FileExists(Program + ".pif"));  // a temporary file of the build
         }
     }
