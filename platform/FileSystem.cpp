@@ -91,7 +91,8 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
 {
     if (missing)
         *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a named pipe would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (missing)
             *missing = errno == ENOENT;
@@ -100,15 +101,17 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
         return false;
     }
     struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder, pipe, socket or device has no contents to read as a file (a device may never end).
+        std::string reason = st.st_mode == 0 ? ErrnoText(errno) : S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "Not a regular file";
         ::close(fd);
         if (error)
-            *error = ErrnoText(EISDIR);
+            *error = reason;
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (sizeHint)
-        sizeHint(known && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+        sizeHint(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

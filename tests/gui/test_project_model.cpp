@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestProjectModel : public QObject {
     Q_OBJECT
 
@@ -255,10 +257,14 @@ private Q_SLOTS:
 
     void unreadableSourceGivesErrorAndNoPage()
     {
+        // A folder, and a named pipe (which must not wait for a writer).
         fsys::CreateDirectories(dir + "dir.f");
+        QCOMPARE(mkfifo((dir + "pipe.f").c_str(), 0600), 0);
         TProject* sa = ProjectManager->StandAloneProject();
-        QVERIFY_THROWS_EXCEPTION(EFileError, sa->AddSource(dir + "dir.f", true, true));
-        QCOMPARE(sa->SourceAt(0)->EditorControl(), nullptr);
+        for (const char* name : {"dir.f", "pipe.f"}) {
+            QVERIFY_THROWS_EXCEPTION(EFileError, sa->AddSource(dir + name, true, true));
+            QCOMPARE(sa->SourceAt(0)->EditorControl(), nullptr);
+        }
     }
 
     void openingAListedFileShowsTheExistingEntry()
