@@ -55,31 +55,6 @@ int ByteOfChar(char32_t ch, TextCodePage page)
     return it == rev.end() ? -1 : int(it->second);
 }
 
-char32_t NextUtf8(const std::string& text, size_t& pos)
-{
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80) {
-        ++pos;
-        return c;
-    }
-    const int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-    if (extra == 0 || pos + extra > text.size() - 1) {
-        ++pos;
-        return 0xFFFD;
-    }
-    char32_t ch = c & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char d = static_cast<unsigned char>(text[pos + i]);
-        if ((d & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        ch = (ch << 6) | (d & 0x3F);
-    }
-    pos += extra + 1;
-    return ch;
-}
-
 bool IsAscii(const char* data, size_t size)
 {
     // Eight bytes at a time: large files are mostly plain ASCII.
@@ -116,10 +91,10 @@ std::string DecodeToUtf8(std::string_view bytes, TextCodePage page)
     return out;
 }
 
-bool EncodeFromUtf8(const std::string& utf8, TextCodePage page, std::string& bytes, size_t* badOffset)
+bool EncodeFromUtf8(std::string_view utf8, TextCodePage page, std::string& bytes, size_t* badOffset)
 {
     if (IsAscii(utf8.data(), utf8.size())) {
-        bytes = utf8;
+        bytes.assign(utf8);
         return true;
     }
     bytes.clear();

@@ -23,7 +23,7 @@ bool IsAscii(const char* data, size_t size);
 std::string DecodeToUtf8(std::string_view bytes, TextCodePage page);
 // UTF-8 text -> bytes. False when a character has no byte in the code page or the text is not UTF-8;
 // *badOffset then holds the offset of the offending character in utf8.
-bool EncodeFromUtf8(const std::string& utf8, TextCodePage page, std::string& bytes, size_t* badOffset = nullptr);
+bool EncodeFromUtf8(std::string_view utf8, TextCodePage page, std::string& bytes, size_t* badOffset = nullptr);
 
 // What a typed character becomes on a page of the code page. On an OEM page a character is first taken as
 // its ANSI byte and that byte converted to the OEM code page (AnsiToOem); a character that cannot be held
@@ -33,8 +33,5 @@ char32_t TypedChar(char32_t ch, TextCodePage page);
 // Same text through another table: the characters of the bytes when shown with the other code page.
 // Used when a page switches between OEM and ANSI display.
 std::string Redecode(const std::string& utf8, TextCodePage from, TextCodePage to);
-
-// One character decoded from UTF-8 at *pos (advanced past it); U+FFFD and one byte for a malformed sequence.
-char32_t NextUtf8(const std::string& text, size_t& pos);
 
 }  // namespace codepage

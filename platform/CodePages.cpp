@@ -108,8 +108,9 @@ const std::unordered_map<char32_t, unsigned char>& Encoder(CodePage page)
     return page == CodePage::Ansi1252 ? ansi : oem;
 }
 
-// Decodes one UTF-8 character at text[i], advancing i; U+FFFD for a malformed sequence (one byte eaten).
-char32_t NextUtf8(const std::string& text, size_t& i)
+}  // namespace
+
+char32_t NextUtf8(std::string_view text, size_t& i)
 {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char c = byte(i);
@@ -139,8 +140,6 @@ char32_t NextUtf8(const std::string& text, size_t& i)
     i += extra + 1;
     return cp;
 }
-
-}  // namespace
 
 char32_t ToUnicode(CodePage page, unsigned char byte)
 {

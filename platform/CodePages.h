@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The two single-byte code pages of old Fortran sources: ANSI (Windows-1252) and OEM (code page 850).
 // Both are complete tables: every byte has a character (the five bytes that Windows-1252 leaves undefined
@@ -24,6 +25,10 @@ std::string ToUtf8(CodePage page, const std::string& bytes);
 std::string FromUtf8(CodePage page, const std::string& utf8, bool* exact = nullptr);
 
 void AppendUtf8(std::string& out, char32_t c);
+
+// One character decoded from UTF-8 at text[i], advancing i; U+FFFD for a malformed, overlong or surrogate
+// sequence (one byte eaten).
+char32_t NextUtf8(std::string_view text, size_t& i);
 
 // Between UTF-8 and UTF-16 little-endian bytes (two bytes a unit, surrogate pairs beyond U+FFFF); malformed
 // input gives U+FFFD.

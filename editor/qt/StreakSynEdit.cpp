@@ -2,6 +2,7 @@
 
 #include "config/qt/SettingColors.h"
 #include "editor/qt/FortranLexer.h"
+#include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 
 
@@ -249,13 +250,15 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
     return read;
 }
 
-std::string TStreakSynEdit::DocumentText() const
+std::string_view TStreakSynEdit::DocumentView() const
 {
     auto* self = const_cast<TStreakSynEdit*>(this);
     const long len = self->SendScintilla(SCI_GETLENGTH);
     const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    return data ? std::string(data, size_t(len)) : std::string();
+    return data ? std::string_view(data, size_t(len)) : std::string_view();
 }
+
+std::string TStreakSynEdit::DocumentText() const { return std::string(DocumentView()); }
 
 void TStreakSynEdit::SetTextUnrecorded(const std::string& utf8, bool modified, long caret)
 {
@@ -313,7 +316,7 @@ void TStreakSynEdit::undo()
 bool TStreakSynEdit::TextBytes(std::string& bytes, QString* error) const
 {
     auto* self = const_cast<TStreakSynEdit*>(this);
-    const std::string text = DocumentText();
+    const std::string_view text = DocumentView();  // encoded in place: no copy of a large document
     size_t bad = 0;
     if (codepage::EncodeFromUtf8(text, m_codePage, bytes, &bad))
         return true;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TCustomSource;
@@ -139,6 +140,8 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    // The document's UTF-8 text in the control's own buffer: valid until the next change.
+    std::string_view DocumentView() const;
     std::string DocumentText() const;
     void SetTextUnrecorded(const std::string& utf8, bool modified, long caret);
     void ReplaceUnrecorded(const std::function<void()>& addText, bool modified, long caret);

@@ -34,6 +34,8 @@ TEST(CodePageText, CharactersACodePageCannotHoldAreRefused)
     EXPECT_FALSE(codepage::EncodeFromUtf8("ab\xE2\x82\xAC", TextCodePage::Oem, bytes, &bad));  // the euro sign
     EXPECT_EQ(bad, 2u);
     EXPECT_FALSE(codepage::EncodeFromUtf8("a\xFF", TextCodePage::Ansi, bytes, &bad));  // not UTF-8
+    EXPECT_FALSE(codepage::EncodeFromUtf8("a\xE0\x81\x81", TextCodePage::Ansi, bytes, &bad));  // overlong 'A'
+    EXPECT_EQ(bad, 1u);
     EXPECT_EQ(codepage::TypedChar(U'\u00E9', TextCodePage::Oem), U'\u00E9');
     // The euro sign, which code page 850 lacks, is typed as the OEM byte its ANSI byte converts to.
     const char32_t euro = codepage::TypedChar(U'\u20AC', TextCodePage::Oem);
