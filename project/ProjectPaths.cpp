@@ -116,13 +116,20 @@ std::vector<std::string> ReadSources(const std::string& text, const std::string&
         const size_t eq = line.find('=');
         if (!inSources || eq == std::string::npos || line[first] == ';')
             continue;
-        std::string value = line.substr(eq + 1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-            value.pop_back();
-        const size_t lead = value.find_first_not_of(" \t");
-        if (lead == std::string::npos)
+        // The value is taken as written: blanks at either end belong to the file's name.
+        const std::string value = line.substr(eq + 1);
+        if (value.empty())
             continue;
-        out.push_back(ResolveSource(folder, value.substr(lead)));
+        // "\" separates folders in files made on Windows, but is a plain character of a name here: a file
+        // that exists under the name as written is that file.
+        if (value.find('\\') != std::string::npos) {
+            const std::string literal = Normalize(value[0] == '/' ? value : fsys::IncludeTrailingSeparator(folder) + value);
+            if (fsys::FileExists(literal)) {
+                out.push_back(literal);
+                continue;
+            }
+        }
+        out.push_back(ResolveSource(folder, value));
     }
     return out;
 }

@@ -116,9 +116,16 @@ void TCustomSource::SetEditorWindow(TfrmEditor* window)
     if (!m_project || !old || m_project->EditorWindow() != old)
         return;
     for (TSource* s : m_project->m_sources)
-        if (s != this && s->m_editorWindow == old)
+        if (s != this && s->m_editorWindow == old && s->m_editorControl)
             return;
+    // No page of the project is left there, and an emptied window goes away: entries that have no page
+    // yet must not open into it later.
     m_project->m_editorWindow = nullptr;
+    for (TSource* s : m_project->m_sources)
+        if (s->m_editorWindow == old && !s->m_editorControl)
+            s->m_editorWindow = nullptr;
+    if (TProjectSource* own = m_project->ProjectSource(); own && own->m_editorWindow == old)
+        own->m_editorWindow = nullptr;
 }
 
 void TCustomSource::SetFileName(const std::string& name)
@@ -451,8 +458,10 @@ bool TProjectSource::SaveAs(const std::string& fileName)
     MakeBackup(target);
     projpath::WriteSources(m_projectFile, paths);
     std::string error;
-    if (!m_projectFile.Save(&error))
+    if (!m_projectFile.Save(&error)) {
+        m_projectFile.SetFileName(oldName);
         throw EFileError("Cannot save " + target + ": " + error);
+    }
     m_modified = false;
     SetFileName(target);
     return true;
@@ -464,9 +473,9 @@ bool TProjectSource::Close(bool& dontAsk, bool closeWindow)
         return false;
     TProject* project = m_project;
     if (m_modified) {
-        // The user declined to save the project: its sources go without further questions.
+        // The user declined to save the project: its sources go without further questions. The caller's
+        // DontAsk stays as it was, so that other projects of the same command still ask.
         bool quiet = true;
-        dontAsk = true;
         for (int i = project->SourceCount() - 1; i >= 0; --i)
             project->SourceAt(i)->Close(quiet, closeWindow);
     } else {

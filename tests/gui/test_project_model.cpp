@@ -412,6 +412,86 @@ private Q_SLOTS:
         QCOMPARE(released, 1);
     }
 
+    void oddFileNamesSurviveTheProjectFile()
+    {
+        // Blanks at either end and a backslash are part of a name here; "=" and ";" are plain characters.
+        const std::vector<std::string> names = {"my prog.f", "-dash.f", "quo\"te's.f", "\xC3\xA9t\xC3\xA9.f", " lead.f",
+                                                "trail .f", "back\\slash.f", "a=b.f", ";semi.f", "[br].f"};
+        const std::string folder = dir + "odd dir/";
+        TProject* p = ProjectManager->OpenProject("");
+        bool dontAsk = true;
+        QVERIFY(p->RemoveSource(p->SourceAt(0), dontAsk));
+        for (const std::string& n : names) {
+            WriteAll(folder + n, n + "\n");
+            p->AddSource(folder + n, false, false);
+        }
+        QVERIFY(p->ProjectSource()->SaveAs(folder + "-p 'x'.fpr"));
+        const std::string text = ReadAll(folder + "-p 'x'.fpr");
+        QVERIFY(text.find("FILE5= lead.f\nFILE6=trail .f\nFILE7=back\\slash.f\n") != std::string::npos);
+        TProject* q = ProjectManager->OpenProject(folder + "-p 'x'.fpr");
+        QCOMPARE(q->SourceCount(), int(names.size()));
+        for (int i = 0; i < q->SourceCount(); ++i)
+            QCOMPARE(q->SourceAt(i)->FileName(), folder + names[i]);
+        QCOMPARE(Page(q->SourceAt(0))->text(), QString("my prog.f\n"));
+
+        // Saving one of them makes its backup beside it.
+        TSource* dash = q->SourceAt(1);
+        dash->Open(true);
+        Page(dash)->insert("new ");
+        SaveTo(dash, "");
+        QCOMPARE(ReadAll(folder + "-dash.~f"), std::string("-dash.f\n"));
+        QCOMPARE(ReadAll(folder + "-dash.f"), std::string("new -dash.f\n"));
+    }
+
+    void failedProjectSaveKeepsItModified()
+    {
+        WriteAll(dir + "a.f", "A\n");
+        TProject* p = ProjectManager->OpenProject(dir + "demo.fpr");
+        p->AddSource(dir + "a.f", true, true);
+        fsys::CreateDirectories(dir + "taken.fpr");
+        QVERIFY_THROWS_EXCEPTION(EFileError, p->ProjectSource()->SaveAs(dir + "taken.fpr"));
+        QVERIFY(p->ProjectSource()->GetModified());
+        QCOMPARE(p->ProjectSource()->FileName(), dir + "demo.fpr");
+        QVERIFY(p->ProjectSource()->SaveAs(""));
+        QCOMPARE(ReadAll(dir + "demo.fpr"), std::string("[Sources]\nFILE1=a.f\n\n"));
+    }
+
+    void listedSourceOpensAfterTheLastPageClosed()
+    {
+        // The emptied window goes away; a source that was only listed then opens in a new one.
+        WriteAll(dir + "a.f", "A\n");
+        WriteAll(dir + "b.f", "B\n");
+        WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=a.f\nFILE2=b.f\n");
+        TProject* p = ProjectManager->OpenProject(dir + "demo.fpr");
+        bool dontAsk = true;
+        QVERIFY(p->SourceAt(0)->Close(dontAsk, true));
+        QCOMPARE(p->EditorWindow(), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p->SourceAt(1)->Open(true);
+        QVERIFY(p->SourceAt(1)->EditorControl());
+        QCOMPARE(Page(p->SourceAt(1))->text(), QString("B\n"));
+        QCOMPARE(p->EditorWindow(), p->SourceAt(1)->EditorWindow());
+    }
+
+    void noToOneProjectStillAsksAboutTheNext()
+    {
+        // As Close All does it: one shared DontAsk for all projects.
+        TProject* p1 = ProjectManager->OpenProject("");
+        TProject* p2 = ProjectManager->OpenProject("");
+        int asked = 0;
+        ProjectManager->OnCloseSourceQuery = [&](TCustomSource* e, bool& canClose, bool&) {
+            asked += e->GetModified();
+            canClose = true;  // "No"
+        };
+        ClosingSeveral = true;
+        bool dontAsk = false;
+        QVERIFY(p2->Close(dontAsk, true));
+        QVERIFY(!dontAsk);
+        QVERIFY(p1->Close(dontAsk, true));
+        ClosingSeveral = false;
+        QCOMPARE(asked, 2);
+    }
+
     void projectSelectorListsAndActivates()
     {
         ProjectManager->OpenProject("");

@@ -30,6 +30,9 @@ TEST(ProjectPaths, ReadsEveryLineOfSourcesWhateverTheKeysAndSlashes)
         "; a comment\r\n[Other]\r\nk=v\r\n";
     const auto paths = projpath::ReadSources(text, "/w/p/demo.fpr");
     EXPECT_EQ(paths, (std::vector<std::string>{"/w/p/a.f", "/w/p/sub/b.f", "/w/c.f", "/abs/d.f"}));
+    // Values are taken as written: blanks at their ends are part of the name, an empty value names nothing.
+    EXPECT_EQ(projpath::ReadSources("[Sources]\nA= lead.f\nB=trail .f\nC=\n", "/w/demo.fpr"),
+              (std::vector<std::string>{"/w/ lead.f", "/w/trail .f"}));
     EXPECT_TRUE(projpath::ReadSources("[Sources]\n", "/w/demo.fpr").empty());
     EXPECT_TRUE(projpath::ReadSources("", "/w/demo.fpr").empty());
 }
