@@ -340,22 +340,22 @@ int SearchReplace(TStreakSynEdit& page, const QString& findText, const QString& 
 {
     using S = QsciScintillaBase;
     const QByteArray find = findText.toUtf8();
-    const QByteArray replace = replaceText.toUtf8();
+    // Typed text becomes what the page's code page can hold; a replacement is typed text as well.
+    const QByteArray replace = page.HoldableText(replaceText).toUtf8();
     if (find.isEmpty())
         return 0;
     const bool backward = options & soBackward;
     const long selStart = page.SendScintilla(S::SCI_GETSELECTIONSTART);
     const long selEnd = page.SendScintilla(S::SCI_GETSELECTIONEND);
     long scopeStart = 0, scopeEnd = page.SendScintilla(S::SCI_GETLENGTH);
-    if ((options & soSelectedOnly) && selEnd > selStart) {
+    const bool inSelection = (options & soSelectedOnly) && selEnd > selStart;
+    if (inSelection) {
         scopeStart = selStart;
         scopeEnd = selEnd;
     }
-    long from;
-    if (options & soEntireScope)
-        from = backward ? scopeEnd : scopeStart;
-    else
-        from = std::clamp(backward ? selStart : selEnd, scopeStart, scopeEnd);
+    // The caret sits on an edge of the selection, so within it the whole selection is searched.
+    long from = (options & soEntireScope) || inSelection ? (backward ? scopeEnd : scopeStart)
+                                                         : (backward ? selStart : selEnd);
     long flags = 0;
     if (options & soCaseSensitive)
         flags |= S::SCFIND_MATCHCASE;
@@ -374,10 +374,10 @@ int SearchReplace(TStreakSynEdit& page, const QString& findText, const QString& 
             page.SendScintilla(S::SCI_SETTARGETRANGE, from, scopeStart);
         else
             page.SendScintilla(S::SCI_SETTARGETRANGE, from, scopeEnd);
-        const long at = page.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()), find.constData());
+        long at = page.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()), find.constData());
         if (at < 0)
             break;
-        const long end = page.SendScintilla(S::SCI_GETTARGETEND);
+        long end = page.SendScintilla(S::SCI_GETTARGETEND);
         ++handled;
         page.SendScintilla(S::SCI_SETSEL, at, end);
         page.SendScintilla(S::SCI_SCROLLCARET);
@@ -387,9 +387,20 @@ int SearchReplace(TStreakSynEdit& page, const QString& findText, const QString& 
             break;
         int answer = msg::mrYes;
         if (prompt && page.ReplacePrompt) {
+            const long length = page.SendScintilla(S::SCI_GETLENGTH);
             answer = page.ReplacePrompt(findText);
             if (answer == msg::mrYesToAll)
                 prompt = false;
+            // While the box is up the page may tidy the line edited before (trailing blanks): the selection
+            // has kept to the match, the scope moves by what went.
+            const long moved = page.SendScintilla(S::SCI_GETLENGTH) - length;
+            if (moved) {
+                at = page.SendScintilla(S::SCI_GETSELECTIONSTART);
+                end = page.SendScintilla(S::SCI_GETSELECTIONEND);
+                scopeEnd += moved;
+                lastStart = at;
+                lastEnd = end;
+            }
         }
         // A box closed without an answer stops as Cancel does: nothing is replaced unasked.
         if (answer != msg::mrYes && answer != msg::mrNo && answer != msg::mrYesToAll)

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -801,20 +802,9 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
     }
     const QString typed = e->text();
     if (!typed.isEmpty() && typed[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
-        // Typed characters become characters of the page's code page (on an OEM page: the OEM
-        // equivalent of the ANSI character); one it cannot hold is not inserted.
-        QString converted;
-        for (char32_t ch : typed.toUcs4())
-            if (char32_t held = codepage::TypedChar(ch, m_codePage))
-                converted += QString::fromUcs4(&held, 1);
+        const QString converted = TypedText(typed);
         if (converted.isEmpty())
             return;
-        if (m_overwrite && !overwriteMode() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
-            const long pos = SendScintilla(SCI_GETCURRENTPOS);
-            const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, pos));
-            if (pos < lineEnd)
-                SendScintilla(SCI_SETSEL, pos, SendScintilla(SCI_POSITIONAFTER, pos));
-        }
         if (converted != typed) {
             QKeyEvent copy(e->type(), e->key(), mods, converted, e->isAutoRepeat(), ushort(e->count()));
             QsciScintilla::keyPressEvent(&copy);
@@ -822,6 +812,41 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
         }
     }
     QsciScintilla::keyPressEvent(e);
+}
+
+QString TStreakSynEdit::TypedText(const QString& typed)
+{
+    // Typed characters become characters of the page's code page (on an OEM page: the OEM equivalent of
+    // the ANSI character); one it cannot hold is not inserted.
+    QString converted;
+    for (char32_t ch : typed.toUcs4())
+        if (char32_t held = codepage::TypedChar(ch, m_codePage))
+            converted += QString::fromUcs4(&held, 1);
+    if (!converted.isEmpty() && m_overwrite && !overwriteMode() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
+        const long pos = SendScintilla(SCI_GETCURRENTPOS);
+        const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, pos));
+        if (pos < lineEnd)
+            SendScintilla(SCI_SETSEL, pos, SendScintilla(SCI_POSITIONAFTER, pos));
+    }
+    return converted;
+}
+
+void TStreakSynEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    // Dead keys, compose sequences and input methods deliver their characters here, not as key presses.
+    const QString commit = e->commitString();
+    if (commit.isEmpty()) {
+        QsciScintilla::inputMethodEvent(e);
+        return;
+    }
+    const QString converted = TypedText(commit);
+    if (converted == commit) {
+        QsciScintilla::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent copy(e->preeditString(), e->attributes());
+    copy.setCommitString(converted, e->replacementStart(), e->replacementLength());
+    QsciScintilla::inputMethodEvent(&copy);
 }
 
 void TStreakSynEdit::mousePressEvent(QMouseEvent* e)

@@ -118,6 +118,9 @@ public:
     // mrYes, mrNo, mrYesToAll or mrCancel (any other ends the replacing as well). None: replace without asking.
     std::function<int(const QString& findText)> ReplacePrompt;
 
+    // The text with each character the page's code page cannot hold as "?", as typing and pasting give it.
+    QString HoldableText(const QString& text) const;
+
     // The menu for right clicks; none keeps the control's own.
     QMenu* ContextMenu = nullptr;
 
@@ -132,6 +135,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -161,7 +165,9 @@ private:
     void TrimLine(int line);
     void OnScrollBarMoved(int value);
     void UpdateScrollArrows();
-    QString HoldableText(const QString& text) const;
+    // What typed text inserts on this page; in the page's own overwrite mode the character under the caret
+    // is selected first, so that the text replaces it.
+    QString TypedText(const QString& typed);
 
     TStreaks m_streaks;
     QColor m_streaksColor;

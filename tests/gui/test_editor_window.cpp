@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -275,18 +277,33 @@ private Q_SLOTS:
     void typedCharactersBecomeCharactersOfTheCodePage_data()
     {
         QTest::addColumn<bool>("ansi");
+        QTest::addColumn<bool>("inputMethod");  // dead keys and compose sequences arrive that way
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("oem") << false << QByteArray("\x82");
-        QTest::newRow("ansi") << true << QByteArray("\xE9");
+        const QString eAcute = QString::fromUtf8("\xC3\xA9");
+        // The euro sign is ANSI 0x80, whose OEM counterpart is 0xB0; o with double acute is in neither page.
+        const QString euroAndO = QString::fromUtf8("\xE2\x82\xAC\xC5\x91");
+        QTest::newRow("oem") << false << false << eAcute << QByteArray("\x82");
+        QTest::newRow("ansi") << true << false << eAcute << QByteArray("\xE9");
+        QTest::newRow("oem, input method") << false << true << euroAndO << QByteArray("\xB0");
+        QTest::newRow("ansi, input method") << true << true << euroAndO << QByteArray("\x80");
     }
     void typedCharactersBecomeCharactersOfTheCodePage()
     {
         QFETCH(bool, ansi);
+        QFETCH(bool, inputMethod);
+        QFETCH(QString, typed);
         QFETCH(QByteArray, saved);
         IniConfig->WriteValue(23, SettingValue(ansi));
         TCustomSource* s = OpenText("t.f", "");
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
-        QApplication::sendEvent(s->EditorControl(), &press);
+        if (inputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(s->EditorControl(), &commit);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, typed);
+            QApplication::sendEvent(s->EditorControl(), &press);
+        }
         QVERIFY(s->SaveAs(""));
         QCOMPARE(QByteArray::fromStdString(ReadAll(dir + "t.f")), saved);
     }
@@ -371,6 +388,16 @@ private Q_SLOTS:
         w->MarkErrorLine(40);
         QCOMPARE(w->ErrorLines(), std::vector<int>{40});
         QVERIFY(page->HasErrorMark(40));
+        // Dark red behind the marked line alone while item 172 is unset, also with the caret on the line.
+        page->SetCaretLineColumn(40, 1);
+        QApplication::processEvents();
+        const QImage shot = page->viewport()->grab().toImage();
+        const auto lineY = [page](long line) {
+            using S = QsciScintillaBase;
+            return int(page->SendScintilla(S::SCI_POINTYFROMPOSITION, 0UL, page->SendScintilla(S::SCI_POSITIONFROMLINE, line))) + 3;
+        };
+        QCOMPARE(QColor(shot.pixel(shot.width() - 40, lineY(39))), QColor(0x80, 0, 0));
+        QCOMPARE(QColor(shot.pixel(shot.width() - 40, lineY(38))), QColor(Qt::white));
         QTest::keyClicks(page, "y");
         QVERIFY(w->ErrorLines().empty());
         QVERIFY(!page->HasErrorMark(40));
@@ -492,6 +519,23 @@ private Q_SLOTS:
         page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
         QCOMPARE(SearchReplace(*page, "beta", "", soWholeWords | soEntireScope | soBackward), 1);
         QCOMPARE(page->CaretLine(), 3);
+        // Within a selection the whole selection is searched, though the caret sits on one of its edges.
+        struct Case {
+            long anchor, caret;
+            int options;
+            long found;
+        } inSelection[] = {
+            {0, 22, soSelectedOnly, 6},                  // lines 1 and 2, caret at the end
+            {22, 0, soSelectedOnly, 6},                  // caret at the start
+            {0, 22, soSelectedOnly | soBackward, 11},    // "Beta" on line 2
+            {6, 10, soSelectedOnly, 6},                  // the selected word itself
+            {0, 10, soSelectedOnly | soWholeWords, 6},
+        };
+        for (const Case& c : inSelection) {
+            page->SendScintilla(QsciScintillaBase::SCI_SETSEL, c.anchor, c.caret);
+            QCOMPARE(SearchReplace(*page, "beta", "", c.options), 1);
+            QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), c.found);
+        }
 
         page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 2L, 4L);
         QString shown;
@@ -529,6 +573,11 @@ private Q_SLOTS:
         page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 4L);
         QCOMPARE(SearchReplace(*page, "y", "z", soReplace | soReplaceAll | soSelectedOnly | soEntireScope), 2);
         QCOMPARE(page->text(), QString("b zz a yy a\n"));
+        // A replacement is typed text: what the OEM page cannot hold becomes "?", so the page stays savable.
+        QCOMPARE(SearchReplace(*page, "b", "\u00e9\u4e2d", soReplace | soEntireScope), 1);
+        QCOMPARE(page->text(), QString("\u00e9? zz a yy a\n"));
+        std::string bytes;
+        QVERIFY(page->TextBytes(bytes));
         // The window's own prompt text.
         QString shown;
         MessageBoxAnswerer = [&](QMessageBox& box) {
@@ -538,6 +587,18 @@ private Q_SLOTS:
         };
         QCOMPARE(s->EditorWindow()->AskReplace("a"), int(msg::mrYesToAll));
         QCOMPARE(shown, QString("Replace this occurrence of 'a'"));
+        // A real box runs the event loop, in which the page trims the line it edited last: the replacements
+        // still land on the matches.
+        TStreakSynEdit* tidy = OpenText("t.f", "a x  \na y  \na z  \nend a\n")->EditorControl();
+        QVERIFY(tidy->Options().TrimTrailingSpaces);
+        turn = 0;
+        tidy->ReplacePrompt = [&](const QString&) {
+            QApplication::processEvents();
+            return ++turn == 2 ? int(msg::mrNo) : int(msg::mrYes);
+        };
+        QCOMPARE(SearchReplace(*tidy, "a", "bb", soReplace | soReplaceAll | soEntireScope | soPrompt), 4);
+        QCOMPARE(tidy->text(), QString("bb x\na y  \nbb z\nend bb\n"));
+        QCOMPARE(tidy->selectedText(), QString("bb"));
     }
 
     void findDialogPresetsAndSearchAgain()
@@ -595,6 +656,12 @@ private Q_SLOTS:
         TStreakSynEdit* page = s->EditorControl();
         auto owned = std::make_unique<TSearchCommands>(&host->Window);
         TSearchCommands& commands = *owned;
+        int asked = 0;
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            ++asked;
+            MessageBoxButton(box, msg::Yes)->click();
+            return int(msg::mrNone);
+        };
         WhenModal([&](QWidget* w) {
             auto* r = static_cast<TfrmReplace*>(w);
             r->SetFindText("o");
@@ -606,12 +673,26 @@ private Q_SLOTS:
         });
         commands.Replace(*page);
         QCOMPARE(page->text(), QString("0 0 0\n"));
+        QCOMPARE(asked, 0);
         page->setText("o o o\n");
         WhenModal([&](QWidget* w) { static_cast<TfrmReplace*>(w)->accept(); });
         commands.Replace(*page);
         QCOMPARE(page->text(), QString("o o 0\n"));
         QCOMPARE(commands.LastSearch.Options & soReplaceAll, 0);
         QCOMPARE(commands.LastSearch.Options & soReplace, int(soReplace));
+        // With prompting every occurrence is confirmed through the editor window.
+        page->setText("o o o\n");
+        WhenModal([&](QWidget* w) {
+            auto* r = static_cast<TfrmReplace*>(w);
+            r->SetFindText("o");
+            r->SetReplaceText("1");
+            r->chkPrompt->setChecked(true);
+            r->btnReplace->click();
+        });
+        commands.Replace(*page);
+        QCOMPARE(page->text(), QString("1 1 1\n"));
+        QCOMPARE(asked, 3);
+        commands.ReplaceDialog()->chkPrompt->setChecked(false);
         TfrmFind* unused = new TfrmFind;
         delete unused;
         owned.reset();  // the dialogs store their items
@@ -621,22 +702,27 @@ private Q_SLOTS:
         QCOMPARE(IniConfig->ValueInt(196), 0);
         StringList history;
         IniConfig->ReadStored(182, history);
-        QCOMPARE(history, StringList{"0"});
+        QCOMPARE(history, (StringList{"1", "0"}));
     }
 
     void dialogsFollowTheLanguage()
     {
         TParlex language;
-        language.LoadFromText("OBJECTS {\r\n  Form:Replace {\r\n    Caption = Substituir texto\r\n"
+        language.LoadFromText("OBJECTS {\r\n  Form:Find {\r\n    Tab:Find {\r\n      Caption = &Localizar\r\n"
+                              "      Label:Find {\r\n        Caption = &Texto:\r\n      }\r\n    }\r\n  }\r\n  Form:Replace {\r\n    Caption = Substituir texto\r\n"
                               "    Button:ReplaceAll {\r\n      Caption = Substituir &tudo\r\n    }\r\n"
                               "    GroupBox:Options {\r\n      CheckBox:Prompt {\r\n        Caption = &Perguntar\r\n"
                               "      }\r\n    }\r\n  }\r\n  Form:Goto {\r\n    Label:Goto {\r\n"
                               "      Caption = &Linha:\r\n    }\r\n  }\r\n}\r\n");
         language.Loaded = true;
+        TfrmFind find;
         TfrmReplace replace;
         TfrmGoTo go(1);
+        Translate(language, &find);
         Translate(language, &replace);
         Translate(language, &go);
+        QCOMPARE(find.findChild<QTabWidget*>()->tabText(0), QString("&Localizar"));
+        QCOMPARE(find.findChild<QLabel*>()->text(), QString("&Texto:"));
         QCOMPARE(replace.windowTitle(), QString("Substituir texto"));
         QCOMPARE(replace.btnReplace->text(), QString("Substituir &tudo"));
         QCOMPARE(replace.chkPrompt->text(), QString("&Perguntar"));
@@ -670,6 +756,15 @@ private Q_SLOTS:
         go("", false);  // stays open on an empty text; closed by the helper
         QCOMPARE(page->CaretLine(), 7);
         StringList history;
+        IniConfig->ReadStored(179, history);
+        QCOMPARE(history, (StringList{"7", "12"}));
+        // The window's close button: no move, nothing stored.
+        WhenModal([](QWidget* w) {
+            static_cast<TfrmGoTo*>(w)->cbxGoTo->setCurrentText("3");
+            w->close();
+        });
+        commands.GoTo(*page);
+        QCOMPARE(page->CaretLine(), 7);
         IniConfig->ReadStored(179, history);
         QCOMPARE(history, (StringList{"7", "12"}));
         TfrmGoTo digits(1);

@@ -1,14 +1,17 @@
-// The main window with editor pages: closing it never drops typed text without asking.
+// The main window with editor pages: closing it never drops typed text without asking; the search keys work.
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
+#include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
 #include "project/qt/ProjectModel.h"
 #include "ui/qt/MainWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +76,23 @@ private Q_SLOTS:
         QCOMPARE(bytes, std::string("C typed\n      END\n"));
     }
 
+    void ctrlTabWalksThePagesOfTheOnlyWindow()
+    {
+        for (const char* name : {"a.f", "b.f", "c.f"}) {
+            fsys::WriteFileAtomically(dir + name, "      END\n");
+            QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + name)));
+        }
+        const auto shown = [] { return QFileInfo(TfrmMain::PageFile(frmMain->ActiveEditorControl())).fileName(); };
+        QCOMPARE(shown(), QString("c.f"));
+        QApplication::setActiveWindow(frmMain);  // the offscreen platform does not give it back
+        // The keys reach the window from inside the page, and insert nothing there.
+        QTest::keyClick(frmMain->ActiveEditorControl(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(shown(), QString("a.f"));
+        QTest::keyClick(frmMain->ActiveEditorControl(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shown(), QString("c.f"));
+        QCOMPARE(frmMain->ActiveEditorControl()->text(), QString("      END\n"));
+    }
+
     void anUnreadableFileIsReported()
     {
         fsys::CreateDirectories(dir + "folder.f");
@@ -84,6 +104,42 @@ private Q_SLOTS:
         QVERIFY(!frmMain->OpenFile(QString::fromStdString(dir + "folder.f")));
         QVERIFY(shown.contains("folder.f"));
         QCOMPARE(frmMain->Pages().size(), 0);
+    }
+
+    void keysReachTheCommands()
+    {
+        fsys::WriteFileAtomically(dir + "prog.f", "      X = 1\n      X = 2\n      END\n");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "prog.f")));
+        TStreakSynEdit* page = frmMain->ActiveEditorControl();
+        QVERIFY(page);
+        page->setFocus();
+        struct Step {
+            QKeySequence key;
+            const char* dialog;
+        } steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_F), "TfrmFind"},
+                     {QKeySequence(Qt::CTRL | Qt::Key_R), "TfrmReplace"},
+                     {QKeySequence(Qt::CTRL | Qt::Key_G), "TfrmGoTo"}};
+        for (const Step& step : steps) {
+            QString shown;
+            QApplication::setActiveWindow(frmMain);  // the offscreen platform does not give it back
+            QTimer::singleShot(0, [&]() {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    shown = w->metaObject()->className();
+                    static_cast<QDialog*>(w)->reject();
+                }
+            });
+            QTest::keySequence(page, step.key);
+            QApplication::processEvents();  // a key that opened nothing still runs the timer here
+            QCOMPARE(shown, QString(step.dialog));
+        }
+        // F3 repeats the last search from the caret.
+        frmMain->Search().LastSearch = TLastSearch{"X", "", 0};
+        page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        QApplication::setActiveWindow(frmMain);
+        QTest::keyClick(page, Qt::Key_F3);
+        QCOMPARE(page->selectedText(), QString("X"));
+        QTest::keyClick(page, Qt::Key_F3);
+        QCOMPARE(page->CaretLine(), 2);
     }
 };
 
