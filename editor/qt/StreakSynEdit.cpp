@@ -742,15 +742,16 @@ bool TStreakSynEdit::SmartTab()
     return false;
 }
 
-QString TStreakSynEdit::HoldableText(const QString& text) const
+QString TStreakSynEdit::HoldableText(const QString& text, char32_t unheld) const
 {
-    // Characters that the page's code page cannot hold would not survive a save: they become "?".
+    // Characters that the page's code page cannot hold would not survive a save.
     QString out;
     for (char32_t ch : text.toUcs4()) {
         char32_t held = ch == '\r' || ch == '\n' || ch == '\t' ? ch : codepage::TypedChar(ch, m_codePage);
         if (!held)
-            held = '?';
-        out += QString::fromUcs4(&held, 1);
+            held = unheld;
+        if (held)
+            out += QString::fromUcs4(&held, 1);
     }
     return out;
 }
@@ -816,12 +817,8 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
 
 QString TStreakSynEdit::TypedText(const QString& typed)
 {
-    // Typed characters become characters of the page's code page (on an OEM page: the OEM equivalent of
-    // the ANSI character); one it cannot hold is not inserted.
-    QString converted;
-    for (char32_t ch : typed.toUcs4())
-        if (char32_t held = codepage::TypedChar(ch, m_codePage))
-            converted += QString::fromUcs4(&held, 1);
+    // A typed character that the page cannot hold is not inserted.
+    const QString converted = HoldableText(typed, 0);
     if (!converted.isEmpty() && m_overwrite && !overwriteMode() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
         const long pos = SendScintilla(SCI_GETCURRENTPOS);
         const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, pos));

@@ -118,8 +118,9 @@ public:
     // mrYes, mrNo, mrYesToAll or mrCancel (any other ends the replacing as well). None: replace without asking.
     std::function<int(const QString& findText)> ReplacePrompt;
 
-    // The text with each character the page's code page cannot hold as "?", as typing and pasting give it.
-    QString HoldableText(const QString& text) const;
+    // The text as typing and pasting give it: each character as the page's code page holds it (on an OEM
+    // page the OEM equivalent of the ANSI character), one it cannot hold as unheld (left out when 0).
+    QString HoldableText(const QString& text, char32_t unheld = U'?') const;
 
     // The menu for right clicks; none keeps the control's own.
     QMenu* ContextMenu = nullptr;
