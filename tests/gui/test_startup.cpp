@@ -6,7 +6,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QCheckBox>
 #include <QDir>
