@@ -1,5 +1,6 @@
 #include "app/qt/LocalService.h"
 
+#include "platform/FdIo.h"
 #include "platform/FileSystem.h"
 #include "platform/PrivateFolder.h"
 
@@ -7,7 +8,6 @@
 #include <QLocalSocket>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
@@ -106,9 +106,7 @@ bool SendLocalRequest(const std::string& path, const std::string& request)
     bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     size_t done = 0;
     while (ok && done < request.size()) {
-        ssize_t n = ::send(fd, request.data() + done, request.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = fdio::Send(fd, request.data() + done, request.size() - done, MSG_NOSIGNAL);
         ok = n > 0;
         if (ok)
             done += static_cast<size_t>(n);
