@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FdIo.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
@@ -116,10 +118,8 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
         sizeHint(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = fdio::Read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             int err = errno;
             ::close(fd);
             if (error)
@@ -172,21 +172,6 @@ static mode_t CurrentUmask()
             return static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8)) & 0777;
     }
     return 022;
-}
-
-static bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 namespace {
@@ -303,7 +288,7 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
     ::fchmod(fd, mode);
     // The data reaches the disk before the name does, and the folder's new entry after it, so that a power
     // cut leaves either the old file or the whole new one.
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     int err = errno;
     if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
         ok = false;
@@ -318,6 +303,15 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
             *error = ErrnoText(err);
     }
     return ok;
+}
+
+bool SetExecutable(const std::string& path, std::string* error)
+{
+    if (::chmod(path.c_str(), 0755) == 0)
+        return true;
+    if (error)
+        *error = ErrnoText(errno);
+    return false;
 }
 
 bool CreateDirectories(const std::string& path)

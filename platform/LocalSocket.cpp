@@ -1,5 +1,7 @@
 #include "platform/LocalSocket.h"
 
+#include "platform/FdIo.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -66,15 +68,13 @@ ReadState ReadAvailable(int fd, std::string& into, size_t limit)
 {
     char buf[4096];
     while (into.size() < limit) {
-        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - into.size()));
+        const ssize_t n = fdio::Read(fd, buf, std::min(sizeof buf, limit - into.size()));
         if (n > 0)
             into.append(buf, static_cast<size_t>(n));
         else if (n == 0)
             return ReadState::Ended;
-        else if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return ReadState::Open;
-        else if (errno != EINTR)
-            return ReadState::Failed;
+        else
+            return errno == EAGAIN || errno == EWOULDBLOCK ? ReadState::Open : ReadState::Failed;
     }
     return ReadState::Open;
 }
@@ -98,11 +98,8 @@ bool SendRequest(const std::string& path, const std::string& request, int timeou
     timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    size_t done = 0;
-    while (ok && done < request.size()) {
-        ssize_t n = ::send(fd, request.data() + done, request.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
+    for (size_t done = 0; ok && done < request.size();) {
+        const ssize_t n = fdio::Send(fd, request.data() + done, request.size() - done, MSG_NOSIGNAL);
         ok = n > 0;
         if (ok)
             done += static_cast<size_t>(n);
