@@ -1,0 +1,33 @@
+#pragma once
+#include "config/SettingEncodings.h"
+
+#include <QStringList>
+
+class TSynFortranSyn;
+
+// What the options dialog changes outside the configuration store: the main window's highlighter, its
+// error-line colours, the Messages tree, the theme, the open editor pages and the print preview. The main
+// window implements it; without one (the dialog on its own) the colours go straight to their items.
+class IOptionsHost {
+public:
+    virtual ~IOptionsHost() = default;
+
+    // The program's one Fortran highlighter; none: the dialog reads and writes items 165..171 itself.
+    virtual TSynFortranSyn* FortranHighlighter() { return nullptr; }
+    // The error-line colours the pages draw marked lines in; none as a colour means the built-in one.
+    virtual bool HasErrorLineAttributes() { return false; }
+    virtual TAttributeSpec ErrorLineAttributes() { return {}; }
+    virtual void SetErrorLineAttributes(const TAttributeSpec& spec) {}
+
+    virtual bool AutoExpandMessages() { return true; }
+    virtual void SetAutoExpandMessages(bool on) {}
+
+    virtual QStringList ThemeNames() { return {"Default", "Aluminum", "Office2003", "OfficeXP", "Stripes"}; }
+    virtual QString CurrentTheme() { return "Default"; }
+    virtual void SetTheme(const QString& name) {}
+
+    // ApplyEditorSettings for every page of every project.
+    virtual void ApplyEditorSettingsToAll() {}
+    // Recomputes and repaints the print preview's pages when it is open.
+    virtual void RefreshPrintPreview() {}
+};
