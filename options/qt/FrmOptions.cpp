@@ -14,6 +14,7 @@
 #include "options/OptionFields.h"
 #include "options/qt/ColorControls.h"
 #include "options/qt/OptionsHost.h"
+#include "options/qt/PageSample.h"
 #include "platform/FileSystem.h"
 
 #include <QAction>
@@ -168,6 +169,7 @@ TfrmOptions::TfrmOptions(TProjConfig& config, IOptionsHost& host, TStreakSynEdit
     LoadHistories();
     // 6.-8. The values.
     LoadValues();
+    LoadPrintValues();
     LoadEditorValues();
     SelectElement(0);
     TrackChanges();
@@ -663,6 +665,11 @@ void TfrmOptions::BuildPrint()
     auto* sample = new QWidget;
     pgcPrint->addTab(sample, "Page Sample");
     m_translation.Bind("Tab:Print/Tab:PageSample", sample);
+    pnlPageSample = new TPageSample(sample);
+    (new QVBoxLayout(sample))->addWidget(pnlPageSample);
+    for (QLineEdit* edit : edtMargins)
+        connect(edit, &QLineEdit::textChanged, this, &TfrmOptions::UpdatePageSample);
+    connect(cbxMarginUnits, &QComboBox::currentIndexChanged, this, &TfrmOptions::UpdatePageSample);
 }
 
 void TfrmOptions::BuildHeaderFooter(THeaderFooterControls& c, QWidget* parent, bool header)
@@ -1207,6 +1214,166 @@ void TfrmOptions::LineAttributes()
     MarkChanged();
 }
 
+// ---- the Print pages ----
+
+namespace {
+
+char DecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
+}
+
+double* MarginField(TPrintMargins& m, int index)
+{
+    double* const fields[10] = {&m.Left,   &m.Right,  &m.Top,           &m.Bottom,         &m.Gutter,
+                                &m.Header, &m.Footer, &m.InternalMargin, &m.LeftTextIndent, &m.RightTextIndent};
+    return fields[index];
+}
+
+// The edits stand left, centre, right; the stored alignments count left, right, centre.
+constexpr int32_t kEditAlignment[3] = {hfaLeft, hfaCenter, hfaRight};
+
+}  // namespace
+
+void TfrmOptions::LoadPrintValues()
+{
+    TPrintSettings* printer = m_host.PrintSettings();
+    if (!printer) {
+        m_storedPrint.Load(m_config);
+        printer = &m_storedPrint;
+    }
+    m_workingMargins = printer->Margins;
+    cbxMarginUnits->setCurrentIndex(std::clamp(m_workingMargins.Units, 0, 3));
+    for (int i = 0; i < 10; ++i)
+        edtMargins[i]->setText(QLocale().toString(*MarginField(m_workingMargins, i), 'g', 15));
+    chkMirrorMargins->setChecked(m_workingMargins.MirrorMargins);
+    chkLineNumbers->setChecked(printer->LineNumbers);
+    chkLineNumbersInMargin->setChecked(printer->LineNumbersInMargin);
+    chkSyntaxPrint->setChecked(printer->SyntaxPrint);
+    chkUseColors->setChecked(printer->UseColors);
+    chkWrapLines->setChecked(printer->Wrap);
+    ShowHeaderFooter(printer->Header, Header);
+    ShowHeaderFooter(printer->Footer, Footer);
+    UpdatePageSample();
+}
+
+void TfrmOptions::ShowHeaderFooter(const THeaderFooter& from, THeaderFooterControls& c)
+{
+    const QFont defaultFont = FontSpecToQFont(from.DefaultFont);
+    for (int e = 0; e < 3; ++e) {
+        QTextEdit* edit = c.Edits[e];
+        edit->clear();
+        edit->document()->setDefaultFont(defaultFont);
+        edit->setCurrentFont(defaultFont);
+        // Each item on its own line, at its line number where that line is still free.
+        std::vector<const THeaderFooterItem*> items;
+        for (const THeaderFooterItem& item : from.Items)
+            if (item.Alignment == kEditAlignment[e])
+                items.push_back(&item);
+        std::stable_sort(items.begin(), items.end(),
+                         [](auto* a, auto* b) { return a->LineNumber < b->LineNumber; });
+        QTextCursor cursor(edit->document());
+        bool used = false;  // whether the last line holds an item already
+        for (const THeaderFooterItem* item : items) {
+            const int last = edit->document()->blockCount() - 1;
+            const int wanted = std::max(used ? last + 1 : last, item->LineNumber - 1);
+            while (edit->document()->blockCount() - 1 < wanted)
+                cursor.insertBlock();
+            used = true;
+            QTextCharFormat format;
+            format.setFont(FontSpecToQFont(item->Font));
+            cursor.setBlockCharFormat(format);
+            cursor.insertText(QString::fromStdString(item->Text), format);
+        }
+        edit->moveCursor(QTextCursor::Start);
+    }
+    c.Mirror->setChecked(from.MirrorPosition);
+    c.Line->setChecked(from.FrameTypes & hfLine);
+    c.Box->setChecked(from.FrameTypes & hfBox);
+    c.Shadow->setChecked(from.FrameTypes & hfShadow);
+    c.LineColor->SetColor(from.LineColor);
+    c.ShadowColor->SetColor(from.ShadowColor);
+}
+
+void TfrmOptions::ReadHeaderFooter(const THeaderFooterControls& c, THeaderFooter& to) const
+{
+    to.Clear();
+    for (int e = 0; e < 3; ++e) {
+        const QTextDocument* document = c.Edits[e]->document();
+        int lineNumber = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            ++lineNumber;
+            if (block.text().isEmpty())
+                continue;  // an empty line keeps its place and prints nothing
+            const QTextCharFormat format = block.begin().fragment().charFormat();
+            TFontSpec font = QFontToFontSpec(format.font(), to.DefaultFont.Color, to.DefaultFont.Charset);
+            to.Add(block.text().toStdString(), font, lineNumber, kEditAlignment[e]);
+        }
+    }
+    to.MirrorPosition = c.Mirror->isChecked();
+    to.FrameTypes = (c.Line->isChecked() ? hfLine : 0) | (c.Box->isChecked() ? hfBox : 0) |
+                    (c.Shadow->isChecked() ? hfShadow : 0);
+    to.LineColor = c.LineColor->Color();
+    to.ShadowColor = c.ShadowColor->Color();
+}
+
+std::optional<TPrintMargins> TfrmOptions::TypedMargins()
+{
+    TPrintMargins margins = m_workingMargins;
+    margins.Units = cbxMarginUnits->currentIndex();
+    margins.MirrorMargins = chkMirrorMargins->isChecked();
+    const QSizeF paper = m_host.PaperSize();
+    const char separator = DecimalSeparator();
+    for (int i = 0; i < 10; ++i) {
+        const std::optional<double> value = ParseDecimalNumber(edtMargins[i]->text().toStdString(), separator);
+        if (!value) {
+            Refuse(edtMargins[i], QString("\"%1\" is not a decimal number such as %2.")
+                                      .arg(edtMargins[i]->text(), QLocale().toString(12.5)));
+            return std::nullopt;
+        }
+        *MarginField(margins, i) = *value;
+    }
+    // The text must keep some room between the margins.
+    const double across = margins.InMillimetres(margins.Left + margins.Right + margins.Gutter);
+    const double down = margins.InMillimetres(margins.Top + margins.Bottom);
+    // The largest of the margins that share the room is named.
+    auto largest = [&](std::initializer_list<int> fields) {
+        int best = *fields.begin();
+        for (int i : fields)
+            if (*MarginField(margins, i) > *MarginField(margins, best))
+                best = i;
+        return best;
+    };
+    const int tooWide = across >= paper.width() ? largest({0, 1, 4}) : -1;
+    const int tooHigh = down >= paper.height() ? largest({2, 3}) : -1;
+    for (int i : {tooWide, tooHigh})
+        if (i >= 0) {
+            Refuse(edtMargins[i], QString("the margins leave no room for text on a page of %1 x %2 mm.")
+                                      .arg(qRound(paper.width())).arg(qRound(paper.height())));
+            return std::nullopt;
+        }
+    for (int i : {5, 6, 7, 8, 9}) {
+        const double limit = i >= 8 ? paper.width() : paper.height();
+        if (margins.InMillimetres(*MarginField(margins, i)) >= limit) {
+            Refuse(edtMargins[i], QString("%1 is larger than the page (%2 x %3 mm).")
+                                      .arg(edtMargins[i]->text()).arg(qRound(paper.width())).arg(qRound(paper.height())));
+            return std::nullopt;
+        }
+    }
+    return margins;
+}
+
+void TfrmOptions::UpdatePageSample()
+{
+    TPrintMargins margins = m_workingMargins;
+    margins.Units = cbxMarginUnits->currentIndex();
+    for (int i = 0; i < 10; ++i)
+        if (std::optional<double> v = ParseDecimalNumber(edtMargins[i]->text().toStdString(), DecimalSeparator()))
+            *MarginField(margins, i) = *v;
+    pnlPageSample->SetLayout(margins, m_host.PaperSize());
+}
+
 // ---- the Others page ----
 
 void TfrmOptions::AssociateFiles()
@@ -1270,6 +1437,10 @@ bool TfrmOptions::Apply()
         if (!IsColumnListChar(static_cast<unsigned char>(c)))
             return Refuse(cbxVLine, QString("\"%1\" is not a list of columns such as 5,6,72.").arg(cbxVLine->currentText()));
 
+    const std::optional<TPrintMargins> margins = TypedMargins();
+    if (!margins)
+        return false;
+
     // 1.
     m_config.SetAsDefault = CheckBox5->isChecked();
     struct TResetDefault {
@@ -1325,6 +1496,21 @@ bool TfrmOptions::Apply()
         m_host.SetErrorLineAttributes(m_workingErrorLine);
     else
         m_config.WriteValue(Item::HighlightErrorLine, SettingValue(AttributeToText(m_workingErrorLine)));
+    // 6.
+    m_workingMargins = *margins;
+    TPrintSettings* printer = m_host.PrintSettings();
+    if (!printer)
+        printer = &m_storedPrint;
+    printer->Margins = m_workingMargins;
+    printer->LineNumbers = chkLineNumbers->isChecked();
+    printer->LineNumbersInMargin = chkLineNumbersInMargin->isChecked();
+    printer->SyntaxPrint = chkSyntaxPrint->isChecked();
+    printer->UseColors = chkUseColors->isChecked();
+    printer->Wrap = chkWrapLines->isChecked();
+    ReadHeaderFooter(Header, printer->Header);
+    ReadHeaderFooter(Footer, printer->Footer);
+    if (printer == &m_storedPrint)
+        m_storedPrint.Save(m_config);
     // 7.
     for (int item = Item::AutoshowOutputWindow; item <= Item::IgnoreAnalyzerErrors; ++item)
         for (const auto& [box, bound] : m_itemChecks)

@@ -2,6 +2,7 @@
 #include "app/qt/FormBase.h"
 #include "config/SettingEncodings.h"
 #include "lang/qt/Translate.h"
+#include "options/PrintSettings.h"
 
 #include <QString>
 
@@ -30,6 +31,7 @@ class TColorButton;
 class TColorGrid;
 class TColorPanel;
 class TColorSample;
+class TPageSample;
 class TProjConfig;
 class TStreakSynEdit;
 class TSynFortranSyn;
@@ -114,6 +116,7 @@ public:
     QCheckBox *chkMirrorMargins, *chkLineNumbers, *chkLineNumbersInMargin, *chkSyntaxPrint, *chkUseColors,
         *chkWrapLines;
     THeaderFooterControls Header, Footer;
+    TPageSample* pnlPageSample = nullptr;
     QTextEdit* CurrentRichEdit = nullptr;
     QMenu* popHeaderFooter = nullptr;
     QAction* actLineAttributes = nullptr;
@@ -128,6 +131,7 @@ public:
     TSynFortranSyn& WorkingHighlighter() { return *m_workingHighlighter; }
     TAttributeSpec& WorkingErrorLine() { return m_workingErrorLine; }
     TFontSpec& WorkingGutterFont() { return m_workingGutterFont; }
+    TPrintMargins& WorkingMargins() { return m_workingMargins; }
     int SampleErrorLine() const;
     // The element being edited (0..6 the highlighter's attributes, 7 the error line).
     int CurrentElement() const;
@@ -177,6 +181,12 @@ private:
     void SetElementSpec(int element, const TAttributeSpec& spec);
 
     void ChooseRichEdit(THeaderFooterControls& c, int index);
+    void LoadPrintValues();
+    void ShowHeaderFooter(const THeaderFooter& from, THeaderFooterControls& c);
+    void ReadHeaderFooter(const THeaderFooterControls& c, THeaderFooter& to) const;
+    // The margins as typed, checked against the paper; none after the refusal was shown.
+    std::optional<TPrintMargins> TypedMargins();
+    void UpdatePageSample();
     void LineAttributes();
 
     // Where a number box is refilled from when it is left empty, and what it accepts.
@@ -192,6 +202,8 @@ private:
     std::unique_ptr<TSynFortranSyn> m_workingHighlighter;
     TAttributeSpec m_workingErrorLine;
     TFontSpec m_workingGutterFont;
+    TPrintMargins m_workingMargins;
+    TPrintSettings m_storedPrint;  // the printer's settings when the host has no printer
     int m_element = -1;
     bool m_gridSetsBackground = false;
     bool m_showingElement = false;

@@ -1,8 +1,10 @@
 #pragma once
 #include "config/SettingEncodings.h"
 
+#include <QSizeF>
 #include <QStringList>
 
+class TPrintSettings;
 class TSynFortranSyn;
 
 // What the options dialog changes outside the configuration store: the main window's highlighter, its
@@ -25,6 +27,11 @@ public:
     virtual QStringList ThemeNames() { return {"Default", "Aluminum", "Office2003", "OfficeXP", "Stripes"}; }
     virtual QString CurrentTheme() { return "Default"; }
     virtual void SetTheme(const QString& name) {}
+
+    // The main window's printer settings; none: the dialog reads and writes items 128..158 itself.
+    virtual TPrintSettings* PrintSettings() { return nullptr; }
+    // The paper the margins must fit on, in millimetres (the printer's; A4 when it has none).
+    virtual QSizeF PaperSize();
 
     // ApplyEditorSettings for every page of every project.
     virtual void ApplyEditorSettingsToAll() {}

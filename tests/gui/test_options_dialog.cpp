@@ -7,6 +7,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
+#include "options/PrintSettings.h"
 #include "options/qt/ColorControls.h"
 #include "options/qt/FrmOptions.h"
 #include "options/qt/OptionsHost.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -245,6 +247,68 @@ private Q_SLOTS:
             QCOMPARE(config->ValueInt(Item::TabStops), tabs);
             QVERIFY(!config->SetAsDefault);
         }
+        // Margins: not a number, or more than an A4 page holds.
+        const double left = config->ValueFloat(Item::PrintLeftMargin);
+        const struct {
+            int field;
+            const char* text;
+            const char* name;
+        } margins[] = {{0, "300", "Left"}, {4, "200", "Gutter"}, {3, "1e5", "Bottom"}, {7, "abc", "Internal margin"}};
+        for (const auto& row : margins) {
+            auto dlg = Open();
+            dlg->chkNewWindowMaximized->setChecked(!maximized);
+            dlg->edtMargins[row.field]->setText(row.text);
+            boxes.Texts.clear();
+            QVERIFY(!dlg->Apply());
+            QCOMPARE(boxes.Texts.size(), 1);
+            QVERIFY2(boxes.Texts[0].startsWith(QString("\"%1\"").arg(row.name)), qPrintable(boxes.Texts[0]));
+            QCOMPARE(config->ValueBool(Item::NewWindowMaximized), maximized);
+            QCOMPARE(config->ValueFloat(Item::PrintLeftMargin), left);
+        }
+    }
+
+    void printSettingsSurviveTheDialogUnchanged()
+    {
+        TPrintSettings stored;
+        stored.Margins.ConvertTo(muCentimetres);
+        stored.Margins.Left = 2.25;
+        stored.Margins.MirrorMargins = true;
+        stored.LineNumbers = false;
+        stored.Wrap = false;
+        TFontSpec bold = stored.Header.DefaultFont;
+        bold.Style = fsBold;
+        stored.Header.Add("$TITLE$", bold, 1, hfaLeft);
+        stored.Header.Add("Page $PAGENUM$ of $PAGECOUNT$", stored.Header.DefaultFont, 1, hfaCenter);
+        stored.Header.Add("third line", stored.Header.DefaultFont, 3, hfaRight);
+        stored.Header.FrameTypes = hfBox | hfShadow;
+        stored.Footer.Add("$DATE$", stored.Footer.DefaultFont, 1, hfaRight);
+        stored.Footer.LineColor = 0x0000FF;
+        stored.Save(*config);
+        {
+            auto dlg = Open();
+            QCOMPARE(dlg->cbxMarginUnits->currentIndex(), int(muCentimetres));
+            QCOMPARE(dlg->edtMargins[0]->text(), QLocale().toString(2.25));
+            QCOMPARE(dlg->Header.Edits[2]->toPlainText(), QString("\n\nthird line"));
+            QVERIFY(dlg->Header.Edits[0]->document()->begin().begin().fragment().charFormat().font().bold());
+            QVERIFY(dlg->Header.Box->isChecked() && !dlg->Header.Line->isChecked());
+            QVERIFY(dlg->Apply());
+        }
+        TPrintSettings read;
+        read.Load(*config);
+        QCOMPARE(read.Margins, stored.Margins);
+        QCOMPARE(read.LineNumbers, false);
+        QCOMPARE(read.Wrap, false);
+        QCOMPARE(read.Header.Items.size(), stored.Header.Items.size());
+        for (size_t i = 0; i < read.Header.Items.size(); ++i) {
+            QCOMPARE(read.Header.Items[i].Text, stored.Header.Items[i].Text);
+            QCOMPARE(read.Header.Items[i].LineNumber, stored.Header.Items[i].LineNumber);
+            QCOMPARE(read.Header.Items[i].Alignment, stored.Header.Items[i].Alignment);
+            QCOMPARE(read.Header.Items[i].Font.Style, stored.Header.Items[i].Font.Style);
+            QCOMPARE(read.Header.Items[i].Font.Size(), stored.Header.Items[i].Font.Size());
+        }
+        QCOMPARE(read.Header.FrameTypes, stored.Header.FrameTypes);
+        QCOMPARE(read.Footer.LineColor, TColor(0x0000FF));
+        QCOMPARE(read.Footer.Items.at(0).Text, std::string("$DATE$"));
     }
 
     void theSelectedElementDecidesWhichAttributesCanChange()
