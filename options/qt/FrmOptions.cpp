@@ -162,8 +162,8 @@ TfrmOptions::TfrmOptions(TProjConfig& config, IOptionsHost& host, TStreakSynEdit
     btnStartMenuShortcut->setEnabled(VelmoPath && !VelmoPath->GetPath(Item::StartMenuPath).empty());
     btnProgramsGroup->setEnabled(VelmoPath && !VelmoPath->GetPath(Item::ProgramsGroupPath).empty());
     // 5. Working copies and histories.
-    if (m_host.HasErrorLineAttributes())
-        m_workingErrorLine = m_host.ErrorLineAttributes();
+    if (std::optional<TAttributeSpec> errorLine = m_host.ErrorLineAttributes())
+        m_workingErrorLine = *errorLine;
     else
         TextToAttribute(m_workingErrorLine, m_config.ValueString(Item::HighlightErrorLine));
     LoadHistories();
@@ -875,7 +875,7 @@ void TfrmOptions::LoadValues()
 {
     for (const auto& [box, item] : m_itemChecks)
         box->setChecked(m_config.ValueBool(item));
-    chkAutoExpandMessages->setChecked(m_host.AutoExpandMessages());
+    chkAutoExpandMessages->setChecked(m_host.AutoExpandMessages().value_or(m_config.ValueBool(Item::AutoExpandMessages)));
     TrackBar1->setValue(std::clamp(m_config.ValueInt(Item::ProcessPriority), 0, PriorityNameCount - 1));
     UpdatePriorityLabel();
     const int runWith = m_config.ValueInt(Item::RunWith);
@@ -1454,7 +1454,8 @@ bool TfrmOptions::Apply()
                 m_config.WriteValue(item, SettingValue(box->isChecked()));
     m_config.WriteValue(Item::ANSIText, SettingValue(chkANSIText->isChecked()));
     m_config.WriteValue(Item::ShowSplashScreen, SettingValue(chkSplashScreen->isChecked()));
-    m_host.SetAutoExpandMessages(chkAutoExpandMessages->isChecked());
+    if (!m_host.SetAutoExpandMessages(chkAutoExpandMessages->isChecked()))
+        m_config.WriteValue(Item::AutoExpandMessages, SettingValue(chkAutoExpandMessages->isChecked()));
     m_config.WriteValue(Item::AutoSaveBeforeContinue, SettingValue(chkAutoSaveBeforeContinue->isChecked()));
     m_config.WriteValue(Item::CreateBackupFile, SettingValue(chkCreateBackupFile->isChecked()));
     m_host.SetTheme(cbxTheme->currentText());
@@ -1492,9 +1493,7 @@ bool TfrmOptions::Apply()
     } else {
         m_workingHighlighter->SaveAttributes(m_config);
     }
-    if (m_host.HasErrorLineAttributes())
-        m_host.SetErrorLineAttributes(m_workingErrorLine);
-    else
+    if (!m_host.SetErrorLineAttributes(m_workingErrorLine))
         m_config.WriteValue(Item::HighlightErrorLine, SettingValue(AttributeToText(m_workingErrorLine)));
     // 6.
     m_workingMargins = *margins;

@@ -4,6 +4,8 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <optional>
+
 class TPrintSettings;
 class TSynFortranSyn;
 
@@ -16,13 +18,14 @@ public:
 
     // The program's one Fortran highlighter; none: the dialog reads and writes items 165..171 itself.
     virtual TSynFortranSyn* FortranHighlighter() { return nullptr; }
-    // The error-line colours the pages draw marked lines in; none as a colour means the built-in one.
-    virtual bool HasErrorLineAttributes() { return false; }
-    virtual TAttributeSpec ErrorLineAttributes() { return {}; }
-    virtual void SetErrorLineAttributes(const TAttributeSpec& spec) {}
+    // The error-line colours the pages draw marked lines in (none as a colour: the built-in one). Nothing,
+    // or false from the setter: the host keeps none, and the dialog uses item 172.
+    virtual std::optional<TAttributeSpec> ErrorLineAttributes() { return std::nullopt; }
+    virtual bool SetErrorLineAttributes(const TAttributeSpec& spec) { return false; }
 
-    virtual bool AutoExpandMessages() { return true; }
-    virtual void SetAutoExpandMessages(bool on) {}
+    // The Messages tree's auto-expand option; nothing or false: there is no tree, the dialog uses item 26.
+    virtual std::optional<bool> AutoExpandMessages() { return std::nullopt; }
+    virtual bool SetAutoExpandMessages(bool on) { return false; }
 
     virtual QStringList ThemeNames() { return {"Default", "Aluminum", "Office2003", "OfficeXP", "Stripes"}; }
     virtual QString CurrentTheme() { return "Default"; }

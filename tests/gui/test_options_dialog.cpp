@@ -43,8 +43,12 @@ public:
     bool Expand = true;
     QString Theme = "Default";
     TSynFortranSyn* FortranHighlighter() override { return &Highlighter; }
-    bool AutoExpandMessages() override { return Expand; }
-    void SetAutoExpandMessages(bool on) override { Expand = on; }
+    std::optional<bool> AutoExpandMessages() override { return Expand; }
+    bool SetAutoExpandMessages(bool on) override
+    {
+        Expand = on;
+        return true;
+    }
     QString CurrentTheme() override { return Theme; }
     void SetTheme(const QString& name) override { Theme = name; }
     void ApplyEditorSettingsToAll() override { ++EditorApplies; }
