@@ -1,5 +1,6 @@
 // The options dialog opened from the main window: the page of the command, the active page's text as the
 // font sample, and OK's effect on every open page, the highlighter and the stored settings.
+#include "tests/support/WindowTests.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "editor/SynFortranSyn.h"
@@ -23,22 +24,6 @@
 #include <cstdlib>
 #include <functional>
 
-namespace {
-
-// Acts on the next modal dialog once it is shown.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act]() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) {
-            WhenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
-
-}  // namespace
 
 class TestOptionsMain : public QObject {
     Q_OBJECT
@@ -47,20 +32,9 @@ class TestOptionsMain : public QObject {
 private Q_SLOTS:
     void init()
     {
-        dir = std::string(std::getenv("TMPDIR")) + "/options-main/";
-        fsys::CreateDirectories(dir);
-        std::remove((dir + "velmo.ini").c_str());
-        IniConfig = new TIniConfig(dir + "velmo.ini");
-        frmMain = new TfrmMain;
-        frmMain->show();
+        dir = StartMainWindow("options-main");
     }
-    void cleanup()
-    {
-        delete frmMain;
-        frmMain = nullptr;
-        delete IniConfig;
-        IniConfig = nullptr;
-    }
+    void cleanup() { EndMainWindow(); }
 
     void fontSampleIsTheSelectionWithinALineElseTheCaretLine()
     {
