@@ -14,7 +14,7 @@
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
 #include "project/qt/DesktopManager.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
