@@ -4,7 +4,7 @@
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "options/qt/FrmOptions.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
 
 TSynFortranSyn* TMainOptionsHost::FortranHighlighter() { return m_main.FortranHighlighter(); }
