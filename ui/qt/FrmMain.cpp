@@ -722,6 +722,8 @@ void TfrmMain::SaveSettings()
     if (!IniConfig)
         return;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
+    // The colours chosen in the options dialog live in the highlighter until now.
+    m_synFortranSyn->SaveAttributes(*IniConfig);
     if (SavePanelSettings)
         SavePanelSettings();
     if (m_desktopManager->CurrentIsDefault()) {
