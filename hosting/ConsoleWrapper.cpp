@@ -37,7 +37,21 @@ struct TConsoleWrapper::TCallState {
     }
 };
 
+// Output on its way to the user-interface thread. At most one delivery is queued at a time; it takes
+// everything that has arrived by the time it runs.
+struct TConsoleWrapper::TOutputQueue {
+    std::mutex mutex;
+    std::condition_variable drained;
+    std::string text;
+    bool queued = false;
+    bool closed = false;
+};
+
 namespace {
+
+// The reader waits once this much is undelivered: about a second of a fast program's output.
+constexpr std::size_t OutputBacklog = 8u << 20;
+constexpr std::size_t ReadSize = 64u << 10;
 
 void CloseFd(int& fd)
 {
@@ -53,7 +67,7 @@ constexpr int OutputPipeSize = 1 << 20;
 }  // namespace
 
 TConsoleWrapper::TConsoleWrapper(IMainThread& mainThread)
-    : m_main(mainThread), m_calls(std::make_shared<TCallState>())
+    : m_main(mainThread), m_calls(std::make_shared<TCallState>()), m_output(std::make_shared<TOutputQueue>())
 {
 }
 
@@ -62,6 +76,11 @@ TConsoleWrapper::~TConsoleWrapper()
     Stop();
     m_terminating = true;
     m_calls->Cancel();
+    {
+        std::lock_guard<std::mutex> g(m_output->mutex);
+        m_output->closed = true;
+        m_output->drained.notify_all();
+    }
     SignalEvent(m_wake);
     SignalEvent(m_stopEvent);
     m_queue.Post(0);  // a quit message for the message thread
@@ -188,7 +207,7 @@ void TConsoleWrapper::WriteInput(const std::string& text)
 
 void TConsoleWrapper::ReadThread()
 {
-    char buf[1024];
+    std::string buf(ReadSize, '\0');
     for (;;) {
         pollfd fds[2] = {{m_outputRead, POLLIN, 0}, {m_wake, POLLIN, 0}};
         int r = poll(fds, 2, -1);
@@ -196,7 +215,7 @@ void TConsoleWrapper::ReadThread()
             continue;
         if (r < 0 || (fds[1].revents & POLLIN) || m_terminating)
             break;
-        ssize_t n = read(m_outputRead, buf, sizeof buf);
+        ssize_t n = read(m_outputRead, buf.data(), buf.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -209,13 +228,51 @@ void TConsoleWrapper::ReadThread()
                 text += buf[i];
         if (m_terminating)
             break;
-        if (OnOutput && !text.empty())
-            CallInMainThread([this, &text] {
-                if (OnOutput)
-                    OnOutput(text);
-            });
+        if (!text.empty())
+            HandOver(std::move(text));
     }
     SignalEvent(m_readDone);
+}
+
+void TConsoleWrapper::HandOver(std::string&& text)
+{
+    auto queue = m_output;
+    std::unique_lock<std::mutex> g(queue->mutex);
+    queue->drained.wait(g, [&] { return queue->text.size() < OutputBacklog || queue->closed || m_terminating; });
+    if (queue->closed)
+        return;
+    if (queue->text.empty())
+        queue->text = std::move(text);
+    else
+        queue->text += text;
+    if (queue->queued)
+        return;
+    queue->queued = true;
+    g.unlock();
+    auto calls = m_calls;
+    m_main.Post([this, calls, queue] {
+        {
+            std::lock_guard<std::mutex> state(calls->mutex);
+            if (calls->cancelled)
+                return;
+        }
+        DeliverOutput();
+    });
+}
+
+void TConsoleWrapper::DeliverOutput()
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> g(m_output->mutex);
+        text.swap(m_output->text);
+        m_output->queued = false;
+        m_output->drained.notify_all();
+    }
+    // From a copy: the handler may free this client.
+    if (!text.empty())
+        if (auto handler = OnOutput)
+            handler(text);
 }
 
 void TConsoleWrapper::MsgThread()
@@ -264,6 +321,10 @@ void TConsoleWrapper::Stop()
     SignalEvent(m_stopEvent);
     PostMessage(m_control, WM_CONSOLE_STOP);
     m_terminating = true;
+    {
+        std::lock_guard<std::mutex> g(m_output->mutex);
+        m_output->drained.notify_all();
+    }
     // Tarvik gives the program up to a second after the interrupt; a Tarvik that does not answer at all
     // is not waited for without end.
     pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_msgDone, POLLIN, 0}};
@@ -289,6 +350,8 @@ void TConsoleWrapper::Finish()
     m_finished = true;
     CloseChannels();
     m_processHeld = false;
+    // Output still queued comes before the end, and none after it.
+    DeliverOutput();
     // Last, from a copy: the handler may free this client.
     if (auto handler = OnTerminate)
         handler(*this);
