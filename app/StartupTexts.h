@@ -11,6 +11,8 @@ inline constexpr char ProductName[] = "Velmo";
 inline constexpr char FileClass[] = "Velmo3.File";
 inline constexpr char DdeService[] = "Velmo";
 inline constexpr char DdeTopic[] = "Velmo3DDE";
+// Offered when a component such as the debugger is missing.
+inline constexpr char ProjectWebsite[] = "https://velmo.org/";
 
 // Shown at exit when the INI file could not be written; the old file is still there.
 inline constexpr char strMsgSettingsNotSaved[] = "The settings could not be saved to %s:\r\n%s";
