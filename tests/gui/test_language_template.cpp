@@ -3,6 +3,7 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
+#include "build/qt/FrmProcess.h"
 #include "lang/qt/frmLingo.h"
 
 #include <QtTest>
@@ -21,9 +22,9 @@ struct TWindowUnderTest {
 // Every translatable window joins this list when it is built, and leaves kPending.
 const TWindowUnderTest kWindows[] = {
     {"Language", [] { return std::make_unique<TfrmLingo>(); }},
+    {"Process", [] { return std::make_unique<TfrmProcess>(nullptr); }},
 };
-const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "Options", "PrintPreview", "Process",
-                                        "Replace"};
+const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "Options", "PrintPreview", "Replace"};
 
 using Lookups = std::set<std::pair<std::string, std::string>>;  // (block path, key); key "" for a block
 
