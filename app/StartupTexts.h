@@ -14,6 +14,9 @@ inline constexpr char DdeTopic[] = "Velmo3DDE";
 // Offered when a component such as the debugger is missing.
 inline constexpr char ProjectWebsite[] = "https://velmo.org/";
 
+// Shown at start when the INI file exists but cannot be read; it is never written over.
+inline constexpr char strMsgSettingsNotRead[] =
+    "The settings could not be read from %s:\r\n%s\r\nVelmo starts with its default settings and leaves the file as it is.";
 // Shown at exit when the INI file could not be written; the old file is still there.
 inline constexpr char strMsgSettingsNotSaved[] = "The settings could not be saved to %s:\r\n%s";
 

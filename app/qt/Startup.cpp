@@ -11,12 +11,13 @@
 #include "config/VelmoPath.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,6 +118,14 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     VelmoPath = new TVelmoPath(*IniConfig, m_settings.ExecutableFolder);
     VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
     VelmoFormat = new TVelmoFormat(*IniConfig);
+    if (!IniConfig->LoadError().empty()) {
+        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotRead, {IniConfig->FileName(), IniConfig->LoadError()})),
+                       msg::Warning, msg::Bit(msg::OK));
+        if (terminationRequested) {
+            exitCode = Shutdown();
+            return false;
+        }
+    }
 
     // 5. Language: a file that no longer exists is forgotten and the built-in English texts stay.
     m_languageFile = IniConfig->ValueString(Item::LanguageFile);
@@ -163,8 +172,8 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     // command line, so they too keep the new empty source away.
     OpenCommandLine(files + std::exchange(m_pendingOpen, {}));
 
-    // 16.-18.
-    frmMain->show();
+    // 16.-18. The desktop manager shows the window at the desktop's placement.
+    frmMain->DesktopManager()->ShowMainWindow();
     RestoreCursor();
     QCoreApplication::processEvents();
     EndFormUpdate(frmMain);
@@ -255,10 +264,16 @@ int TStartup::Shutdown()
     delete frmMain;
     frmMain = nullptr;
 
+    // A file that could not be read was reported at start and is left alone; after a termination signal
+    // nobody may be there to answer a box.
     std::string error;
-    if (!IniConfig->Flush(&error))
-        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error})), msg::Error,
-                       msg::Bit(msg::OK));
+    if (!IniConfig->Flush(&error) && IniConfig->LoadError().empty()) {
+        const std::string text = FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error});
+        if (terminationRequested)
+            std::fprintf(stderr, "velmo: %s\n", text.c_str());
+        else
+            ShowMessageBox(Q(text), msg::Error, msg::Bit(msg::OK));
+    }
     delete IniConfig;
     IniConfig = nullptr;
 

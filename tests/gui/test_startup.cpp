@@ -6,7 +6,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -317,6 +317,25 @@ private Q_SLOTS:
         }
         qputenv("TMPDIR", tmpdir);
         QVERIFY(QFileInfo(install.Path("inst/Tmp")).isDir());
+    }
+
+    void iniThatCannotBeReadIsReportedAtStartOnly()
+    {
+        TInstall install;
+        QVERIFY(QFile::remove(QString::fromStdString(install.Ini())));
+        QVERIFY(QDir().mkdir(QString::fromStdString(install.Ini())));
+        install.Answers = {{msg::OK}};  // later questions (the defaults ask them) close as a No would
+        {
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            startup.Start({}, exitCode);
+        }
+        QVERIFY(!install.Texts.isEmpty());
+        QVERIFY(install.Texts[0].startsWith("The settings could not be read from " + QString::fromStdString(install.Ini())));
+        QCOMPARE(install.Icons[0], QMessageBox::Warning);
+        for (const QString& text : install.Texts)
+            QVERIFY(!text.startsWith("The settings could not be saved"));  // nothing more to say at exit
+        QVERIFY(QFileInfo(QString::fromStdString(install.Ini())).isDir());
     }
 
     void iniThatCannotBeWrittenIsReportedAndKept()
