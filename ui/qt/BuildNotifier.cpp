@@ -4,7 +4,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "editor/qt/StreakSynEdit.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/ConsolePanel.h"
 #include "ui/qt/MessagesPanel.h"
 #include "ui/qt/OutputPanel.h"

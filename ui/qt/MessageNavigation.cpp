@@ -4,7 +4,7 @@
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -10,7 +10,7 @@
 #include "config/VelmoPath.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/BuildNotifier.h"
 #include "ui/qt/ConsolePanel.h"
 #include "ui/qt/InputPanel.h"
