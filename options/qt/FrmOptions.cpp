@@ -945,10 +945,13 @@ void TfrmOptions::LoadEditorValues()
     cbxInsertCaret->setCurrentIndex(std::clamp(o.InsertCaret, 0, 3));
     cbxOverwriteCaret->setCurrentIndex(std::clamp(o.OverwriteCaret, 0, 3));
     const int font = cbxFont->findText(Q(o.FontName), Qt::MatchFixedString);
-    if (font >= 0)
+    if (font >= 0) {
         cbxFont->setCurrentIndex(font);
-    else
-        cbxFont->setCurrentText(Q(o.FontName));
+    } else {
+        // A font this desktop lacks stays the choice until the user picks another.
+        cbxFont->insertItem(0, Q(o.FontName));
+        cbxFont->setCurrentIndex(0);
+    }
     cbxSize->setCurrentText(QString::number(o.FontSize));
     UpdateFontDisplay();
 }

@@ -137,6 +137,15 @@ private Q_SLOTS:
         QCOMPARE(host->EditorApplies, 1);
     }
 
+    void aFontTheDesktopLacksIsKept()
+    {
+        config->WriteValue(Item::Font, SettingValue("No Such Font 42"));
+        auto dlg = Open();
+        QCOMPARE(dlg->cbxFont->currentText(), QString("No Such Font 42"));
+        QVERIFY(dlg->Apply());
+        QCOMPARE(config->ValueString(Item::Font), std::string("No Such Font 42"));
+    }
+
     void tabWidthComesFromTheActiveEditorAndApplyStoresIt()
     {
         config->WriteValue(Item::TabStops, SettingValue(int32_t(8)));
