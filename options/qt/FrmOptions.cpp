@@ -43,9 +43,6 @@
 
 namespace {
 
-// The project's web address, the target of the Programs group's second link.
-constexpr char kWebAddress[] = "https://velmo.sourceforge.io/";
-
 QCheckBox* Check(QWidget* parent, QLayout* layout, const char* caption)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -1409,7 +1406,7 @@ void TfrmOptions::CreateProgramsGroup()
     const std::string exe = fsys::ExecutablePath();
     ::CreateShortcut(group + "/" + title + ".desktop", title, exe, 0, 1, 0, exe, fsys::DirectoryOf(exe), "");
     const std::string web = FormatText(StringTable[strVelmo2Link], {title});
-    ::CreateShortcut(group + "/" + web + ".desktop", web, kWebAddress, 0, 1, 0, "", "", "");
+    ::CreateShortcut(group + "/" + web + ".desktop", web, starttext::WebAddress, 0, 1, 0, "", "", "");
 }
 
 // ---- Apply ----
