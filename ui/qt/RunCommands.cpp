@@ -199,9 +199,9 @@ void TRunCommands::Build(uint8_t steps)
 {
     if ((steps & StepDebug) && !Resolves(Item::DebuggerExtension)) {
         const QString text = QString::fromStdString(
-            FormatText(StringTable[strMsgExtensionNotFound], {starttext::ProjectWebsite, starttext::ProductName}));
+            FormatText(StringTable[strMsgExtensionNotFound], {starttext::WebAddress, starttext::ProductName}));
         if (ShowMessageBox(text, msg::Information, msg::YesNo) == msg::mrYes)
-            QDesktopServices::openUrl(QUrl(starttext::ProjectWebsite));
+            QDesktopServices::openUrl(QUrl(starttext::WebAddress));
         return;
     }
     TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
