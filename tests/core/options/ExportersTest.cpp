@@ -104,7 +104,7 @@ TEST(Exporters, RtfReadsBackAsTheSource)
     const std::string source =
         "C     Braces {x} and \\back\\slashes\n"
         "      PROGRAM MAIN\n"
-        "      PRINT *, 'caf\xC3\xA9 \xC3\xBCber'   ! note\n"
+        "      PRINT *, 'caf\xC3\xA9 \xC3\xBC" "ber'   ! note\n"
         "      END";
     TSynExporterRTF rtf;
     rtf.Highlighter = &syn;
