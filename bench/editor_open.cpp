@@ -8,7 +8,7 @@
 #include "options/qt/FrmPrintPreview.h"
 #include "options/qt/PrintCommands.h"
 #include "options/qt/SynEditPrintPreview.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

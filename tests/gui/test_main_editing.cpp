@@ -4,7 +4,7 @@
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "lang/qt/Translate.h"
 #include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
