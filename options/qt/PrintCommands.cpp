@@ -25,7 +25,14 @@ TSynFortranSyn* HighlighterOf(QsciScintilla* editor)
 
 std::string TextOf(QsciScintilla* editor)
 {
-    return editor ? editor->text().toUtf8().toStdString() : std::string();
+    if (!editor)
+        return std::string();
+    if (!editor->isUtf8())
+        return editor->text().toUtf8().toStdString();
+    // The control's own buffer, without a round trip through QString.
+    const auto length = static_cast<size_t>(editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return bytes ? std::string(bytes, length) : std::string();
 }
 
 }  // namespace

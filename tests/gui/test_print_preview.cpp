@@ -70,6 +70,7 @@ private Q_SLOTS:
     {
         IniConfig = new TIniConfig(m_dir.filePath("velmo.ini").toStdString());
         m_editor = new QsciScintilla;
+        m_editor->setUtf8(true);  // as the editor pages are
         m_lexer = new TFortranLexer(&m_syn, m_editor);
         m_editor->setLexer(m_lexer);
     }
