@@ -19,8 +19,6 @@ TProgramTexts ProgramTextsFor(int languageId)
             "Este software é baseado em parte no trabalho do Independent JPEG Group.\n"
             "Os compiladores, o analisador e o depurador pertencem aos seus autores.\n\n"
             "Informe erros e sugestões no sítio do projeto.",
-            "O Velmo é feito por voluntários. Se ele lhe é útil, ajude o projeto com uma doação.\n\n"
-            "Deseja abrir o sítio do Velmo agora?",
         };
     }
     return {
@@ -37,8 +35,6 @@ TProgramTexts ProgramTextsFor(int languageId)
         "This software is based in part on the work of the Independent JPEG Group.\n"
         "The compilers, the analyser and the debugger belong to their authors.\n\n"
         "Please report bugs and suggestions on the project's web site.",
-        "Velmo is made by volunteers. If it is useful to you, please help the project with a donation.\n\n"
-        "Do you want to open Velmo's web site now?",
     };
 }
 

@@ -6,7 +6,6 @@
 struct TProgramTexts {
     std::string SplashText;  // three lines, each beginning with a blank
     std::string AboutText;
-    std::string DonationText;
 };
 
 // The texts for a language identifier; ProgramTexts() keeps those of the user's default language.
