@@ -737,6 +737,9 @@ void TfrmMain::SaveSettings()
     if (!IniConfig)
         return;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
+    // The colours chosen in the options dialog live in the highlighter until now, the print settings in
+    // the print engine.
+    m_synFortranSyn->SaveAttributes(*IniConfig);
     m_printing->SaveSettings(*IniConfig);
     if (SavePanelSettings)
         SavePanelSettings();
