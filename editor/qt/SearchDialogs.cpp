@@ -199,9 +199,13 @@ void TfrmSearchBase::showEvent(QShowEvent* event)
 // ---- TfrmFind ----
 
 TfrmFind::TfrmFind(QWidget* parent)
-    : TfrmSearchBase(parent, {"Find", "Find Text", true, "F&orward", "F&rom cursor",
-                              {Item::HistoryFind, Item::FindCaseSensitive, Item::FindWholeWordsOnly,
-                               Item::FindDirection, Item::FindScope, Item::FindOrigin}})
+    : TfrmSearchBase(parent, {.Block = "Find",
+                              .Title = "Find Text",
+                              .OnTab = true,
+                              .Forward = "F&orward",
+                              .FromCursor = "F&rom cursor",
+                              .Items = {Item::HistoryFind, Item::FindCaseSensitive, Item::FindWholeWordsOnly,
+                                        Item::FindDirection, Item::FindScope, Item::FindOrigin}})
 {
     LoadSettings();
     BindTranslation("Tab:Find/");
@@ -215,9 +219,14 @@ TfrmFind::~TfrmFind() { StoreSettings(); }
 // ---- TfrmReplace ----
 
 TfrmReplace::TfrmReplace(QWidget* parent)
-    : TfrmSearchBase(parent, {"Replace", "Replace Text", false, "&Forward", "Fr&om cursor",
-                              {Item::HistoryReplaceFind, Item::ReplaceCaseSensitive, Item::ReplaceWholeWordsOnly,
-                               Item::ReplaceDirection, Item::ReplaceScope, Item::ReplaceOrigin}})
+    : TfrmSearchBase(parent, {.Block = "Replace",
+                              .Title = "Replace Text",
+                              .OnTab = false,
+                              .Forward = "&Forward",
+                              .FromCursor = "Fr&om cursor",
+                              .Items = {Item::HistoryReplaceFind, Item::ReplaceCaseSensitive,
+                                        Item::ReplaceWholeWordsOnly, Item::ReplaceDirection, Item::ReplaceScope,
+                                        Item::ReplaceOrigin}})
 {
     auto* label = new QLabel("&Replace with:");
     cbxReplace = new QComboBox;
