@@ -10,7 +10,7 @@
 #include "config/VelmoPath.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -174,8 +174,8 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     // command line, so they too keep the new empty source away.
     OpenCommandLine(files + std::exchange(m_pendingOpen, {}));
 
-    // 16.-18.
-    frmMain->show();
+    // 16.-18. The desktop manager shows the window at the desktop's placement.
+    frmMain->DesktopManager()->ShowMainWindow();
     RestoreCursor();
     QCoreApplication::processEvents();
     EndFormUpdate(frmMain);

@@ -5,7 +5,7 @@
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QCheckBox>
 #include <QDir>
