@@ -11,6 +11,7 @@
 #include "lang/qt/Translate.h"
 #include "project/qt/DesktopManager.h"
 #include "project/qt/ProjectModel.h"
+#include "ui/qt/BasicFileCommands.h"
 #include "ui/qt/EditCommands.h"
 #include "ui/qt/FrmMain.h"
 #include "ui/qt/Themes.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -81,6 +83,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     if (m_main.MainMenu)
         BuildMenus(m_main.MainMenu);
     BuildToolbars();
+    ConnectBasicFileCommands(*this);
     ConnectEditCommands(*this);
     ConnectViewCommands(*this);
     ConnectToolsCommands(*this);
@@ -459,6 +462,16 @@ bool TCommandCatalogue::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // A shortcut is matched against the enabled actions right after this: bring the rules up to date
+        // first when something may have changed since the last pass (plain typing changes none).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool command = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+                             (key->key() >= Qt::Key_Escape && !(key->key() >= Qt::Key_Shift && key->key() <= Qt::Key_ScrollLock));
+        if (command)
+            UpdateActions();
+        break;
+    }
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
     case QEvent::FocusIn:

@@ -62,8 +62,7 @@ private:
 std::string RangeText(TStreakSynEdit& page, long start, long end)
 {
     QByteArray buffer(int(end - start) + 1, '\0');
-    Sci_TextRange range{{Sci_PositionCR(start), Sci_PositionCR(end)}, buffer.data()};
-    page.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, 0UL, &range);
+    page.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, start, end, buffer.data());
     return std::string(buffer.constData(), size_t(end - start));
 }
 

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
 
