@@ -686,7 +686,11 @@ const std::vector<std::string>& HandlerOnlyBlocks()
         "Form:Options/Tab:Editor/Tab:Options/CheckBox:AutoSizeMaxLineWidth",
         "Form:Options/Tab:Editor/Tab:Color/Button:ColorFG",
         "Form:Options/Tab:Editor/Tab:Color/Button:ColorBG",
-        "Form:Options/Tab:Run/GroupBox:RunWith/RadioButton:Emulator"};
+        "Form:Options/Tab:Run/GroupBox:RunWith/RadioButton:Emulator",
+        // Toolbars and panels the main window has beyond the template's.
+        "Form:Main/Toolbar:Desktop",
+        "Form:Main/Toolbar:ConsoleEmulator",
+        "Form:Main/Toolbar:Input"};
     return blocks;
 }
 
@@ -695,7 +699,12 @@ const std::vector<std::string>& TemplateOnlyBlocks()
     static const std::vector<std::string> blocks = {
         "Form:Options/Tab:Editor/Tab:Options/Label:MaxLeftChars",
         "Form:Options/Tab:Editor/Tab:Options/ComboBox:MaxLeftChars",
-        "Form:Options/Tab:Editor/Tab:Options/CheckBox:AutoSizeMaxLeftChars"};
+        "Form:Options/Tab:Editor/Tab:Options/CheckBox:AutoSizeMaxLeftChars",
+        // The file dialogs' titles and the two trees of the main window's panels.
+        "Form:Main/Form:Open",
+        "Form:Main/Form:Save",
+        "Form:Main/List:Files",
+        "Form:Main/List:Messages"};
     return blocks;
 }
 

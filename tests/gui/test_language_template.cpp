@@ -4,6 +4,7 @@
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
 #include "lang/qt/frmLingo.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QtTest>
 
@@ -21,8 +22,9 @@ struct TWindowUnderTest {
 // Every translatable window joins this list when it is built, and leaves kPending.
 const TWindowUnderTest kWindows[] = {
     {"Language", [] { return std::make_unique<TfrmLingo>(); }},
+    {"Main", [] { return std::make_unique<TfrmMain>(); }},
 };
-const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "Options", "PrintPreview", "Process",
+const std::set<std::string> kPending = {"About", "Find", "Goto", "Options", "PrintPreview", "Process",
                                         "Replace"};
 
 using Lookups = std::set<std::pair<std::string, std::string>>;  // (block path, key); key "" for a block

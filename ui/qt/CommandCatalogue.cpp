@@ -76,6 +76,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     m_flatMenuStyle = IniConfig ? IniConfig->ValueInt(Item::FlatMenuStyle) & 0x7F : 0;
     CreateActions();
     m_translation = std::make_unique<TFormTranslation>("Main");
+    m_translation->Bind("", &m_main);
     for (const TCommandDef& def : CommandTable())
         if (!def.Block.empty())
             m_translation->Bind(std::string(def.Block), Action(def.Id));
