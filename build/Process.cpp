@@ -301,8 +301,9 @@ bool TProcess::Link()
         objects.push_back(name);
     if (!m_target.OnDisk)
         m_temporary.push_back(m_program);
+    const bool libraryPath = m_options.RunHost() != runhost::Host::ConsoleEmulator;
     return RunTool({commands.CompilerProgram(), commands.Link(objects, m_program), BuildText::Linking,
-                    fsys::FileNameOf(m_program), true, m_options.RunWith != 4, BuildText::CantExecuteCompiler});
+                    fsys::FileNameOf(m_program), true, libraryPath, BuildText::CantExecuteCompiler});
 }
 
 void TProcess::Execute()

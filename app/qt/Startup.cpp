@@ -7,6 +7,7 @@
 #include "app/qt/SingleInstance.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
@@ -25,18 +26,6 @@ std::function<bool(const std::string&)> LoadLanguageFile;
 std::function<void()> ApplyLoadedLanguage;
 
 namespace {
-
-constexpr int itemLanguageFile = 19;
-constexpr int itemNewSource = 21;
-constexpr int itemShowSplash = 25;
-constexpr int itemBinFiles = 58;
-constexpr int itemLibFiles = 59;
-constexpr int itemAssociate = 162;
-constexpr int itemFileMissing = 163;
-constexpr int pathInstall = 49;
-constexpr int pathBin = 51;
-constexpr int pathLib = 52;
-constexpr int pathTemp = 53;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -130,14 +119,14 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     VelmoFormat = new TVelmoFormat(*IniConfig);
 
     // 5. Language: a file that no longer exists is forgotten and the built-in English texts stay.
-    m_languageFile = IniConfig->ValueString(itemLanguageFile);
+    m_languageFile = IniConfig->ValueString(Item::LanguageFile);
     if (m_languageFile.empty() || !fsys::FileExists(m_languageFile))
         m_languageFile.clear();
     else if (LoadLanguageFile && !LoadLanguageFile(m_languageFile))
         m_languageFile.clear();
 
     // 6. Splash.
-    if (IniConfig->ValueBool(itemShowSplash) && CreateSplashWindow) {
+    if (IniConfig->ValueBool(Item::ShowSplashScreen) && CreateSplashWindow) {
         SplashWindow = CreateSplashWindow();
         if (SplashWindow) {
             SplashWindow->SetStatus(QString());
@@ -184,7 +173,7 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
 
 void TStartup::OpenCommandLine(const QStringList& files)
 {
-    const bool newSource = IniConfig->ValueBool(itemNewSource);
+    const bool newSource = IniConfig->ValueBool(Item::StartWithNewSourceFile);
     if (files.isEmpty()) {
         if (newSource)
             frmMain->NewSource();
@@ -196,7 +185,7 @@ void TStartup::OpenCommandLine(const QStringList& files)
 
 void TStartup::OfferAssociation()
 {
-    if (!IniConfig->ValueBool(itemAssociate) || IsAssociated(".f", starttext::FileClass))
+    if (!IniConfig->ValueBool(Item::AskAssociateFiles) || IsAssociated(".f", starttext::FileClass))
         return;
     bool show = true;
     const std::string title = starttext::ApplicationTitle;
@@ -205,16 +194,16 @@ void TStartup::OfferAssociation()
     if (answer == msg::mrYes)
         Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true, 1, starttext::DdeService,
                   starttext::DdeTopic, FormatText(StringTable[strSourceFileDescription], {title}));
-    IniConfig->WriteValue(itemAssociate, SettingValue(show));
+    IniConfig->WriteValue(Item::AskAssociateFiles, SettingValue(show));
 }
 
 bool TStartup::CheckComponents()
 {
     StringList binFiles, libFiles;
-    IniConfig->ReadStrings(itemBinFiles, binFiles);
-    IniConfig->ReadStrings(itemLibFiles, libFiles);
+    IniConfig->ReadStrings(Item::InstallBinFiles, binFiles);
+    IniConfig->ReadStrings(Item::InstallLibFiles, libFiles);
     bool goOn = true;
-    bool report = IniConfig->ValueBool(itemFileMissing);
+    bool report = IniConfig->ValueBool(Item::AskInstallFileMissing);
 
     // Checks one list; false when the whole check has ended.
     auto check = [&](const StringList& names, int folderItem) {
@@ -234,17 +223,17 @@ bool TStartup::CheckComponents()
         }
         return true;
     };
-    if (report && check(libFiles, pathLib))
-        check(binFiles, pathBin);
+    if (report && check(libFiles, Item::LibPath))
+        check(binFiles, Item::BinPath);
 
-    IniConfig->WriteStrings(itemBinFiles, binFiles);
-    IniConfig->WriteStrings(itemLibFiles, libFiles);
-    IniConfig->WriteValue(itemFileMissing, SettingValue(report));
+    IniConfig->WriteStrings(Item::InstallBinFiles, binFiles);
+    IniConfig->WriteStrings(Item::InstallLibFiles, libFiles);
+    IniConfig->WriteValue(Item::AskInstallFileMissing, SettingValue(report));
 
     // GetPath gives nothing when none of its folders exists (TMP, TEMP, TMPDIR, the installation's Tmp/):
     // then make the last of them, so that the build has a temporary folder.
-    if (VelmoPath->GetPath(pathTemp).empty()) {
-        const std::string install = VelmoPath->GetPath(pathInstall);
+    if (VelmoPath->GetPath(Item::TempPath).empty()) {
+        const std::string install = VelmoPath->GetPath(Item::InstallPath);
         if (!install.empty())
             fsys::CreateDirectories(fsys::IncludeTrailingSeparator(install) + "Tmp/");
     }

@@ -259,6 +259,8 @@ void TfrmMain::CreatePanels()
     splitDockWidget(tbrMessages, tbrOutput, Qt::Horizontal);
     addDockWidget(Qt::RightDockWidgetArea, tbrConsoleEmulator);
     splitDockWidget(tbrConsoleEmulator, tbrInput, Qt::Vertical);
+    SetDockOrder(tbrOutput, 0, 1);
+    SetDockOrder(tbrInput, 0, 1);
     resizeDocks({tbrFiles, tbrConsoleEmulator}, {150, 150}, Qt::Horizontal);
     resizeDocks({tbrMessages, tbrConsoleEmulator}, {150, 150}, Qt::Vertical);
 }

@@ -1,6 +1,7 @@
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "config/IniTextForm.h"
+#include "config/Items.h"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +83,10 @@ TEST(IniFile, MalformedFileReadsWithTableDefaults)
     TIniFile ini;
     ini.Parse("[General]\nZoom=abc\nShow splash screen=yes\nZoom=$1F\n"
               "[Editor]\n" + Bytes({0, 0xFF}) + "\n");
-    EXPECT_EQ(ReadItemFrom(ini, 27).AsInt(), 100);    // letters under an integer key: the default
-    EXPECT_TRUE(ReadItemFrom(ini, 25).AsBool());      // "yes" is no integer: the default (true)
+    EXPECT_EQ(ReadItemFrom(ini, Item::Zoom).AsInt(), 100);    // letters under an integer key: the default
+    EXPECT_TRUE(ReadItemFrom(ini, Item::ShowSplashScreen).AsBool());      // "yes" is no integer: the default (true)
     ini.Write("General", "Zoom", "$1F");
-    EXPECT_EQ(ReadItemFrom(ini, 27).AsInt(), 31);
+    EXPECT_EQ(ReadItemFrom(ini, Item::Zoom).AsInt(), 31);
 }
 
 TEST(IniTextForm, FloatsInTheShortestGeneralForm)
