@@ -17,6 +17,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,6 +118,14 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     VelmoPath = new TVelmoPath(*IniConfig, m_settings.ExecutableFolder);
     VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
     VelmoFormat = new TVelmoFormat(*IniConfig);
+    if (!IniConfig->LoadError().empty()) {
+        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotRead, {IniConfig->FileName(), IniConfig->LoadError()})),
+                       msg::Warning, msg::Bit(msg::OK));
+        if (terminationRequested) {
+            exitCode = Shutdown();
+            return false;
+        }
+    }
 
     // 5. Language: a file that no longer exists is forgotten and the built-in English texts stay.
     m_languageFile = IniConfig->ValueString(Item::LanguageFile);
@@ -255,10 +264,16 @@ int TStartup::Shutdown()
     delete frmMain;
     frmMain = nullptr;
 
+    // A file that could not be read was reported at start and is left alone; after a termination signal
+    // nobody may be there to answer a box.
     std::string error;
-    if (!IniConfig->Flush(&error))
-        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error})), msg::Error,
-                       msg::Bit(msg::OK));
+    if (!IniConfig->Flush(&error) && IniConfig->LoadError().empty()) {
+        const std::string text = FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error});
+        if (terminationRequested)
+            std::fprintf(stderr, "velmo: %s\n", text.c_str());
+        else
+            ShowMessageBox(Q(text), msg::Error, msg::Bit(msg::OK));
+    }
     delete IniConfig;
     IniConfig = nullptr;
 

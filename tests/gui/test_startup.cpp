@@ -319,6 +319,25 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(install.Path("inst/Tmp")).isDir());
     }
 
+    void iniThatCannotBeReadIsReportedAtStartOnly()
+    {
+        TInstall install;
+        QVERIFY(QFile::remove(QString::fromStdString(install.Ini())));
+        QVERIFY(QDir().mkdir(QString::fromStdString(install.Ini())));
+        install.Answers = {{msg::OK}};  // later questions (the defaults ask them) close as a No would
+        {
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            startup.Start({}, exitCode);
+        }
+        QVERIFY(!install.Texts.isEmpty());
+        QVERIFY(install.Texts[0].startsWith("The settings could not be read from " + QString::fromStdString(install.Ini())));
+        QCOMPARE(install.Icons[0], QMessageBox::Warning);
+        for (const QString& text : install.Texts)
+            QVERIFY(!text.startsWith("The settings could not be saved"));  // nothing more to say at exit
+        QVERIFY(QFileInfo(QString::fromStdString(install.Ini())).isDir());
+    }
+
     void iniThatCannotBeWrittenIsReportedAndKept()
     {
         TInstall install;
