@@ -10,7 +10,7 @@
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
 #include "platform/FileSystem.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/Launchers.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/EditCommands.h"

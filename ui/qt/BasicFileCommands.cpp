@@ -2,7 +2,7 @@
 
 #include "editor/qt/EditorTexts.h"
 #include "lang/StringTable.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
 

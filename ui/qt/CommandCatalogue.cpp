@@ -10,7 +10,7 @@
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
 #include "project/qt/DesktopManager.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/BasicFileCommands.h"
 #include "ui/qt/EditCommands.h"
 #include "ui/qt/FrmMain.h"
