@@ -30,9 +30,10 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
                     bool* missing = nullptr, const std::function<void(size_t)>& sizeHint = {});
 
 // Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
-// folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its
-// permission bits; a link keeps pointing at the (replaced) file. False with the reason in *error; the old
-// file is then untouched.
+// folder, are flushed to disk, the temporary file is renamed over the target and the folder is flushed.
+// The target keeps its permission bits; a link keeps pointing at the (replaced or, when dangling, created)
+// file. Temporary files that killed saves left in the folder are removed. False with the reason in
+// *error; the old file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.

@@ -43,9 +43,6 @@
 
 namespace {
 
-// The project's web address, the target of the Programs group's second link.
-constexpr char kWebAddress[] = "https://velmo.sourceforge.io/";
-
 QCheckBox* Check(QWidget* parent, QLayout* layout, const char* caption)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -945,10 +942,13 @@ void TfrmOptions::LoadEditorValues()
     cbxInsertCaret->setCurrentIndex(std::clamp(o.InsertCaret, 0, 3));
     cbxOverwriteCaret->setCurrentIndex(std::clamp(o.OverwriteCaret, 0, 3));
     const int font = cbxFont->findText(Q(o.FontName), Qt::MatchFixedString);
-    if (font >= 0)
+    if (font >= 0) {
         cbxFont->setCurrentIndex(font);
-    else
-        cbxFont->setCurrentText(Q(o.FontName));
+    } else {
+        // A font this desktop lacks stays the choice until the user picks another.
+        cbxFont->insertItem(0, Q(o.FontName));
+        cbxFont->setCurrentIndex(0);
+    }
     cbxSize->setCurrentText(QString::number(o.FontSize));
     UpdateFontDisplay();
 }
@@ -1406,7 +1406,7 @@ void TfrmOptions::CreateProgramsGroup()
     const std::string exe = fsys::ExecutablePath();
     ::CreateShortcut(group + "/" + title + ".desktop", title, exe, 0, 1, 0, exe, fsys::DirectoryOf(exe), "");
     const std::string web = FormatText(StringTable[strVelmo2Link], {title});
-    ::CreateShortcut(group + "/" + web + ".desktop", web, kWebAddress, 0, 1, 0, "", "", "");
+    ::CreateShortcut(group + "/" + web + ".desktop", web, starttext::WebAddress, 0, 1, 0, "", "", "");
 }
 
 // ---- Apply ----

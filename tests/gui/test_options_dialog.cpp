@@ -3,6 +3,7 @@
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
+#include "config/VelmoPath.h"
 #include "editor/SynFortranSyn.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/Parlex.h"
@@ -135,6 +136,15 @@ private Q_SLOTS:
         QCOMPARE(config->ValueInt(Item::ProcessPriority), 3);
         QCOMPARE(config->ValueInt(Item::RunWith), 1);
         QCOMPARE(host->EditorApplies, 1);
+    }
+
+    void aFontTheDesktopLacksIsKept()
+    {
+        config->WriteValue(Item::Font, SettingValue("No Such Font 42"));
+        auto dlg = Open();
+        QCOMPARE(dlg->cbxFont->currentText(), QString("No Such Font 42"));
+        QVERIFY(dlg->Apply());
+        QCOMPARE(config->ValueString(Item::Font), std::string("No Such Font 42"));
     }
 
     void tabWidthComesFromTheActiveEditorAndApplyStoresIt()
@@ -389,6 +399,36 @@ private Q_SLOTS:
         QCOMPARE(centre->toPlainText(), QString("Page $PAGENUM$ of"));
         QCOMPARE(centre->textCursor().selectedText(), QString("$PAGENUM$"));
         QVERIFY(dlg->Header.Edits[0]->toPlainText().isEmpty());
+    }
+
+    void othersPageAssociatesAndMakesShortcuts()
+    {
+        const std::string home = std::getenv("HOME"), data = std::getenv("XDG_DATA_HOME");
+        const std::string config = std::getenv("XDG_CONFIG_HOME");
+        TVelmoPath paths(*this->config);
+        VelmoPath = &paths;
+        {
+            auto dlg = Open();
+            QVERIFY(!dlg->btnDesktopShortcut->isEnabled());  // no desktop folder yet
+            QVERIFY(dlg->btnStartMenuShortcut->isEnabled());
+        }
+        fsys::CreateDirectories(home + "/Desktop");
+        auto dlg = Open();
+        QVERIFY(dlg->btnDesktopShortcut->isEnabled());
+        dlg->btnAssociateFiles->click();
+        dlg->btnDesktopShortcut->click();
+        dlg->btnStartMenuShortcut->click();
+        dlg->btnProgramsGroup->click();
+        VelmoPath = nullptr;
+        std::string text;
+        QVERIFY(fsys::ReadFile(config + "/mimeapps.list", text));
+        QVERIFY(text.find("text/x-fortran=velmo3-file.desktop") != std::string::npos);
+        QVERIFY(fsys::FileExists(home + "/Desktop/Velmo 3.0.desktop"));
+        QVERIFY(fsys::FileExists(data + "/applications/Velmo 3.0.desktop"));
+        QVERIFY(fsys::FileExists(data + "/applications/Velmo 3.0/Velmo 3.0.desktop"));
+        QVERIFY(fsys::ReadFile(data + "/applications/Velmo 3.0/Velmo 3.0 on the Web.desktop", text));
+        QVERIFY(text.find("Type=Link") != std::string::npos);
+        QVERIFY(text.find("URL=http") != std::string::npos);
     }
 
     void theLanguageSetsTheSampleAndItsErrorLine()
