@@ -3,6 +3,7 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
+#include "build/qt/FrmProcess.h"
 #include "lang/qt/frmLingo.h"
 #include "config/Config.h"
 #include "options/qt/FrmOptions.h"
@@ -29,9 +30,9 @@ const TWindowUnderTest kWindows[] = {
          static IOptionsHost host;
          return std::make_unique<TfrmOptions>(static_cast<TProjConfig&>(*store), host, nullptr);
      }},
+    {"Process", [] { return std::make_unique<TfrmProcess>(nullptr); }},
 };
-const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "PrintPreview", "Process",
-                                        "Replace"};
+const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "PrintPreview", "Replace"};
 
 using Lookups = std::set<std::pair<std::string, std::string>>;  // (block path, key); key "" for a block
 
