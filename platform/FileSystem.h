@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // File-system services of the POSIX layer. Paths are UTF-8 byte strings with "/" as the separator.
@@ -38,5 +40,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 bool CreateDirectories(const std::string& path);
 
 std::string ErrnoText(int err);
+
+// When a file was last written (nanoseconds since the epoch) and its size: enough to tell a file from a
+// later one of the same name. Empty when it does not exist or is no regular file.
+struct TFileStamp {
+    int64_t Modified = 0;
+    int64_t Size = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+std::optional<TFileStamp> StampOf(const std::string& path);
 
 }  // namespace fsys

@@ -66,6 +66,7 @@ public:
     TSourceLinker* Linker() const { return m_linker; }
     TStreakSynEdit* EditorControl() const { return m_editorControl; }
     TfrmEditor* EditorWindow() const { return m_editorWindow; }
+    EditorHandle Editor() const override { return m_editorWindow; }
 
     void* ViewNode = nullptr;  // the Files panel's slot
     TRunLock RunLock;          // set while a build or run of this entry is in progress
