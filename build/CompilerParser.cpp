@@ -243,12 +243,16 @@ bool TCompilerParser::ParseLinker(const std::string& line)
     return true;
 }
 
+std::string TCompilerMessage::Headline() const
+{
+    const std::string lineText = Record.Line < 0 ? std::string() : std::to_string(Record.Line);
+    return Record.FileName.empty() ? std::string("[") + KindLabel(Record.Kind) + "] " + Message
+                                   : HeadlineText(Record.Kind, Record.FileName, lineText, Message);
+}
+
 void TCompilerParser::Add(TCompilerMessage message)
 {
-    const std::string lineText = message.Record.Line < 0 ? std::string() : std::to_string(message.Record.Line);
-    message.Record.Text = message.Record.FileName.empty()
-                              ? std::string("[") + KindLabel(message.Record.Kind) + "] " + message.Message
-                              : HeadlineText(message.Record.Kind, message.Record.FileName, lineText, message.Message);
+    message.Record.Text = message.Headline();
     m_messages.push_back(std::move(message));
 }
 

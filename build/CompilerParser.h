@@ -10,6 +10,10 @@ struct TCompilerMessage {
     TMessageRecord Record;
     std::string Message;  // the tool's text, without file, position and kind word
     std::vector<std::string> Details;
+
+    // The top-level text: "[Error] file.f(12): text" as the analyser's messages read, "[Error] text" without
+    // a file.
+    std::string Headline() const;
 };
 
 // Reads what gfortran and the tools it drives (the preprocessor, f951, as, ld) print on failure or warning,

@@ -463,7 +463,8 @@ bool TProcess::RunJobs()
     // One job per compile input: its compile and assemble steps one after the other, on up to Workers
     // workers at once. Each job's output and messages are handed on whole and in project order.
     struct TJob {
-        TFile In;
+        TFile In;       // the compile input
+        TFile Current;  // the input of the step that runs: the compile input, then the assembler file
         std::vector<FileStage> Stages;
         size_t Next = 0;
         bool Started = false, Done = false, Failed = false;
@@ -477,7 +478,7 @@ bool TProcess::RunJobs()
     std::vector<TJob> jobs(m_compileInputs.size());
     std::vector<TSourceFacts> facts;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        jobs[i].In = m_compileInputs[i];
+        jobs[i].In = jobs[i].Current = m_compileInputs[i];
         jobs[i].Stages = {FileStage::Compile};
         if (assemble)
             jobs[i].Stages.push_back(FileStage::Assemble);
@@ -502,6 +503,7 @@ bool TProcess::RunJobs()
             TCompilerMessage m = where(missing.File, missing.Line);
             m.Record.Kind = KindWarning;
             m.Message = "Module '" + missing.Module + "' is defined by no source of the project";
+            m.Record.Text = m.Headline();
             jobs[static_cast<size_t>(missing.File)].Report.Messages.push_back(std::move(m));
         }
         if (!order.Cycles.empty()) {
@@ -519,21 +521,14 @@ bool TProcess::RunJobs()
                 m.Message.pop_back();
                 messages.push_back(std::move(m));
             }
-            for (auto& m : messages) {
-                const std::string line = m.Record.Line < 0 ? std::string() : std::to_string(m.Record.Line);
-                m.Record.Text = HeadlineText(m.Record.Kind, m.Record.FileName, line, m.Message);
-            }
+            for (auto& m : messages)
+                m.Record.Text = m.Headline();
             for (auto& job : jobs)
                 AddMessages(std::move(job.Report.Messages));
             AddMessages(std::move(messages));
             Report(BuildText::UnknownFailure);
             return false;
         }
-        for (auto& job : jobs)
-            for (auto& m : job.Report.Messages) {
-                const std::string line = m.Record.Line < 0 ? std::string() : std::to_string(m.Record.Line);
-                m.Record.Text = HeadlineText(m.Record.Kind, m.Record.FileName, line, m.Message);
-            }
     }
 
     const TBuildStamps stamps(m_settings.StampFolder);
@@ -541,7 +536,7 @@ bool TProcess::RunJobs()
     size_t active = 0, delivered = 0;
     std::vector<std::string> objects(jobs.size());
     const auto startNext = [&](TJob& job) {
-        job.Step = StepFor(job.Stages[job.Next], job.In, job.Out);
+        job.Step = StepFor(job.Stages[job.Next], job.Current, job.Out);
         job.Worker = StartTool(job.Step);
         ++active;
     };
@@ -604,7 +599,7 @@ bool TProcess::RunJobs()
             --active;
             const FileStage stage = job->Stages[job->Next++];
             if (failed) {
-                EndStage(stage, job->In, job->Out, false);
+                EndStage(stage, job->Current, job->Out, false);
                 job->Failed = job->Done = true;
                 if (!failure || Terminated())
                     failure = Terminated() ? BuildText::TerminatedByUser : failed;
@@ -615,8 +610,9 @@ bool TProcess::RunJobs()
                 if (m_settings.Incremental)
                     stamps.Record(job->Out, ObjectSignature(job->In));
             } else if (!assemble) {
-                EndStage(stage, job->In, job->Out, true);
+                EndStage(stage, job->Current, job->Out, true);
             }
+            job->Current = {job->Out, job->In.Entry};
             if (job->Next < job->Stages.size() && !failure && !Terminated())
                 startNext(*job);
             else

@@ -32,12 +32,14 @@ public:
         Copies.push_back(fileName);
         return fsys::WriteFileAtomically(fileName, m_modifiedText.empty() ? m_text : m_modifiedText, error);
     }
+    EditorHandle Editor() const override { return Window; }
     void Modify(const std::string& text)
     {
         m_modified = true;
         m_modifiedText = text;
     }
     std::vector<std::string> Copies;
+    EditorHandle Window = nullptr;  // the editor window showing the source
 
 private:
     std::string m_file, m_text, m_modifiedText;
