@@ -5,7 +5,7 @@
 class TDefaultConfig;
 
 // Turns the analyser's output lines into messages of the Messages panel and counts errors and hits.
-// The keyword lists (items 37-39) are read from the store and every message is added on the main thread.
+// The keyword lists (Item::ErrorWords, WarningWords, MaybeWords) are read from the store and every message is added on the main thread.
 class TAnalyzeThread : public TBaseThread {
 public:
     TAnalyzeThread(IMainThread* mainThread, IBuildNotify* notify, TDefaultConfig* config)

@@ -1,24 +1,25 @@
 #include "build/BuildSettings.h"
 
 #include "config/Config.h"
+#include "config/Items.h"
 
 TBuildOptions TBuildOptions::Read(TDefaultConfig& c)
 {
     TBuildOptions o;
-    o.IgnoreAnalyzerErrors = c.ValueBool(111);
-    o.Priority = c.ValueInt(112);
-    o.RunWith = c.ValueInt(113);
-    o.DebugInformation = c.ValueBool(114);
-    o.FreeForm = c.ValueBool(115);
-    o.InitLocalZero = c.ValueBool(116);
-    o.DollarOk = c.ValueBool(118);
-    o.CompilerOptions = c.ValueString(119);
-    o.Libraries = c.ValueString(120);
-    o.AnalyzerParameters = c.ValueString(121);
-    o.PreprocessorOptions = c.ValueString(124);
-    o.AssemblerOptions = c.ValueString(125);
-    o.LinkerOptions = c.ValueString(126);
-    o.GlobalOptions = c.ValueString(127);
+    o.IgnoreAnalyzerErrors = c.ValueBool(Item::IgnoreAnalyzerErrors);
+    o.Priority = c.ValueInt(Item::ProcessPriority);
+    o.RunWith = c.ValueInt(Item::RunWith);
+    o.DebugInformation = c.ValueBool(Item::DebugInformation);
+    o.FreeForm = c.ValueBool(Item::FreeSourceFormat);
+    o.InitLocalZero = c.ValueBool(Item::InitializeLocalVarsTo0);
+    o.DollarOk = c.ValueBool(Item::AllowDollarInSymbolNames);
+    o.CompilerOptions = c.ValueString(Item::AdditionalCompilerOptionsParameters);
+    o.Libraries = c.ValueString(Item::AdditionalCompilerLibrariesParameters);
+    o.AnalyzerParameters = c.ValueString(Item::AdditionalAnalyzerParameters);
+    o.PreprocessorOptions = c.ValueString(Item::AdditionalPreprocessorOptionsParameters);
+    o.AssemblerOptions = c.ValueString(Item::AdditionalAssemblerOptionsParameters);
+    o.LinkerOptions = c.ValueString(Item::AdditionalLinkerOptionsParameters);
+    o.GlobalOptions = c.ValueString(Item::AdditionalGlobalOptionsParameters);
     return o;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "build/CommandLine.h"
+#include "build/RunHost.h"
 
 #include <string>
 #include <vector>
@@ -7,20 +8,20 @@
 class TDefaultConfig;
 
 // What the build needs of the installation, filled by its caller from the installation objects: the tool
-// files (items 40-42), the folders (items 49, 51-53) and the format texts (items 34-36). The remaining
-// items (37-39, 111-127) are read from Config on the user-interface thread when a build starts, so that
-// project items come from the active project.
+// files, the folders and the format texts. The remaining settings (the message words, the [Run] and
+// [Project] ones) are read from Config on the user-interface thread when a build starts, so that project
+// settings come from the active project.
 struct TBuildSettings {
-    std::string AnalyzerFile;   // item 40
-    std::string CompilerFile;   // item 41
-    std::string DebuggerFile;   // item 42
-    std::string InstallPath;    // item 49: the analyser's working folder
-    std::string BinPath;        // item 51
-    std::string LibPath;        // item 52
-    std::string TempPath;       // item 53
-    std::string AnalyzerFormat = "-nonovice -quiet -wrap=999 %s %s";  // item 34
-    std::string CompilerFormat = "-S %s %s -o %s %s";                 // item 35 (stored, not used)
-    std::string DebuggerFormat = "%s %s";                             // item 36
+    std::string AnalyzerFile;   // Item::AnalyzerExtension
+    std::string CompilerFile;   // Item::CompilerExtension
+    std::string DebuggerFile;   // Item::DebuggerExtension
+    std::string InstallPath;    // Item::InstallPath: the analyser's working folder
+    std::string BinPath;        // Item::BinPath
+    std::string LibPath;        // Item::LibPath
+    std::string TempPath;       // Item::TempPath
+    std::string AnalyzerFormat = "-nonovice -quiet -wrap=999 %s %s";  // Item::AnalyzerFormat
+    std::string CompilerFormat = "-S %s %s -o %s %s";                 // Item::CompilerFormat (stored, not used)
+    std::string DebuggerFormat = "%s %s";                             // Item::DebuggerFormat
     TDefaultConfig* Config = nullptr;  // not owned
     // How the compile and assemble steps run (the window fills both from TBuildPreferences): on up to this
     // many workers at once, in module order; and skipping saved sources whose object is up to date. One
@@ -32,21 +33,22 @@ struct TBuildSettings {
 
 // The item values one build reads, taken together when it starts.
 struct TBuildOptions {
-    bool IgnoreAnalyzerErrors = true;   // 111
-    int Priority = 3;                   // 112
-    int RunWith = 0;                    // 113
-    bool DebugInformation = true;       // 114
-    bool FreeForm = false;              // 115
-    bool InitLocalZero = true;          // 116
-    bool DollarOk = false;              // 118
-    std::string CompilerOptions;        // 119
-    std::string Libraries;              // 120
-    std::string AnalyzerParameters;     // 121
-    std::string PreprocessorOptions;    // 124
-    std::string AssemblerOptions;       // 125
-    std::string LinkerOptions;          // 126
-    std::string GlobalOptions;          // 127
+    bool IgnoreAnalyzerErrors = true;
+    int Priority = 3;
+    int RunWith = 0;  // a runhost::Host as stored
+    bool DebugInformation = true;
+    bool FreeForm = false;
+    bool InitLocalZero = true;
+    bool DollarOk = false;
+    std::string CompilerOptions;
+    std::string Libraries;
+    std::string AnalyzerParameters;
+    std::string PreprocessorOptions;
+    std::string AssemblerOptions;
+    std::string LinkerOptions;
+    std::string GlobalOptions;
 
+    runhost::Host RunHost() const { return static_cast<runhost::Host>(RunWith); }
     static TBuildOptions Read(TDefaultConfig& config);
 };
 

@@ -161,9 +161,9 @@ void TExecuteThread::ExecuteInTerminal()
     while (!Terminated() && !window.Wait(0))
         WaitAny({StopFd(), window.EndFd()});
     if (Terminated() && !window.Wait(0)) {
-        window.Stop();
         ExitCode = 0;
-        SetReturnValue(ResultStopped);
+        // A program that outlives the stop is no stopped run.
+        SetReturnValue(window.Stop() ? ResultStopped : ResultFailed);
         DoFailure();
         return;
     }

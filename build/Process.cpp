@@ -661,7 +661,7 @@ bool TProcess::Link()
         objects.push_back(name);
     if (!m_target.OnDisk)
         m_temporary.push_back(m_program);
-    const bool libraryPath = m_options.RunWith != 4;
+    const bool libraryPath = m_options.RunHost() != runhost::Host::ConsoleEmulator;
     const TToolStep step{commands.CompilerProgram(), commands.Link(objects, m_program), BuildText::Linking,
                          fsys::FileNameOf(m_program), true, libraryPath, BuildText::CantExecuteCompiler};
     const TBuildStamps stamps(m_settings.StampFolder);

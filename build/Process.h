@@ -22,6 +22,16 @@ enum BuildStep : uint8_t {
     StepDebug = 32,
 };
 
+// The step sets of the build commands.
+namespace BuildSteps {
+constexpr uint8_t Analyze = StepAnalyse;
+constexpr uint8_t Program = StepCompile | StepAssemble | StepLink;  // the program without the analyser
+constexpr uint8_t Compile = StepAnalyse | Program;
+constexpr uint8_t Execute = StepRun;
+constexpr uint8_t CompileAndRun = Compile | StepRun;
+constexpr uint8_t Debug = Compile | StepDebug;
+}  // namespace BuildSteps
+
 // The build driver: one thread per build command. It decides which files take part, runs each tool in a
 // worker of its own, reports every step to the main window, stops at the first failure or on a stop, and
 // removes its temporary files at the end whatever happened. Free it only once OnEnd has run (to end it

@@ -1,5 +1,5 @@
 #pragma once
-// The hosts that "Run with" (item 113) offers for a built program, and the debugger's command. Each gives
+// The hosts that "Run with" (Item::RunWith) offers for a built program, and the debugger's command. Each gives
 // the command line text that the build step shows and compares, and beside it the argument vector that
 // really runs, so that a file name with blanks or quotes is never parsed again.
 #include <string>
@@ -21,7 +21,7 @@ struct TRunCommand {
 // x between double quotes.
 std::string Q(const std::string& x);
 
-// The batch file of host 1, in the installation folder: runs its arguments, waits for a key without echo,
+// The batch file of Host::BatchFile, in the installation folder: runs its arguments, waits for a key without echo,
 // then exits.
 extern const char* const BatchFileName;  // "RunWith.sh"
 extern const char* const BatchFileText;
@@ -29,7 +29,7 @@ extern const char* const BatchFileText;
 // is). False with the reason in *error when it cannot be written.
 bool EnsureBatchFile(const std::string& installFolder, std::string* error = nullptr);
 
-// The command interpreter of host 3: $SHELL, else /bin/sh.
+// The command interpreter of Host::CommandInterpreter: $SHELL, else /bin/sh.
 std::string CommandInterpreter();
 
 // Writes prog.pif beside the program (an existing one is the template) with program "./" + file name,
@@ -40,9 +40,9 @@ std::string WritePifFile(const std::string& program, const std::string& paramete
 // to the PIF's folder) that stays open after the program while close-on-exit is off.
 bool PifRunCommand(const std::string& pifFile, TRunCommand& command, std::string* error = nullptr);
 
-// The command for hosts 0 to 3. Host 0 falls back to host 2 when the PIF file cannot be written (its
-// reason then lands in *error, the command is still usable); host 1 writes the batch file when absent and
-// fails (false) only when it cannot.
+// The command for every host but the Console Emulator. PifFile falls back to Direct when the PIF file
+// cannot be written (its reason then lands in *error, the command is still usable); BatchFile writes the
+// batch file when absent and fails (false) only when it cannot.
 bool HostCommand(Host host, const std::string& program, const std::string& parameters,
                  const std::string& installFolder, TRunCommand& command, std::string* error = nullptr);
 

@@ -4,6 +4,7 @@
 #include "build/OutputThread.h"
 #include "build/RunHost.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "hosting/ConsoleWrapper.h"
 #include "hosting/WrapperFile.h"
 #include "platform/ChildProcess.h"
@@ -13,9 +14,6 @@
 #include <stdexcept>
 
 namespace {
-constexpr int ItemEnableInput = 32;
-constexpr int ItemDebuggerParameters = 122;
-constexpr int ItemProgramParameters = 123;
 constexpr int InputDelayMs = 500;
 }  // namespace
 
@@ -24,9 +22,9 @@ void TRunProcess::RunSteps()
     Synchronize([this] {
         if (!m_settings.Config)
             return;
-        m_parameters = m_settings.Config->ValueString(ItemProgramParameters);
-        m_debuggerParameters = m_settings.Config->ValueString(ItemDebuggerParameters);
-        m_enableInput = m_settings.Config->ValueBool(ItemEnableInput);
+        m_parameters = m_settings.Config->ValueString(Item::ProgramParameters);
+        m_debuggerParameters = m_settings.Config->ValueString(Item::AdditionalDebuggerParameters);
+        m_enableInput = m_settings.Config->ValueBool(Item::EnableInput);
     });
     if ((m_steps & StepRun) && !RunStep())
         return;
@@ -71,17 +69,17 @@ bool TRunProcess::RunStep()
     Report(BuildText::Running);
     SetRunning(true);
     bool goOn;
-    if (m_options.RunWith == static_cast<int>(runhost::Host::ConsoleEmulator)) {
+    if (m_options.RunHost() == runhost::Host::ConsoleEmulator) {
         goOn = ConsoleRun();
     } else {
         runhost::TRunCommand command;
         std::string error;
         int result = ResultCantStart;
-        if (runhost::HostCommand(static_cast<runhost::Host>(m_options.RunWith), m_program, m_parameters,
+        if (runhost::HostCommand(m_options.RunHost(), m_program, m_parameters,
                                  m_settings.InstallPath, command, &error)) {
             if (!command.temporaryFile.empty())
                 AddTemporary(command.temporaryFile);
-            // The text as the Part of the driver shows it: program and parameters at the first blank
+            // The text as the build step shows it: program and parameters at the first blank
             // after the first quoted part.
             size_t split = command.text.find("\" ");
             std::string program = split == std::string::npos ? command.text : command.text.substr(0, split + 1);

@@ -1,5 +1,5 @@
 #pragma once
-// The build driver with its last two steps: the built program in the host that "Run with" (item 113)
+// The build driver with its last two steps: the built program in the host that "Run with" (Item::RunWith)
 // chooses, and the debugger.
 #include "build/Process.h"
 
@@ -35,7 +35,7 @@ private:
                 void (IBuildNotify::*ended)());
     void SetRunning(bool running);
 
-    std::string m_parameters;        // item 123
-    std::string m_debuggerParameters;  // item 122
-    bool m_enableInput = false;      // item 32
+    std::string m_parameters;        // Item::ProgramParameters
+    std::string m_debuggerParameters;  // Item::AdditionalDebuggerParameters
+    bool m_enableInput = false;      // Item::EnableInput
 };

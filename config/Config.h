@@ -62,7 +62,7 @@ public:
     }
 };
 
-// Adds the project overlay: items 114..127 live in the active project's file while a project is active.
+// Adds the project overlay: the [Project] items live in the active project's file while a project is active.
 class TProjConfig : public TDefaultConfig {
 public:
     SettingValue ReadValue(int item) override;

@@ -1,4 +1,6 @@
 #pragma once
+#include "config/Items.h"
+
 #include <string>
 
 // The fixed table of Velmo's 203 settings. Every setting is addressed by its item number, 0..202.
@@ -20,8 +22,8 @@ struct ConfigItem {
 };
 
 constexpr int ConfigItemCount = 203;
-constexpr int FirstProjectItem = 114;
-constexpr int LastProjectItem = 127;
+constexpr int FirstProjectItem = Item::DebugInformation;
+constexpr int LastProjectItem = Item::AdditionalGlobalOptionsParameters;
 
 const ConfigItem& ItemRow(int item);  // item must be 0..202
 ConfigKind ItemKind(int item);

@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/IniFile.h"
+#include "config/Items.h"
 #include "platform/FileSystem.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Process.h"
@@ -16,30 +17,6 @@ TVelmoExtension* VelmoExtension = nullptr;
 TVelmoFormat* VelmoFormat = nullptr;
 
 namespace {
-
-enum PathItem {
-    InstallPath = 49,
-    LanguagePath,
-    BinPath,
-    LibPath,
-    TempPath,
-    DocPath,
-    StartMenuPath,
-    ProgramsGroupPath,
-    DesktopPath
-};
-
-enum FileItem {
-    AnalyzerExtension = 40,
-    CompilerExtension,
-    DebuggerExtension,
-    FtnchekManualExtension,
-    G77ManualExtension,
-    GdbManualExtension,
-    HelpExtension,
-    TutorialExtension,
-    ParlexExtension
-};
 
 std::string SubFolder(const std::string& parent, const char* name)
 {
@@ -133,38 +110,38 @@ std::string TVelmoPath::GetPath(int item)
 std::string TVelmoPath::Derive(int item)
 {
     switch (item) {
-    case InstallPath:
+    case Item::InstallPath:
         return fsys::IncludeTrailingSeparator(m_executableFolder.empty()
                                                   ? fsys::DirectoryOf(fsys::ExecutablePath())
                                                   : fsys::AbsolutePath(m_executableFolder));
-    case LanguagePath: return SubFolder(GetPath(InstallPath), "Lang");
-    case BinPath: {
+    case Item::LanguagePath: return SubFolder(GetPath(Item::InstallPath), "Lang");
+    case Item::BinPath: {
         // An installation that carries its own toolchain, else the folder of the compiler driver on PATH.
-        std::string own = SubFolder(GetPath(InstallPath), "Bin");
+        std::string own = SubFolder(GetPath(Item::InstallPath), "Bin");
         if (!own.empty() && fsys::DirectoryExists(own))
             return own;
         return fsys::DirectoryOf(proc::FindExecutable("gfortran"));
     }
-    case LibPath: {
-        std::string own = SubFolder(GetPath(InstallPath), "Lib");
+    case Item::LibPath: {
+        std::string own = SubFolder(GetPath(Item::InstallPath), "Lib");
         if (!own.empty() && fsys::DirectoryExists(own))
             return own;
-        std::string compiler = FileIn(GetPath(BinPath), "gfortran");
+        std::string compiler = FileIn(GetPath(Item::BinPath), "gfortran");
         if (compiler.empty() || !fsys::FileExists(compiler))
             compiler = proc::FindExecutable("gfortran");
         return compiler.empty() ? std::string() : CompilerLibraryFolder(compiler);
     }
-    case TempPath: {
+    case Item::TempPath: {
         std::string env = fsys::TempFolderFromEnvironment();
         if (!env.empty())
             return env;
-        std::string own = SubFolder(GetPath(InstallPath), "Tmp");
+        std::string own = SubFolder(GetPath(Item::InstallPath), "Tmp");
         return own.empty() ? own : fsys::IncludeTrailingSeparator(fsys::AbsolutePath(own));
     }
-    case DocPath: return SubFolder(GetPath(InstallPath), "Doc");
-    case StartMenuPath:
-    case ProgramsGroupPath: return fsys::IncludeTrailingSeparator(xdg::ApplicationsFolder());
-    case DesktopPath: return fsys::IncludeTrailingSeparator(xdg::UserDir("DESKTOP"));
+    case Item::DocPath: return SubFolder(GetPath(Item::InstallPath), "Doc");
+    case Item::StartMenuPath:
+    case Item::ProgramsGroupPath: return fsys::IncludeTrailingSeparator(xdg::ApplicationsFolder());
+    case Item::DesktopPath: return fsys::IncludeTrailingSeparator(xdg::UserDir("DESKTOP"));
     }
     return {};
 }
@@ -192,29 +169,29 @@ std::string TVelmoExtension::Derive(int item)
 {
     // A toolchain program of the installation's own Bin folder, else the one on PATH.
     auto tool = [this](const char* name) {
-        std::string own = FileIn(m_paths.GetPath(BinPath), name);
+        std::string own = FileIn(m_paths.GetPath(Item::BinPath), name);
         if (!own.empty() && !proc::FindExecutable(own).empty())
             return own;
         return proc::FindExecutable(name);
     };
     // A manual shipped in the installation's Doc folder, else where the Debian package puts it.
     auto document = [this](const char* shipped, const char* system) {
-        std::string own = FileIn(m_paths.GetPath(DocPath), shipped);
+        std::string own = FileIn(m_paths.GetPath(Item::DocPath), shipped);
         if (!own.empty() && fsys::FileExists(own))
             return own;
         return system ? std::string(system) : std::string();
     };
     switch (item) {
-    case AnalyzerExtension: return tool("ftnchek");
-    case CompilerExtension: return tool("gfortran");
-    case DebuggerExtension: return tool("gdb");
-    case FtnchekManualExtension: return document("Ftnchek/index.html", "/usr/share/doc/ftnchek/html/index.html");
-    case G77ManualExtension: return document("Gfortran/index.html", nullptr);
-    case GdbManualExtension: return document("GDB/index.html", nullptr);
-    case HelpExtension: return document("Help/index.html", nullptr);
-    case TutorialExtension: return document("Tutorial/index.html", nullptr);
-    case ParlexExtension: {
-        std::string own = FileIn(m_paths.GetPath(InstallPath), "parlex");
+    case Item::AnalyzerExtension: return tool("ftnchek");
+    case Item::CompilerExtension: return tool("gfortran");
+    case Item::DebuggerExtension: return tool("gdb");
+    case Item::FtnchekManualExtension: return document("Ftnchek/index.html", "/usr/share/doc/ftnchek/html/index.html");
+    case Item::G77ManualExtension: return document("Gfortran/index.html", nullptr);
+    case Item::GDBManualExtension: return document("GDB/index.html", nullptr);
+    case Item::HelpExtension: return document("Help/index.html", nullptr);
+    case Item::TutorialExtension: return document("Tutorial/index.html", nullptr);
+    case Item::ParlexExtension: {
+        std::string own = FileIn(m_paths.GetPath(Item::InstallPath), "parlex");
         if (!own.empty() && fsys::FileExists(own))
             return own;
         std::string registered = ParlexInstallFolder();

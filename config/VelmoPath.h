@@ -1,9 +1,11 @@
 #pragma once
+#include "config/Items.h"
+
 #include <string>
 
 class TDefaultConfig;
 
-// Folders that Velmo works with but did not create (items 49..57 of section "Install"), resolved on demand
+// Folders that Velmo works with but did not create (Item::InstallPath..Item::DesktopPath, section "Install"), resolved on demand
 // and remembered across runs through the configuration store. Every GetPath call checks the folder again,
 // so a folder deleted while Velmo runs is derived anew. Destruction writes all nine back to the store.
 class TVelmoPath {
@@ -15,11 +17,11 @@ public:
     TVelmoPath(const TVelmoPath&) = delete;
     TVelmoPath& operator=(const TVelmoPath&) = delete;
 
-    // Item 49..57: the existing folder; a derived folder ends in "/". Empty when none exists.
+    // Item::InstallPath..Item::DesktopPath: the existing folder; a derived folder ends in "/". Empty when none exists.
     std::string GetPath(int item);
 
-    static constexpr int FirstItem = 49;  // "Install Path"
-    static constexpr int LastItem = 57;   // "Desktop Path"
+    static constexpr int FirstItem = Item::InstallPath;
+    static constexpr int LastItem = Item::DesktopPath;
 
 private:
     std::string Derive(int item);
@@ -29,7 +31,7 @@ private:
     std::string m_cache[LastItem - FirstItem + 1];
 };
 
-// Optional component files (items 40..48): the toolchain programs, manuals, help files and the translation
+// Optional component files (Item::AnalyzerExtension..Item::ParlexExtension): the toolchain programs, manuals, help files and the translation
 // tool. A component is installed exactly when GetFile gives a non-empty path.
 class TVelmoExtension {
 public:
@@ -39,12 +41,12 @@ public:
     TVelmoExtension(const TVelmoExtension&) = delete;
     TVelmoExtension& operator=(const TVelmoExtension&) = delete;
 
-    // Item 40..48: the existing file, empty when the component is missing. 40 ftnchek, 41 gfortran and
-    // 42 gdb are looked for in "Bin Path" first, then on PATH.
+    // Item::AnalyzerExtension..Item::ParlexExtension: the existing file, empty when the component is
+    // missing. ftnchek, gfortran and gdb are looked for in "Bin Path" first, then on PATH.
     std::string GetFile(int item);
 
-    static constexpr int FirstItem = 40;  // "Analyzer Extension"
-    static constexpr int LastItem = 48;   // "Parlex Extension"
+    static constexpr int FirstItem = Item::AnalyzerExtension;
+    static constexpr int LastItem = Item::ParlexExtension;
 
 private:
     std::string Derive(int item);
@@ -54,7 +56,7 @@ private:
     std::string m_cache[LastItem - FirstItem + 1];
 };
 
-// The command-line format texts of the analyser, compiler and debugger (items 34..36, section "Advanced").
+// The command-line format texts of the analyser, compiler and debugger (Item::AnalyzerFormat..Item::DebuggerFormat, section "Advanced").
 class TVelmoFormat {
 public:
     explicit TVelmoFormat(TDefaultConfig& store);
@@ -62,11 +64,11 @@ public:
     TVelmoFormat(const TVelmoFormat&) = delete;
     TVelmoFormat& operator=(const TVelmoFormat&) = delete;
 
-    // Item 34..36: the cached text, read again from the store while it is empty.
+    // Item::AnalyzerFormat..Item::DebuggerFormat: the cached text, read again from the store while it is empty.
     std::string GetFormat(int item);
 
-    static constexpr int FirstItem = 34;  // "Analyzer Format"
-    static constexpr int LastItem = 36;   // "Debugger Format"
+    static constexpr int FirstItem = Item::AnalyzerFormat;
+    static constexpr int LastItem = Item::DebuggerFormat;
 
 private:
     TDefaultConfig& m_store;

@@ -1,58 +1,59 @@
 #include "editor/EditorOptions.h"
 
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/SettingEncodings.h"
 
 TEditorOptions TEditorOptions::Read(TDefaultConfig& c)
 {
     TEditorOptions o;
-    o.AnsiText = c.ValueBool(23);
-    o.MergeStatusbar = c.ValueBool(29);
-    o.SyntaxHighlight = c.ValueBool(60);
-    o.AltSetsColumnMode = c.ValueBool(61);
-    o.WantTabs = c.ValueBool(62);
-    o.TabsToSpaces = c.ValueBool(63);
-    o.SmartTabs = c.ValueBool(64);
-    o.SmartTabDelete = c.ValueBool(65);
-    o.ShowScrollHint = c.ValueBool(66);
-    o.ScrollHintFollowsMouse = c.ValueBool(67);
-    o.DisableScrollArrows = c.ValueBool(68);
-    o.HalfPageScroll = c.ValueBool(69);
-    o.ShowSpecialChars = c.ValueBool(70);
-    o.NoCaret = c.ValueBool(71);
-    o.NoSelection = c.ValueBool(72);
-    o.AutoIndent = c.ValueBool(73);
-    o.GroupUndo = c.ValueBool(74);
-    o.DragDropEditing = c.ValueBool(75);
-    o.TrimTrailingSpaces = c.ValueBool(76);
-    o.InsertMode = c.ValueBool(77);
-    o.HideSelection = c.ValueBool(78);
-    o.EnhanceHomeKey = c.ValueBool(79);
-    o.HideScrollbarsAsNecessary = c.ValueBool(80);
-    o.ScrollByOneLess = c.ValueBool(81);
-    o.ScrollPastEof = c.ValueBool(82);
-    o.ScrollPastEol = c.ValueBool(83);
-    o.MaintainCaretColumn = c.ValueBool(84);
-    o.RightMouseMovesCursor = c.ValueBool(85);
-    o.UndoLimit = c.ValueInt(88);
-    o.TabWidth = c.ValueInt(89);
-    o.GutterVisible = c.ValueBool(90);
-    o.GutterAutosize = c.ValueBool(91);
-    o.GutterLineNumbers = c.ValueBool(92);
-    o.GutterStartAtZero = c.ValueBool(93);
-    o.UseGutterFont = c.ValueBool(94);
-    o.GutterFont = c.ValueString(95);
-    o.GutterLeadingZeros = c.ValueBool(96);
-    const std::string guides = c.ValueString(100);
-    if (c.ValueBool(97) && !guides.empty())
+    o.AnsiText = c.ValueBool(Item::ANSIText);
+    o.MergeStatusbar = c.ValueBool(Item::MergeStatusbar);
+    o.SyntaxHighlight = c.ValueBool(Item::SyntaxHighlight);
+    o.AltSetsColumnMode = c.ValueBool(Item::AltSetsColumnMode);
+    o.WantTabs = c.ValueBool(Item::WantTabs);
+    o.TabsToSpaces = c.ValueBool(Item::TabsToSpaces);
+    o.SmartTabs = c.ValueBool(Item::SmartTabs);
+    o.SmartTabDelete = c.ValueBool(Item::SmartTabDelete);
+    o.ShowScrollHint = c.ValueBool(Item::ShowScrollHint);
+    o.ScrollHintFollowsMouse = c.ValueBool(Item::ScrollHintFollowsMouse);
+    o.DisableScrollArrows = c.ValueBool(Item::DisableScrollArrows);
+    o.HalfPageScroll = c.ValueBool(Item::HalfPageScroll);
+    o.ShowSpecialChars = c.ValueBool(Item::ShowSpecialChars);
+    o.NoCaret = c.ValueBool(Item::NoCaret);
+    o.NoSelection = c.ValueBool(Item::NoSelection);
+    o.AutoIndent = c.ValueBool(Item::AutoIndent);
+    o.GroupUndo = c.ValueBool(Item::GroupUndo);
+    o.DragDropEditing = c.ValueBool(Item::DragAndDropEditing);
+    o.TrimTrailingSpaces = c.ValueBool(Item::TrimTrailingSpaces);
+    o.InsertMode = c.ValueBool(Item::InsertMode);
+    o.HideSelection = c.ValueBool(Item::HideSelection);
+    o.EnhanceHomeKey = c.ValueBool(Item::EnhanceHomeKey);
+    o.HideScrollbarsAsNecessary = c.ValueBool(Item::HideScrollbarsAsNecessary);
+    o.ScrollByOneLess = c.ValueBool(Item::ScrollByOneLess);
+    o.ScrollPastEof = c.ValueBool(Item::ScrollPastEndOfFile);
+    o.ScrollPastEol = c.ValueBool(Item::ScrollPastEndOfLine);
+    o.MaintainCaretColumn = c.ValueBool(Item::MaintainCaretColumn);
+    o.RightMouseMovesCursor = c.ValueBool(Item::RightMouseMovesCursor);
+    o.UndoLimit = c.ValueInt(Item::UndoLimit);
+    o.TabWidth = c.ValueInt(Item::TabStops);
+    o.GutterVisible = c.ValueBool(Item::GutterVisible);
+    o.GutterAutosize = c.ValueBool(Item::GutterAutosize);
+    o.GutterLineNumbers = c.ValueBool(Item::GutterShowLineNumbers);
+    o.GutterStartAtZero = c.ValueBool(Item::GutterStartAtZero);
+    o.UseGutterFont = c.ValueBool(Item::UseGutterFont);
+    o.GutterFont = c.ValueString(Item::GutterFont);
+    o.GutterLeadingZeros = c.ValueBool(Item::GutterShowLeadingZeros);
+    const std::string guides = c.ValueString(Item::VerticalLineColumn);
+    if (c.ValueBool(Item::ShowVerticalLine) && !guides.empty())
         TextToGuides(o.Guides, guides);
-    o.GuideColor = c.ValueInt(98);
-    o.GutterWidth = c.ValueInt(99);
-    o.InsertCaret = c.ValueInt(101);
-    o.OverwriteCaret = c.ValueInt(102);
-    o.FontName = c.ValueString(103);
-    o.FontSize = c.ValueInt(104);
-    o.HighlightActiveLine = c.ValueBool(105);
-    o.ActiveLineColor = c.ValueInt(106);
+    o.GuideColor = c.ValueInt(Item::VerticalLineColor);
+    o.GutterWidth = c.ValueInt(Item::GutterWidth);
+    o.InsertCaret = c.ValueInt(Item::InsertCaret);
+    o.OverwriteCaret = c.ValueInt(Item::OverwriteCaret);
+    o.FontName = c.ValueString(Item::Font);
+    o.FontSize = c.ValueInt(Item::FontSize);
+    o.HighlightActiveLine = c.ValueBool(Item::HighlightActiveLine);
+    o.ActiveLineColor = c.ValueInt(Item::ActiveLineColor);
     return o;
 }

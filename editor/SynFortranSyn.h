@@ -1,4 +1,5 @@
 #pragma once
+#include "config/Items.h"
 #include "editor/SynHighlighterAttributes.h"
 
 #include <array>
@@ -88,7 +89,7 @@ public:
     TSynHighlighterAttributes SpaceAttri{"Space", "Space", 0};
     TSynHighlighterAttributes StringAttri{"String", "String", 0};
     TSynHighlighterAttributes SymbolAttri{"Symbol", "Symbol", 0};
-    static constexpr int FirstAttributeItem = 165;  // items 165..171, in the order above
+    static constexpr int FirstAttributeItem = Item::HighlightComment;  // one item each, in the order above
     std::array<TSynHighlighterAttributes*, 7> Attributes();
 
     // Reads the attributes from the settings items; the store-less form uses IniConfig when it exists

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "config/IniTextForm.h"
+#include "config/Items.h"
 
 #include <cstdint>
 #include <cmath>
@@ -55,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cfg.WriteStored(item, list);
     }
     NoHeader header;
-    cfg.ReadStored(145, header);
-    cfg.WriteStored(152, header);
+    cfg.ReadStored(Item::PrintHeaderText, header);
+    cfg.WriteStored(Item::PrintFooterText, header);
     for (const auto& s : cfg.File().Sections())
         for (const auto& e : s.Entries) {
             (void)initext::ParseInt(e.Value);

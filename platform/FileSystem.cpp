@@ -141,13 +141,29 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing)
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing, size_t maxBytes)
 {
     std::string out;
-    if (!ReadFilePieces(
-            path, [&out](const char* data, size_t size) { out.append(data, size); }, error, missing,
-            [&out](size_t size) { out.reserve(size); }))
+    bool tooLarge = false;
+    auto keep = [&](const char* data, size_t size) {
+        if (tooLarge || size > maxBytes - out.size())
+            tooLarge = true;
+        else
+            out.append(data, size);
+    };
+    auto reserve = [&](size_t size) {
+        if (size > maxBytes)
+            tooLarge = true;
+        else
+            out.reserve(size);
+    };
+    if (!ReadFilePieces(path, keep, error, missing, reserve))
         return false;
+    if (tooLarge) {
+        if (error)
+            *error = ErrnoText(EFBIG) + " (over " + std::to_string(maxBytes >> 20) + " MiB)";
+        return false;
+    }
     bytes.swap(out);
     return true;
 }

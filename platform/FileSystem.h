@@ -20,9 +20,10 @@ std::string ChangeExtension(const std::string& path, const std::string& ext);  /
 std::string AbsolutePath(const std::string& path);      // against the current folder; no link resolution
 std::string IncludeTrailingSeparator(const std::string& path);  // "" stays ""
 
-// Reads a whole file. False with a readable reason in *error (errno text) when it cannot be read;
-// *missing tells that the file simply does not exist.
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr, bool* missing = nullptr);
+// Reads a whole file. False with a readable reason in *error (errno text) when it cannot be read or is
+// larger than maxBytes; *missing tells that the file simply does not exist.
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr, bool* missing = nullptr,
+              size_t maxBytes = static_cast<size_t>(-1));
 // The same, handing the bytes over in order in pieces of at most 64 KiB, so that a large file needs no
 // buffer of its own size. sizeHint (when given) first gets the size on disk, 0 when unknown; the file may
 // still grow or shrink while it is read.

@@ -21,6 +21,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options, i
     setup.grouping = options.newProcessGroup ? Grouping::NewGroup : Grouping::Inherit;
     setup.terminal = options.terminal;
     setup.inherit = options.inherit;
+    setup.placed = options.placed;
     setup.workingFolder = options.workingFolder;
     setup.environment = options.environment;
     ForkedChild child = ForkExec(argv[0], argv, setup);

@@ -3,6 +3,7 @@
 // wrapper needs), with an argument vector, never through a shell; and waiting for them through
 // a process descriptor, so that a child's end can be polled together with pipes and stop signals.
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace proc {
 struct SpawnOptions {
     // Descriptors that the child keeps under their own numbers; every other one from 3 up is closed.
     std::vector<int> inherit;
+    // {descriptor, number}: the child gets the descriptor under that number (see ChildSetup::placed).
+    std::vector<std::pair<int, int>> placed;
     // When >= 0: the child leads a new session with this terminal as its controlling terminal and as its
     // standard input, output and error.
     int terminal = -1;

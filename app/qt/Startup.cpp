@@ -7,15 +7,17 @@
 #include "app/qt/SingleInstance.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,18 +27,6 @@ std::function<bool(const std::string&)> LoadLanguageFile;
 std::function<void()> ApplyLoadedLanguage;
 
 namespace {
-
-constexpr int itemLanguageFile = 19;
-constexpr int itemNewSource = 21;
-constexpr int itemShowSplash = 25;
-constexpr int itemBinFiles = 58;
-constexpr int itemLibFiles = 59;
-constexpr int itemAssociate = 162;
-constexpr int itemFileMissing = 163;
-constexpr int pathInstall = 49;
-constexpr int pathBin = 51;
-constexpr int pathLib = 52;
-constexpr int pathTemp = 53;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -128,16 +118,24 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     VelmoPath = new TVelmoPath(*IniConfig, m_settings.ExecutableFolder);
     VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
     VelmoFormat = new TVelmoFormat(*IniConfig);
+    if (!IniConfig->LoadError().empty()) {
+        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotRead, {IniConfig->FileName(), IniConfig->LoadError()})),
+                       msg::Warning, msg::Bit(msg::OK));
+        if (terminationRequested) {
+            exitCode = Shutdown();
+            return false;
+        }
+    }
 
     // 5. Language: a file that no longer exists is forgotten and the built-in English texts stay.
-    m_languageFile = IniConfig->ValueString(itemLanguageFile);
+    m_languageFile = IniConfig->ValueString(Item::LanguageFile);
     if (m_languageFile.empty() || !fsys::FileExists(m_languageFile))
         m_languageFile.clear();
     else if (LoadLanguageFile && !LoadLanguageFile(m_languageFile))
         m_languageFile.clear();
 
     // 6. Splash.
-    if (IniConfig->ValueBool(itemShowSplash) && CreateSplashWindow) {
+    if (IniConfig->ValueBool(Item::ShowSplashScreen) && CreateSplashWindow) {
         SplashWindow = CreateSplashWindow();
         if (SplashWindow) {
             SplashWindow->SetStatus(QString());
@@ -174,8 +172,8 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     // command line, so they too keep the new empty source away.
     OpenCommandLine(files + std::exchange(m_pendingOpen, {}));
 
-    // 16.-18.
-    frmMain->show();
+    // 16.-18. The desktop manager shows the window at the desktop's placement.
+    frmMain->DesktopManager()->ShowMainWindow();
     RestoreCursor();
     QCoreApplication::processEvents();
     EndFormUpdate(frmMain);
@@ -184,7 +182,7 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
 
 void TStartup::OpenCommandLine(const QStringList& files)
 {
-    const bool newSource = IniConfig->ValueBool(itemNewSource);
+    const bool newSource = IniConfig->ValueBool(Item::StartWithNewSourceFile);
     if (files.isEmpty()) {
         if (newSource)
             frmMain->NewSource();
@@ -196,7 +194,7 @@ void TStartup::OpenCommandLine(const QStringList& files)
 
 void TStartup::OfferAssociation()
 {
-    if (!IniConfig->ValueBool(itemAssociate) || IsAssociated(".f", starttext::FileClass))
+    if (!IniConfig->ValueBool(Item::AskAssociateFiles) || IsAssociated(".f", starttext::FileClass))
         return;
     bool show = true;
     const std::string title = starttext::ApplicationTitle;
@@ -205,16 +203,16 @@ void TStartup::OfferAssociation()
     if (answer == msg::mrYes)
         Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true, 1, starttext::DdeService,
                   starttext::DdeTopic, FormatText(StringTable[strSourceFileDescription], {title}));
-    IniConfig->WriteValue(itemAssociate, SettingValue(show));
+    IniConfig->WriteValue(Item::AskAssociateFiles, SettingValue(show));
 }
 
 bool TStartup::CheckComponents()
 {
     StringList binFiles, libFiles;
-    IniConfig->ReadStrings(itemBinFiles, binFiles);
-    IniConfig->ReadStrings(itemLibFiles, libFiles);
+    IniConfig->ReadStrings(Item::InstallBinFiles, binFiles);
+    IniConfig->ReadStrings(Item::InstallLibFiles, libFiles);
     bool goOn = true;
-    bool report = IniConfig->ValueBool(itemFileMissing);
+    bool report = IniConfig->ValueBool(Item::AskInstallFileMissing);
 
     // Checks one list; false when the whole check has ended.
     auto check = [&](const StringList& names, int folderItem) {
@@ -234,17 +232,17 @@ bool TStartup::CheckComponents()
         }
         return true;
     };
-    if (report && check(libFiles, pathLib))
-        check(binFiles, pathBin);
+    if (report && check(libFiles, Item::LibPath))
+        check(binFiles, Item::BinPath);
 
-    IniConfig->WriteStrings(itemBinFiles, binFiles);
-    IniConfig->WriteStrings(itemLibFiles, libFiles);
-    IniConfig->WriteValue(itemFileMissing, SettingValue(report));
+    IniConfig->WriteStrings(Item::InstallBinFiles, binFiles);
+    IniConfig->WriteStrings(Item::InstallLibFiles, libFiles);
+    IniConfig->WriteValue(Item::AskInstallFileMissing, SettingValue(report));
 
     // GetPath gives nothing when none of its folders exists (TMP, TEMP, TMPDIR, the installation's Tmp/):
     // then make the last of them, so that the build has a temporary folder.
-    if (VelmoPath->GetPath(pathTemp).empty()) {
-        const std::string install = VelmoPath->GetPath(pathInstall);
+    if (VelmoPath->GetPath(Item::TempPath).empty()) {
+        const std::string install = VelmoPath->GetPath(Item::InstallPath);
         if (!install.empty())
             fsys::CreateDirectories(fsys::IncludeTrailingSeparator(install) + "Tmp/");
     }
@@ -266,10 +264,16 @@ int TStartup::Shutdown()
     delete frmMain;
     frmMain = nullptr;
 
+    // A file that could not be read was reported at start and is left alone; after a termination signal
+    // nobody may be there to answer a box.
     std::string error;
-    if (!IniConfig->Flush(&error))
-        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error})), msg::Error,
-                       msg::Bit(msg::OK));
+    if (!IniConfig->Flush(&error) && IniConfig->LoadError().empty()) {
+        const std::string text = FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error});
+        if (terminationRequested)
+            std::fprintf(stderr, "velmo: %s\n", text.c_str());
+        else
+            ShowMessageBox(Q(text), msg::Error, msg::Bit(msg::OK));
+    }
     delete IniConfig;
     IniConfig = nullptr;
 

@@ -36,7 +36,7 @@ public:
     void OfferAssociation();
     bool CheckComponents();  // false: stop
 
-    // The language file of item 19 when it names an existing file; empty otherwise.
+    // The language file of Item::LanguageFile when it names an existing file; empty otherwise.
     const std::string& LanguageFile() const { return m_languageFile; }
     bool MainWindowCreated() const { return m_mainCreated; }
 

@@ -196,6 +196,12 @@ TDockSite* CurrentDockSite(const QWidget* panel)
     return named && named->Kind() == TDockSite::Custom ? named : nullptr;
 }
 
+void SetDockOrder(QWidget* panel, int row, int position)
+{
+    panel->setProperty(kRowProp, row);
+    panel->setProperty(kPosProp, position);
+}
+
 void DockPanelInto(QWidget* panel, TDockSite* site)
 {
     QMainWindow* owner = OwnerOf(panel);

@@ -54,6 +54,10 @@ TDockSite* CurrentDockSite(const QWidget* panel);
 std::string DockPanelToText(const QWidget* panel);
 void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner);
 
+// The design order of a panel within its dock (as a dock state's row and position fields set it), for
+// panels whose stored state leaves those fields empty.
+void SetDockOrder(QWidget* panel, int row, int position);
+
 // Moves panel into site (or floats it with nullptr), keeping the site's rows in order.
 void DockPanelInto(QWidget* panel, TDockSite* site);
 

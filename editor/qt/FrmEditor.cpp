@@ -2,6 +2,7 @@
 
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/SettingEncodings.h"
 #include "config/qt/SettingColors.h"
 #include "editor/EditorOptions.h"
@@ -490,7 +491,7 @@ void TfrmEditor::MarkErrorLine(int line)
         return;
     m_errorLines.push_back(line);
     TAttributeSpec attribute;
-    TextToAttribute(attribute, IniConfig ? IniConfig->ValueString(172) : std::string());
+    TextToAttribute(attribute, IniConfig ? IniConfig->ValueString(Item::HighlightErrorLine) : std::string());
     const QColor fg = attribute.Foreground == clNone ? QColor(Qt::white) : ColorToQColor(attribute.Foreground);
     const QColor bg = attribute.Background == clNone ? QColor(0x80, 0, 0) : ColorToQColor(attribute.Background);
     for (int i = 0; i < m_tabEditor->count(); ++i)

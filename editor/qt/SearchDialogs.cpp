@@ -2,6 +2,7 @@
 
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/qt/WindowSettings.h"
 #include "editor/qt/EditorTexts.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -152,33 +153,40 @@ void TfrmFind::Build(bool replace)
     outer->addWidget(m_buttons);
 }
 
+const TfrmFind::TSettingItems TfrmFind::FindItems{Item::HistoryFind,     Item::FindCaseSensitive,
+                                                   Item::FindWholeWordsOnly, Item::FindDirection,
+                                                   Item::FindScope,       Item::FindOrigin};
+const TfrmFind::TSettingItems TfrmFind::ReplaceItems{Item::HistoryReplaceFind,   Item::ReplaceCaseSensitive,
+                                                      Item::ReplaceWholeWordsOnly, Item::ReplaceDirection,
+                                                      Item::ReplaceScope,         Item::ReplaceOrigin};
+
 void TfrmFind::LoadSettings()
 {
-    LoadHistory(cbxFind, m_historyItem);
+    LoadHistory(cbxFind, m_items->History);
     if (!IniConfig)
         return;
-    chkCase->setChecked(IniConfig->ValueBool(m_caseItem));
-    chkWords->setChecked(IniConfig->ValueBool(m_caseItem + 1));
-    (IniConfig->ValueInt(m_firstRadioItem) == 1 ? rdbBackward : rdbForward)->setChecked(true);
-    (IniConfig->ValueInt(m_firstRadioItem + 1) == 1 ? rdbSelectedText : rdbGlobal)->setChecked(true);
-    (IniConfig->ValueInt(m_firstRadioItem + 2) == 1 ? rdbEntireScope : rdbFromCursor)->setChecked(true);
+    chkCase->setChecked(IniConfig->ValueBool(m_items->CaseSensitive));
+    chkWords->setChecked(IniConfig->ValueBool(m_items->WholeWords));
+    (IniConfig->ValueInt(m_items->Direction) == 1 ? rdbBackward : rdbForward)->setChecked(true);
+    (IniConfig->ValueInt(m_items->Scope) == 1 ? rdbSelectedText : rdbGlobal)->setChecked(true);
+    (IniConfig->ValueInt(m_items->Origin) == 1 ? rdbEntireScope : rdbFromCursor)->setChecked(true);
 }
 
 void TfrmFind::StoreSettings()
 {
     if (!IniConfig)
         return;
-    IniConfig->WriteStored(m_historyItem, Items(cbxFind));
-    IniConfig->WriteValue(m_caseItem, SettingValue(chkCase->isChecked()));
-    IniConfig->WriteValue(m_caseItem + 1, SettingValue(chkWords->isChecked()));
-    IniConfig->WriteValue(m_firstRadioItem, SettingValue(int32_t(rdbBackward->isChecked())));
-    IniConfig->WriteValue(m_firstRadioItem + 1, SettingValue(int32_t(rdbSelectedText->isChecked())));
-    IniConfig->WriteValue(m_firstRadioItem + 2, SettingValue(int32_t(rdbEntireScope->isChecked())));
+    IniConfig->WriteStored(m_items->History, Items(cbxFind));
+    IniConfig->WriteValue(m_items->CaseSensitive, SettingValue(chkCase->isChecked()));
+    IniConfig->WriteValue(m_items->WholeWords, SettingValue(chkWords->isChecked()));
+    IniConfig->WriteValue(m_items->Direction, SettingValue(int32_t(rdbBackward->isChecked())));
+    IniConfig->WriteValue(m_items->Scope, SettingValue(int32_t(rdbSelectedText->isChecked())));
+    IniConfig->WriteValue(m_items->Origin, SettingValue(int32_t(rdbEntireScope->isChecked())));
 }
 
 TfrmFind::~TfrmFind()
 {
-    if (m_historyItem == 180)
+    if (m_items == &FindItems)
         StoreSettings();
 }
 
@@ -213,9 +221,7 @@ void TfrmFind::showEvent(QShowEvent* event)
 
 TfrmReplace::TfrmReplace(QWidget* parent) : TfrmFind(parent, true)
 {
-    m_historyItem = 181;
-    m_caseItem = 197;
-    m_firstRadioItem = 200;
+    m_items = &ReplaceItems;
     auto* label = new QLabel("&Replace with:");
     cbxReplace = new QComboBox;
     cbxReplace->setEditable(true);
@@ -232,11 +238,11 @@ TfrmReplace::TfrmReplace(QWidget* parent) : TfrmFind(parent, true)
         accept();
     });
     LoadSettings();
-    LoadHistory(cbxReplace, 182);
+    LoadHistory(cbxReplace, Item::HistoryReplaceWith);
     if (cbxReplace->count() > 0)
         cbxReplace->setCurrentIndex(0);
     if (IniConfig)
-        chkPrompt->setChecked(IniConfig->ValueBool(199));
+        chkPrompt->setChecked(IniConfig->ValueBool(Item::ReplacePromptOnReplace));
     BindTranslation("");
     m_translation.Bind("Label:Replace", label);
     m_translation.Bind("ComboBox:Replace", cbxReplace);
@@ -250,8 +256,8 @@ TfrmReplace::~TfrmReplace()
 {
     StoreSettings();
     if (IniConfig) {
-        IniConfig->WriteStored(182, Items(cbxReplace));
-        IniConfig->WriteValue(199, SettingValue(chkPrompt->isChecked()));
+        IniConfig->WriteStored(Item::HistoryReplaceWith, Items(cbxReplace));
+        IniConfig->WriteValue(Item::ReplacePromptOnReplace, SettingValue(chkPrompt->isChecked()));
     }
 }
 
@@ -295,7 +301,7 @@ TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : TfrmDialogBase(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &TfrmGoTo::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    LoadHistory(cbxGoTo, 179);
+    LoadHistory(cbxGoTo, Item::HistoryLineNumbers);
     cbxGoTo->setCurrentText(QString::number(currentLine));
     m_translation.Bind("", this);
     m_translation.Bind("Label:Goto", label);
@@ -317,7 +323,7 @@ void TfrmGoTo::accept()
     m_target = n;
     PushComboHistory(cbxGoTo);
     if (IniConfig)
-        IniConfig->WriteStored(179, Items(cbxGoTo));
+        IniConfig->WriteStored(Item::HistoryLineNumbers, Items(cbxGoTo));
     QDialog::accept();
 }
 

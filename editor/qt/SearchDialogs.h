@@ -42,7 +42,12 @@ protected:
     void Build(bool replace);
     void LoadSettings();
     void StoreSettings();
-    int m_historyItem = 180, m_caseItem = 192, m_firstRadioItem = 194;
+    // Where the dialog keeps its history and options: the find dialog and the replace dialog have a set each.
+    struct TSettingItems {
+        int History, CaseSensitive, WholeWords, Direction, Scope, Origin;
+    };
+    static const TSettingItems FindItems, ReplaceItems;
+    const TSettingItems* m_items = &FindItems;
     class QGridLayout* m_grid = nullptr;
     class QDialogButtonBox* m_buttons = nullptr;
 };

@@ -96,7 +96,7 @@ public:
 
     void ApplyOptions(const TEditorOptions& options, QsciLexer* lexer);
 
-    // Undoes one step unless the undo limit (item 88) has been reached.
+    // Undoes one step unless the undo limit (Item::UndoLimit) has been reached.
     void undo() override;
     // The steps that can still be undone within the undo limit.
     int UndoDepth() const { return m_undoDepth; }

@@ -3,6 +3,7 @@
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
@@ -11,14 +12,10 @@
 
 namespace {
 
-constexpr int itemLanguageFile = 19;
-constexpr int itemInstallPath = 49;
-constexpr int itemLanguagePath = 50;
-
 void StoreLanguageFile(const std::string& file)
 {
     if (IniConfig)
-        IniConfig->WriteValue(itemLanguageFile, SettingValue(file));
+        IniConfig->WriteValue(Item::LanguageFile, SettingValue(file));
 }
 
 void ReportProblems(QWidget* parent, const QStringList& problems)
@@ -94,7 +91,7 @@ void RunProgramLanguage(QWidget* parent)
 {
     std::vector<std::string> folders;
     if (VelmoPath)
-        folders = {VelmoPath->GetPath(itemInstallPath), VelmoPath->GetPath(itemLanguagePath)};
+        folders = {VelmoPath->GetPath(Item::InstallPath), VelmoPath->GetPath(Item::LanguagePath)};
     RunProgramLanguage(parent, folders);
 }
 

@@ -12,7 +12,7 @@ class TfrmLingo;
 // shows the selector modally and switches the language on OK. Afterwards the string table holds the texts
 // of the language in use; a preview never outlives the dialog.
 void RunProgramLanguage(QWidget* parent, const std::vector<std::string>& folders);
-// The same with the installation folder (item 49) and then the language folder (item 50).
+// The same with the installation folder and then the language folder.
 void RunProgramLanguage(QWidget* parent);
 
 // The same in steps, so that the dialog can be driven without a modal loop.
@@ -46,5 +46,5 @@ void HandOverMessageBoxTexts();
 // Puts a loaded language's strings into the string table and hands the message box texts over.
 void ApplyLanguageStrings();
 
-// Plugs the language into start-up: loading item 19's file and applying it after the splash.
+// Plugs the language into start-up: loading the file of Item::LanguageFile and applying it after the splash.
 void InstallLanguageHooks();

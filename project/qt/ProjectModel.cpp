@@ -1,6 +1,7 @@
 #include "project/qt/ProjectModel.h"
 
 #include "app/ShellUtils.h"
+#include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/FrmEditor.h"
@@ -30,7 +31,7 @@ void Fire(const F& handler, Args&&... args)
         handler(std::forward<Args>(args)...);
 }
 
-bool CreateBackups() { return IniConfig ? IniConfig->ValueBool(31) : true; }
+bool CreateBackups() { return IniConfig ? IniConfig->ValueBool(Item::CreateBackupFile) : true; }
 
 // A backup copy is made on a best-effort basis: its failure must not stop the save itself.
 void MakeBackup(const std::string& target)
@@ -65,7 +66,7 @@ struct TRedrawLock {
 
 std::string TemporaryCopyFolder()
 {
-    std::string folder = VelmoPath ? VelmoPath->GetPath(53) : std::string();
+    std::string folder = VelmoPath ? VelmoPath->GetPath(Item::TempPath) : std::string();
     if (folder.empty())
         folder = TempFolder();
     folder = fsys::IncludeTrailingSeparator(folder);
@@ -183,7 +184,7 @@ void TCustomSource::Open(bool activate)
         if (m_project && m_project->EditorWindow()) {
             m_editorWindow = m_project->EditorWindow();
         } else {
-            const bool maximized = IniConfig ? IniConfig->ValueBool(20) : true;
+            const bool maximized = IniConfig ? IniConfig->ValueBool(Item::NewWindowMaximized) : true;
             TfrmEditor* window;
             {
                 TRedrawLock lock;
@@ -245,7 +246,7 @@ void TCustomSource::MoveToWindow(const TTabDrag* drag, TfrmEditor* target)
     TfrmEditor* old = m_editorWindow;
     TfrmEditor* window = (drag && drag->DropIndex >= 0 && target) ? target : nullptr;
     if (!window)
-        window = new TfrmEditor(true, IniConfig ? IniConfig->ValueBool(20) : true);
+        window = new TfrmEditor(true, IniConfig ? IniConfig->ValueBool(Item::NewWindowMaximized) : true);
     if (window == old)
         return;
     TStreakSynEdit* control = m_editorControl;

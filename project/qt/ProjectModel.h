@@ -232,6 +232,6 @@ extern TProjectManager* ProjectManager;
 // Set while one command closes several entries: the close question then offers No to All.
 extern bool ClosingSeveral;
 
-// Reads the configuration store's "Temp Path" (item 53) for temporary copies; a private folder of the
+// Reads the configuration store's "Temp Path" for temporary copies; a private folder of the
 // user's own when it names a folder that others can write.
 std::string TemporaryCopyFolder();

@@ -1,6 +1,7 @@
 // Editor windows, their pages and the search commands, on real files.
 #include "EditorTestHost.h"
 #include "app/qt/MessageBoxes.h"
+#include "config/Items.h"
 #include "editor/qt/FortranLexer.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
@@ -79,11 +80,11 @@ private Q_SLOTS:
         QCOMPARE(page->StreaksColor(), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(page->Streaks().At(1).DisplayName(), QString("Column = 6"));
         QCOMPARE(page->edgeMode(), QsciScintilla::EdgeMultipleLines);
-        IniConfig->WriteValue(97, SettingValue(false));
+        IniConfig->WriteValue(Item::ShowVerticalLine, SettingValue(false));
         s->EditorWindow()->ApplyEditorSettings(page);
         QCOMPARE(page->Streaks().Count(), 0);
-        IniConfig->WriteValue(97, SettingValue(true));
-        IniConfig->WriteValue(100, SettingValue(std::string("")));
+        IniConfig->WriteValue(Item::ShowVerticalLine, SettingValue(true));
+        IniConfig->WriteValue(Item::VerticalLineColumn, SettingValue(std::string("")));
         s->EditorWindow()->ApplyEditorSettings(page);
         QCOMPARE(page->Streaks().Count(), 0);
     }
@@ -127,14 +128,14 @@ private Q_SLOTS:
         }
         // Insert mode off: typing overwrites.
         fresh();
-        IniConfig->WriteValue(77, SettingValue(false));
+        IniConfig->WriteValue(Item::InsertMode, SettingValue(false));
         TCustomSource* s = OpenText("o.f", "abc\n");
         QTest::keyClicks(s->EditorControl(), "X");
         QCOMPARE(s->EditorControl()->text(), QString("Xbc\n"));
         QCOMPARE(s->EditorControl()->CustomCaret(), 0);  // the overwrite block is the control's own
         // Caret shapes the control lacks are drawn by the page.
         fresh();
-        IniConfig->WriteValue(101, SettingValue(int32_t(2)));
+        IniConfig->WriteValue(Item::InsertCaret, SettingValue(int32_t(2)));
         s = OpenText("c.f", "abc\n");
         QCOMPARE(s->EditorControl()->CustomCaret(), 2);
         s->EditorControl()->SetInsertMode(false);
@@ -180,7 +181,7 @@ private Q_SLOTS:
                 IniConfig->WriteValue(r.item, SettingValue(false));
         }
         // Without "Want tabs" Tab leaves the page and inserts nothing.
-        IniConfig->WriteValue(62, SettingValue(false));
+        IniConfig->WriteValue(Item::WantTabs, SettingValue(false));
         s->EditorWindow()->ApplyEditorSettings(page);
         const QString before = page->text();
         QTest::keyClick(page, Qt::Key_Tab);
@@ -219,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS)), 5);
         // Without item 61 neither Alt nor Ctrl makes a block. (A press inside a selection would drag it:
         // a click elsewhere clears it first.)
-        IniConfig->WriteValue(61, SettingValue(false));
+        IniConfig->WriteValue(Item::AltSetsColumnMode, SettingValue(false));
         s->EditorWindow()->ApplyEditorSettings(page);
         for (Qt::KeyboardModifier mod : {Qt::AltModifier, Qt::ControlModifier}) {
             send(QEvent::MouseButtonPress, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
@@ -238,7 +239,7 @@ private Q_SLOTS:
         TStreakSynEdit* page = s->EditorControl();
         QApplication::processEvents();
         QVERIFY(page->verticalScrollBar()->isVisible());
-        IniConfig->WriteValue(80, SettingValue(true));
+        IniConfig->WriteValue(Item::HideScrollbarsAsNecessary, SettingValue(true));
         s->EditorWindow()->ApplyEditorSettings(page);
         QApplication::processEvents();
         QVERIFY(!page->verticalScrollBar()->isVisible());
@@ -246,7 +247,7 @@ private Q_SLOTS:
 
     void undoStopsAtTheLimit()
     {
-        IniConfig->WriteValue(88, SettingValue(int32_t(2)));
+        IniConfig->WriteValue(Item::UndoLimit, SettingValue(int32_t(2)));
         TCustomSource* s = OpenText("u.f", "\n\n\n");
         TStreakSynEdit* page = s->EditorControl();
         for (int line = 1; line <= 3; ++line) {
@@ -294,7 +295,7 @@ private Q_SLOTS:
         QFETCH(bool, inputMethod);
         QFETCH(QString, typed);
         QFETCH(QByteArray, saved);
-        IniConfig->WriteValue(23, SettingValue(ansi));
+        IniConfig->WriteValue(Item::ANSIText, SettingValue(ansi));
         TCustomSource* s = OpenText("t.f", "");
         if (inputMethod) {
             QInputMethodEvent commit;
@@ -314,8 +315,8 @@ private Q_SLOTS:
         TStreakSynEdit* page = s->EditorControl();
         QVERIFY(page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
         QVERIFY(qobject_cast<TFortranLexer*>(page->lexer()));
-        IniConfig->WriteValue(105, SettingValue(false));
-        IniConfig->WriteValue(60, SettingValue(false));
+        IniConfig->WriteValue(Item::HighlightActiveLine, SettingValue(false));
+        IniConfig->WriteValue(Item::SyntaxHighlight, SettingValue(false));
         s->EditorWindow()->ApplyEditorSettings(page);
         QVERIFY(!page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
         QCOMPARE(page->lexer(), nullptr);
@@ -328,8 +329,8 @@ private Q_SLOTS:
             text += "x\n";
         TCustomSource* s = OpenText("g.f", text);
         TStreakSynEdit* page = s->EditorControl();
-        IniConfig->WriteValue(93, SettingValue(true));
-        IniConfig->WriteValue(96, SettingValue(true));
+        IniConfig->WriteValue(Item::GutterStartAtZero, SettingValue(true));
+        IniConfig->WriteValue(Item::GutterShowLeadingZeros, SettingValue(true));
         s->EditorWindow()->ApplyEditorSettings(page);
         QCOMPARE(page->marginType(0), QsciScintilla::MarginType(QsciScintillaBase::SC_MARGIN_RTEXT));
         QByteArray buf(8, '\0');
@@ -371,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(s->EditorControl()->text(11), QString("012345ab89\n"));
         // Item 29 false shows the window's own status bar.
         QVERIFY(!w->GetStatusbarVisible());
-        IniConfig->WriteValue(29, SettingValue(false));
+        IniConfig->WriteValue(Item::MergeStatusbar, SettingValue(false));
         w->ApplyEditorSettings(s->EditorControl());
         QVERIFY(w->GetStatusbarVisible());
     }
@@ -696,12 +697,12 @@ private Q_SLOTS:
         TfrmFind* unused = new TfrmFind;
         delete unused;
         owned.reset();  // the dialogs store their items
-        QCOMPARE(IniConfig->ValueInt(200), 1);
-        QCOMPARE(IniConfig->ValueInt(202), 1);
-        QCOMPARE(IniConfig->ValueInt(194), 0);
-        QCOMPARE(IniConfig->ValueInt(196), 0);
+        QCOMPARE(IniConfig->ValueInt(Item::ReplaceDirection), 1);
+        QCOMPARE(IniConfig->ValueInt(Item::ReplaceOrigin), 1);
+        QCOMPARE(IniConfig->ValueInt(Item::FindDirection), 0);
+        QCOMPARE(IniConfig->ValueInt(Item::FindOrigin), 0);
         StringList history;
-        IniConfig->ReadStored(182, history);
+        IniConfig->ReadStored(Item::HistoryReplaceWith, history);
         QCOMPARE(history, (StringList{"1", "0"}));
     }
 
@@ -756,7 +757,7 @@ private Q_SLOTS:
         go("", false);  // stays open on an empty text; closed by the helper
         QCOMPARE(page->CaretLine(), 7);
         StringList history;
-        IniConfig->ReadStored(179, history);
+        IniConfig->ReadStored(Item::HistoryLineNumbers, history);
         QCOMPARE(history, (StringList{"7", "12"}));
         // The window's close button: no move, nothing stored.
         WhenModal([](QWidget* w) {
@@ -765,7 +766,7 @@ private Q_SLOTS:
         });
         commands.GoTo(*page);
         QCOMPARE(page->CaretLine(), 7);
-        IniConfig->ReadStored(179, history);
+        IniConfig->ReadStored(Item::HistoryLineNumbers, history);
         QCOMPARE(history, (StringList{"7", "12"}));
         TfrmGoTo digits(1);
         QTest::keyClicks(digits.cbxGoTo->lineEdit(), "4a2");

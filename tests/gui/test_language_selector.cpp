@@ -2,6 +2,7 @@
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
         ActiveLanguage.Root.Clear();
         LanguageFileName.clear();
         ResetStringsToBuiltIn();
-        IniConfig->WriteValue(19, SettingValue(std::string()));
+        IniConfig->WriteValue(Item::LanguageFile, SettingValue(std::string()));
         qputenv("LC_ALL", "en_US.UTF-8");
     }
 
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(StringTable[strSaveChanges], BuiltInString(strSaveChanges));
         QCOMPARE(StringTable[strDefault], BuiltInString(strDefault));
         QVERIFY(!ActiveLanguage.Loaded);
-        QCOMPARE(IniConfig->ValueString(19), std::string());
+        QCOMPARE(IniConfig->ValueString(Item::LanguageFile), std::string());
         QVERIFY(g_reported.isEmpty());
     }
 
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(InfoLabels[0], std::string("Autor: "));
         QVERIFY(ActiveLanguage.Loaded);
         QCOMPARE(LanguageFileName, Path("both.prlx"));
-        QCOMPARE(IniConfig->ValueString(19), Path("both.prlx"));
+        QCOMPARE(IniConfig->ValueString(Item::LanguageFile), Path("both.prlx"));
         TSampleWindow after;  // opened later: translated when created
         QCOMPARE(after.windowTitle(), QString("Localizar texto"));
 
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(!ActiveLanguage.Loaded);
         QCOMPARE(ActiveLanguage.Root.ChildCount(), size_t(0));
         QCOMPARE(LanguageFileName, std::string());
-        QCOMPARE(IniConfig->ValueString(19), std::string());
+        QCOMPARE(IniConfig->ValueString(Item::LanguageFile), std::string());
         QVERIFY(g_reported.isEmpty());
     }
 
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QString("Find Text"));
         QVERIFY(!ActiveLanguage.Loaded);
         QCOMPARE(LanguageFileName, std::string());
-        QCOMPARE(IniConfig->ValueString(19), std::string());
+        QCOMPARE(IniConfig->ValueString(Item::LanguageFile), std::string());
     }
 
     void startUpLoadsTheFileAndHandsTheTextsOn()

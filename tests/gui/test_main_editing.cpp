@@ -5,7 +5,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
 #include "project/qt/ProjectModel.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -43,7 +43,7 @@ private Q_SLOTS:
         settings.Config = IniConfig;
         MainThreadLoop loop;
         RecordingNotify notify;
-        TProcess process(&loop, &notify, &project->BuildProject(), 14, settings);
+        TProcess process(&loop, &notify, &project->BuildProject(), BuildSteps::Program, settings);
         bool ended = false;
         process.OnEnd = [&](TProcess&) { ended = true; };
         process.Resume();

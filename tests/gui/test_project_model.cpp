@@ -1,5 +1,6 @@
 // The project model with real files and real editor windows.
 #include "EditorTestHost.h"
+#include "config/Items.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "project/qt/FrmProjectSelector.h"
@@ -89,8 +90,8 @@ private Q_SLOTS:
         QVERIFY(!p->SourceAt(1)->EditorControl());
         QVERIFY(!p->ProjectSource()->GetModified());
         // The project overlay of the store reads and writes this project's file.
-        QCOMPARE(IniConfig->ValueBool(115), true);
-        IniConfig->WriteValue(114, SettingValue(false));
+        QCOMPARE(IniConfig->ValueBool(Item::FreeSourceFormat), true);
+        IniConfig->WriteValue(Item::DebugInformation, SettingValue(false));
         QVERIFY(p->ProjectSource()->GetModified());
         QVERIFY(p->ProjectSource()->SaveAs(""));
         const std::string text = ReadAll(dir + "demo.fpr");
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(Page(t)->text(), QString("typed\n"));
 
         // With backups off no backup appears.
-        IniConfig->WriteValue(31, SettingValue(false));
+        IniConfig->WriteValue(Item::CreateBackupFile, SettingValue(false));
         WriteAll(dir + "nob.f", "1\n");
         TCustomSource* u = ProjectManager->StandAloneProject()->AddSource(dir + "nob.f", true, true);
         SaveTo(u, "");
@@ -160,7 +161,7 @@ private Q_SLOTS:
     void everyByteSurvivesOpenAndSave()
     {
         QFETCH(bool, ansi);
-        IniConfig->WriteValue(23, SettingValue(ansi));
+        IniConfig->WriteValue(Item::ANSIText, SettingValue(ansi));
         std::string bytes = "C only CR\rline\r\nCRLF\nLF\n";
         for (int b = 0; b < 256; ++b)
             bytes += char(b);
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(dir + "copy.f"), bytes);
         QCOMPARE(s->FileName(), dir + "copy.f");
         // Switching the display code page keeps the bytes.
-        IniConfig->WriteValue(23, SettingValue(!ansi));
+        IniConfig->WriteValue(Item::ANSIText, SettingValue(!ansi));
         s->EditorWindow()->ApplyEditorSettings(Page(s));
         QVERIFY(!s->GetModified());
         SaveTo(s, dir + "copy2.f");
@@ -217,7 +218,7 @@ private Q_SLOTS:
     void openingIsNoEdit()
     {
         // Trailing blanks are trimmed from lines the user edits, never from what was read.
-        IniConfig->WriteValue(76, SettingValue(true));
+        IniConfig->WriteValue(Item::TrimTrailingSpaces, SettingValue(true));
         WriteAll(dir + "blanks.f", "      X = 1   \n      Y = 2   ");
         TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "blanks.f", true, true);
         Page(s)->setCursorPosition(1, 3);
@@ -232,7 +233,7 @@ private Q_SLOTS:
     void codePageSwitchIsNoEditInLinkedPages()
     {
         // The text converted for one page of a link group is no edit in the other page either.
-        IniConfig->WriteValue(76, SettingValue(true));
+        IniConfig->WriteValue(Item::TrimTrailingSpaces, SettingValue(true));
         const std::string bytes = "      X = 1   \n\xE9   \n";
         WriteAll(dir + "main.f", bytes);
         WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=main.f\n");
@@ -240,7 +241,7 @@ private Q_SLOTS:
         TSource* b = ProjectManager->OpenProject(dir + "demo.fpr")->SourceAt(0);
         Page(b)->setCursorPosition(1, 1);
         QCoreApplication::processEvents();
-        IniConfig->WriteValue(23, SettingValue(!IniConfig->ValueBool(23)));
+        IniConfig->WriteValue(Item::ANSIText, SettingValue(!IniConfig->ValueBool(Item::ANSIText)));
         a->EditorWindow()->ApplyEditorSettings(Page(a));
         b->EditorWindow()->ApplyEditorSettings(Page(b));
         QCoreApplication::processEvents();

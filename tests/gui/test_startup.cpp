@@ -4,8 +4,9 @@
 #include "app/qt/Startup.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
+#include "config/Items.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,10 +42,10 @@ public:
         Settings.ExecutableFolder = (m_root + "/inst").toStdString();
         Settings.SingleInstance = false;
         Edit([](TIniConfig& c) {
-            c.WriteValue(162, SettingValue(false));
-            c.WriteValue(25, SettingValue(false));
-            c.WriteStrings(58, {"missingbin"});
-            c.WriteStrings(59, {"present.o", "missing1.a", "missing2.a"});
+            c.WriteValue(Item::AskAssociateFiles, SettingValue(false));
+            c.WriteValue(Item::ShowSplashScreen, SettingValue(false));
+            c.WriteStrings(Item::InstallBinFiles, {"missingbin"});
+            c.WriteStrings(Item::InstallLibFiles, {"present.o", "missing1.a", "missing2.a"});
         });
         MessageBoxAnswerer = [this](QMessageBox& box) {
             Texts.push_back(box.text());
@@ -129,7 +130,7 @@ private Q_SLOTS:
         QFETCH(bool, goesOn);
         QFETCH(bool, reportAfter);
         TInstall install;
-        install.Edit([&](TIniConfig& c) { c.WriteValue(163, SettingValue(report)); });
+        install.Edit([&](TIniConfig& c) { c.WriteValue(Item::AskInstallFileMissing, SettingValue(report)); });
         install.Answers = answers;
         {
             TStartup startup(install.Settings);
@@ -152,9 +153,9 @@ private Q_SLOTS:
         for (Qt::CursorShape cursor : install.Cursors)
             QCOMPARE(cursor, Qt::WaitCursor);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(install.Value(163).AsBool(), reportAfter);
+        QCOMPARE(install.Value(Item::AskInstallFileMissing).AsBool(), reportAfter);
         StringList bins;
-        TIniConfig(install.Ini()).ReadStrings(58, bins);
+        TIniConfig(install.Ini()).ReadStrings(Item::InstallBinFiles, bins);
         QCOMPARE(bins, StringList{"missingbin"});
     }
 
@@ -195,8 +196,8 @@ private Q_SLOTS:
         TInstall install;
         QCOMPARE(::mkfifo(install.Path("work/pipe").toLocal8Bit().constData(), 0600), 0);
         install.Edit([&](TIniConfig& c) {
-            c.WriteValue(163, SettingValue(false));
-            c.WriteValue(21, SettingValue(newSource));
+            c.WriteValue(Item::AskInstallFileMissing, SettingValue(false));
+            c.WriteValue(Item::StartWithNewSourceFile, SettingValue(newSource));
         });
         QStringList args;
         for (const QString& f : files)
@@ -254,8 +255,8 @@ private Q_SLOTS:
         QFETCH(bool, askAgain);
         TInstall install;
         install.Edit([](TIniConfig& c) {
-            c.WriteValue(162, SettingValue(true));
-            c.WriteValue(163, SettingValue(false));
+            c.WriteValue(Item::AskAssociateFiles, SettingValue(true));
+            c.WriteValue(Item::AskInstallFileMissing, SettingValue(false));
         });
         install.Answers = {answer};
         QVERIFY(!IsAssociated(".f", "Velmo3.File"));
@@ -267,11 +268,11 @@ private Q_SLOTS:
         QCOMPARE(install.Texts, QStringList{"Do you like to associate .f extension files to Velmo 3.0?"});
         QCOMPARE(install.Icons, QList<QMessageBox::Icon>{QMessageBox::Question});
         QCOMPARE(IsAssociated(".f", "Velmo3.File"), associated);
-        QCOMPARE(install.Value(162).AsBool(), askAgain);
+        QCOMPARE(install.Value(Item::AskAssociateFiles).AsBool(), askAgain);
         if (associated) {
             // An association in place asks nothing.
             TInstall again;
-            again.Edit([](TIniConfig& c) { c.WriteValue(162, SettingValue(true)); c.WriteValue(163, SettingValue(false)); });
+            again.Edit([](TIniConfig& c) { c.WriteValue(Item::AskAssociateFiles, SettingValue(true)); c.WriteValue(Item::AskInstallFileMissing, SettingValue(false)); });
             TStartup startup(again.Settings);
             int exitCode = -1;
             QVERIFY(startup.Start({}, exitCode));
@@ -291,8 +292,8 @@ private Q_SLOTS:
         for (const QString& rel : {QString("inst/Lang/german.prlx"), QString("inst/Lang/gone.prlx")}) {
             const std::string file = install.Path(rel).toStdString();
             install.Edit([&](TIniConfig& c) {
-                c.WriteValue(19, SettingValue(file));
-                c.WriteValue(163, SettingValue(false));
+                c.WriteValue(Item::LanguageFile, SettingValue(file));
+                c.WriteValue(Item::AskInstallFileMissing, SettingValue(false));
             });
             TStartup startup(install.Settings);
             int exitCode = -1;
@@ -318,16 +319,35 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(install.Path("inst/Tmp")).isDir());
     }
 
+    void iniThatCannotBeReadIsReportedAtStartOnly()
+    {
+        TInstall install;
+        QVERIFY(QFile::remove(QString::fromStdString(install.Ini())));
+        QVERIFY(QDir().mkdir(QString::fromStdString(install.Ini())));
+        install.Answers = {{msg::OK}};  // later questions (the defaults ask them) close as a No would
+        {
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            startup.Start({}, exitCode);
+        }
+        QVERIFY(!install.Texts.isEmpty());
+        QVERIFY(install.Texts[0].startsWith("The settings could not be read from " + QString::fromStdString(install.Ini())));
+        QCOMPARE(install.Icons[0], QMessageBox::Warning);
+        for (const QString& text : install.Texts)
+            QVERIFY(!text.startsWith("The settings could not be saved"));  // nothing more to say at exit
+        QVERIFY(QFileInfo(QString::fromStdString(install.Ini())).isDir());
+    }
+
     void iniThatCannotBeWrittenIsReportedAndKept()
     {
         TInstall install;
-        install.Edit([](TIniConfig& c) { c.WriteValue(163, SettingValue(false)); });
+        install.Edit([](TIniConfig& c) { c.WriteValue(Item::AskInstallFileMissing, SettingValue(false)); });
         std::string before;
         QVERIFY(fsys::ReadFile(install.Ini(), before));
         TStartup startup(install.Settings);
         int exitCode = -1;
         QVERIFY(startup.Start({}, exitCode));
-        IniConfig->WriteValue(21, SettingValue(false));
+        IniConfig->WriteValue(Item::StartWithNewSourceFile, SettingValue(false));
 
         // No file may grow past 0 bytes while the store writes: the write fails as on a full disk.
         struct rlimit old {};

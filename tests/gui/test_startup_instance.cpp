@@ -1,7 +1,7 @@
 #include "app/qt/LocalService.h"
 #include "app/qt/SingleInstance.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/MainWindow.h"
+#include "ui/qt/FrmMain.h"
 
 #include <QDir>
 #include "editor/qt/StreakSynEdit.h"

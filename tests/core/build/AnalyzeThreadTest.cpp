@@ -1,4 +1,5 @@
 #include "BuildFixture.h"
+#include "config/Items.h"
 
 #include "build/AnalyzeThread.h"
 #include "build/BuildTexts.h"
@@ -52,8 +53,8 @@ TEST(AnalyzeThread, ResultsAndCallbacks)
 TEST(AnalyzeThread, KeywordListsComeFromTheStore)
 {
     TIniConfig config(std::string(std::getenv("TMPDIR")) + "/keywords.ini");
-    config.WriteStrings(38, {"WARN"});
-    config.WriteStrings(37, {"FATAL"});
+    config.WriteStrings(Item::WarningWords, {"WARN"});
+    config.WriteStrings(Item::ErrorWords, {"FATAL"});
     MainThreadLoop loop;
     RecordingNotify notify;
     TAnalyzeThread t(&loop, &notify, &config);
@@ -99,7 +100,7 @@ TEST_F(BuildTest, BrokenAnalyserOutput)
         ::chmod(fake.c_str(), 0755);
         Settings.AnalyzerFile = fake;
         Notify = RecordingNotify();
-        Build(project, 1);
+        Build(project, BuildSteps::Analyze);
         EXPECT_EQ(Notify.Last(), c.status) << c.script;
     }
 }

@@ -1,4 +1,5 @@
 #include "BuildFixture.h"
+#include "config/Items.h"
 
 #include "build/BuildTexts.h"
 
@@ -42,7 +43,7 @@ TEST_F(BuildTest, PreprocessedAndPlainSourcesOfAProject)
     project.Sources.push_back(std::make_unique<TestSource>(
         Src("a.fpp"), "      PROGRAM MAIN\n#define GREET HELLO\n      CALL GREET\n      END\n", true));
     project.Sources.push_back(std::make_unique<TestSource>(Src("b.f"), HelloSource, true));
-    Build(project, 15);
+    Build(project, BuildSteps::Compile);
 
     EXPECT_EQ(Notify.Last(), BuildText::Linked);
     const std::string mods = "-J\"" + Src("") + "\" -I\"" + Src("") + "\" ";
@@ -74,7 +75,7 @@ TEST_F(BuildTest, UnsavedSourceLivesOnlyInTheTemporaryFolder)
 {
     TestProject loose(Src("loose.fpr"), false);
     TestSource source("Source1.f", std::string(MainSource) + HelloSource, false);
-    Build(loose, 15, &source);
+    Build(loose, BuildSteps::Compile, &source);
     EXPECT_EQ(Notify.Last(), BuildText::Linked);
     EXPECT_EQ(source.Copies, (std::vector<std::string>{Tmp("Source1.f")}));
     EXPECT_EQ(Program, Tmp("Source1"));
@@ -90,7 +91,7 @@ TEST_F(BuildTest, ModifiedSourceIsBuiltFromItsCopyAndStillFindsItsIncludes)
     TestProject project(Src("inc.fpr"));
     project.Sources.push_back(std::make_unique<TestSource>(Src("inc.f"), MainSource, true));
     project.Sources.back()->Modify("      PROGRAM MAIN\n      INCLUDE 'greet.inc'\n      END\n");
-    Build(project, 15);
+    Build(project, BuildSteps::Compile);
     EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
     EXPECT_EQ(RunProgram(Src("inc")), " INCLUDED\n");
     EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"greet.inc", "inc", "inc.f", "inc.fpr", "inc.o"}));
@@ -111,7 +112,7 @@ TEST_F(BuildTest, BuildFilesNeverReplaceOthers)
     project.Sources.back()->Modify("      SUBROUTINE ONE\n      PRINT *, 'ONE'\n      END\n");
     project.Sources.push_back(std::make_unique<TestSource>(Src("two/util.f"), "", true));
     project.Sources.back()->Modify("      SUBROUTINE TWO\n      PRINT *, 'TWO'\n      END\n");
-    Build(project, 15);
+    Build(project, BuildSteps::Compile);
     EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
     EXPECT_EQ(RunProgram(Src("same")), " ONE\n TWO\n");
     const auto& one = project.Sources[1]->Copies;
@@ -128,13 +129,13 @@ TEST_F(BuildTest, BuildFilesNeverReplaceOthers)
 
 TEST_F(BuildTest, ModulesOfOneSourceAreFoundByTheNext)
 {
-    Config->WriteBool(115, true);  // free form
+    Config->WriteBool(Item::FreeSourceFormat, true);  // free form
     TestProject project(Src("mods.fpr"));
     project.Sources.push_back(std::make_unique<TestSource>(
         Src("m.f"), "module greet\ncontains\nsubroutine hi\nprint *, 'MOD'\nend subroutine\nend module\n", true));
     project.Sources.push_back(
         std::make_unique<TestSource>(Src("p.f"), "program p\nuse greet\ncall hi\nend program\n", true));
-    Build(project, 14);
+    Build(project, BuildSteps::Program);
     EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
     EXPECT_EQ(RunProgram(Src("mods")), " MOD\n");
     EXPECT_TRUE(fsys::FileExists(Src("greet.mod")));
@@ -142,10 +143,10 @@ TEST_F(BuildTest, ModulesOfOneSourceAreFoundByTheNext)
 
 TEST_F(BuildTest, AnalyserErrorsStopTheBuildWhenNotIgnored)
 {
-    Config->WriteBool(111, false);
+    Config->WriteBool(Item::IgnoreAnalyzerErrors, false);
     TestProject project(Src("bad.fpr"));
     project.Sources.push_back(std::make_unique<TestSource>(Src("bad.f"), "      PROGRAM BAD\n      X = 1\n", true));
-    Build(project, 15);
+    Build(project, BuildSteps::Compile);
     EXPECT_EQ(Notify.Last(), BuildText::ErrorsEncountered);
     EXPECT_EQ(Commands.size(), 1u);  // the analyser only: no compile step ran
     EXPECT_EQ(Notify.Begins, 1);
@@ -155,20 +156,20 @@ TEST_F(BuildTest, AnalyserErrorsStopTheBuildWhenNotIgnored)
     EXPECT_EQ(Notify.Messages[0].Text, "[Error] bad.f(2): missing END statement inserted at end of file");
 
     // Ignored (the default): the same source goes on to the compiler.
-    Config->WriteBool(111, true);
+    Config->WriteBool(Item::IgnoreAnalyzerErrors, true);
     Notify = RecordingNotify();
-    Build(project, 1);
+    Build(project, BuildSteps::Analyze);
     EXPECT_EQ(Notify.Last(), BuildText::Analyzed);
     EXPECT_EQ(Notify.LastErrors, 1);
 }
 
 TEST_F(BuildTest, AssemblerOptionsAndTheConsoleHostsLinkEnvironment)
 {
-    Config->WriteString(125, "-a -b");
-    Config->WriteInteger(113, 4);
+    Config->WriteString(Item::AdditionalAssemblerOptionsParameters, "-a -b");
+    Config->WriteInteger(Item::RunWith, static_cast<int>(runhost::Host::ConsoleEmulator));
     TestProject project(Src("asm.fpr"));
     project.Sources.push_back(std::make_unique<TestSource>(Src("asm.f"), std::string(MainSource) + HelloSource, true));
-    Build(project, 14);
+    Build(project, BuildSteps::Program);
     ASSERT_EQ(Commands.size(), 2u);
     EXPECT_EQ(Commands[1], "-c  -Wa,-a,-b \"" + Tmp("asm.s") + "\" -o \"" + Src("asm.o") + "\"");
     EXPECT_EQ(LibraryPaths[1], "/usr/lib");
@@ -177,9 +178,9 @@ TEST_F(BuildTest, AssemblerOptionsAndTheConsoleHostsLinkEnvironment)
     EXPECT_NE(Notify.Output.find("-b"), std::string::npos);
     EXPECT_FALSE(fsys::FileExists(Src("asm.o")));
 
-    Config->WriteString(125, "-a");
+    Config->WriteString(Item::AdditionalAssemblerOptionsParameters, "-a");
     Notify = RecordingNotify();
-    Build(project, 14);
+    Build(project, BuildSteps::Program);
     EXPECT_EQ(Notify.Last(), BuildText::Linked);
     EXPECT_TRUE(fsys::FileExists(Src("asm.o")));  // the object lands beside its source, not in "/"
     ASSERT_EQ(LibraryPaths.size(), 3u);
@@ -192,7 +193,7 @@ TEST_F(BuildTest, ToolFailures)
     TestProject project(Src("fail.fpr"));
     project.Sources.push_back(
         std::make_unique<TestSource>(Src("fail.f"), "      PROGRAM FAIL\n      CALL \n      END\n", true));
-    Build(project, 14);
+    Build(project, BuildSteps::Program);
     EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
     EXPECT_NE(Notify.Output.find("fail.f:2"), std::string::npos) << Notify.Output;
     EXPECT_EQ(Commands.size(), 1u);
@@ -202,8 +203,8 @@ TEST_F(BuildTest, ToolFailures)
         std::string compiler, analyzer;
         const char* status;
     } cases[] = {
-        {14, Root + "no-gfortran", Settings.AnalyzerFile, BuildText::CantExecuteCompiler},
-        {1, Settings.CompilerFile, Root + "no-ftnchek", BuildText::CantExecuteAnalyzer},
+        {BuildSteps::Program, Root + "no-gfortran", Settings.AnalyzerFile, BuildText::CantExecuteCompiler},
+        {BuildSteps::Analyze, Settings.CompilerFile, Root + "no-ftnchek", BuildText::CantExecuteAnalyzer},
     };
     for (const auto& c : cases) {
         Settings.CompilerFile = c.compiler;
@@ -222,7 +223,7 @@ TEST_F(BuildTest, AwkwardFileNames)
     TestProject project(dir + "-proj é.fpr");
     project.Sources.push_back(std::make_unique<TestSource>(dir + "-main 'q' ñ.f", MainSource, true));
     project.Sources.push_back(std::make_unique<TestSource>(dir + "he\"llo.f", HelloSource, true));
-    Build(project, 15);
+    Build(project, BuildSteps::Compile);
     EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
     EXPECT_EQ(RunProgram(dir + "-proj é"), " HELLO\n");
     EXPECT_TRUE(fsys::FileExists(dir + "-main 'q' ñ.o"));
@@ -240,7 +241,7 @@ TEST_F(BuildTest, StopWhileCompiling)
     project.Sources.push_back(std::make_unique<TestSource>(Src("one.f"), MainSource, true));
     project.Sources.push_back(std::make_unique<TestSource>(Src("two.f"), HelloSource, true, true));
     std::chrono::steady_clock::duration stopTook{};
-    Build(project, 15, nullptr, [&](TProcess& p) {
+    Build(project, BuildSteps::Compile, nullptr, [&](TProcess& p) {
         ASSERT_TRUE(Loop.RunUntil([&] { return !Notify.Progress.empty() && Notify.Last() == BuildText::Compiling; },
                                   10s));
         Loop.RunFor(100ms);
@@ -259,7 +260,7 @@ TEST_F(BuildTest, StopBeforeTheBuildStartsRunsNoTool)
 {
     TestProject project(Src("early.fpr"));
     project.Sources.push_back(std::make_unique<TestSource>(Src("early.f"), MainSource, true));
-    Build(project, 15, nullptr, [](TProcess& p) { p.Stop(); });
+    Build(project, BuildSteps::Compile, nullptr, [](TProcess& p) { p.Stop(); });
     EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser);
     EXPECT_FALSE(fsys::FileExists(Src("early.o")));
 }

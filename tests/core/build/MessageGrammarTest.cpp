@@ -1,5 +1,6 @@
 #include "build/MessageGrammar.h"
 #include "config/Config.h"
+#include "config/Items.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ public:
 
 TKeywords DefaultKeywords()
 {
-    return {SplitLines(ItemRow(37).DefaultText), SplitLines(ItemRow(38).DefaultText),
-            SplitLines(ItemRow(39).DefaultText)};
+    return {SplitLines(ItemRow(Item::ErrorWords).DefaultText), SplitLines(ItemRow(Item::WarningWords).DefaultText),
+            SplitLines(ItemRow(Item::MaybeWords).DefaultText)};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "BuildFixture.h"
 #include "build/BuildTexts.h"
 #include "build/RunProcess.h"
+#include "config/Items.h"
 #include "hosting/ConsoleWrapper.h"
 #include "platform/Process.h"
 
@@ -33,7 +34,7 @@ const char* ArgsSource =
     "      END IF\n"
     "      END\n";
 
-constexpr uint8_t CompileSteps = StepCompile | StepAssemble | StepLink;
+using runhost::Host;
 
 // Records the run notifications besides what the fixture records.
 class RunNotify : public RecordingNotify {
@@ -61,6 +62,8 @@ protected:
         Source = std::make_unique<TestSource>(Src("args.f"), ArgsSource, true);
     }
     void TearDown() override { ::unsetenv("VELMO_TERMINAL"); }
+
+    void RunWith(Host host) { Config->WriteInteger(Item::RunWith, static_cast<int>(host)); }
 
     void RunBuild(uint8_t steps, const std::function<void(TRunProcess&)>& whileRunning = {})
     {
@@ -106,29 +109,29 @@ protected:
 
 TEST_F(RunStepTest, EveryHostRunsTheProgramInItsFolderWithItsParameters)
 {
-    Config->WriteString(123, "\"a b\" c");
-    for (int host : {0, 1, 2, 3, 4}) {
-        SCOPED_TRACE(host);
-        Config->WriteInteger(113, host);
+    Config->WriteString(Item::ProgramParameters, "\"a b\" c");
+    for (Host host : {Host::PifFile, Host::BatchFile, Host::Direct, Host::CommandInterpreter, Host::ConsoleEmulator}) {
+        SCOPED_TRACE(static_cast<int>(host));
+        RunWith(host);
         ::unlink(Src("ran.txt").c_str());
         Notes = RunNotify();
         Console.clear();
-        RunBuild(CompileSteps | StepRun);
-        EXPECT_EQ(Ran(), host == 4 ? "3\na\nb\nc\n" : "2\na b\nc\n");  // Tarvik re-splits at blanks
+        RunBuild(BuildSteps::Program | StepRun);
+        EXPECT_EQ(Ran(), host == Host::ConsoleEmulator ? "3\na\nb\nc\n" : "2\na b\nc\n");  // Tarvik re-splits at blanks
         EXPECT_EQ(Notes.Events, (std::vector<std::string>{"running", "started", "ended", "idle"}));
         EXPECT_EQ(Notes.Progress.back(), BuildText::Running);
-        if (host == 4) {
+        if (host == Host::ConsoleEmulator) {
             EXPECT_EQ(Console, "ARGS DONE\r\n");
             EXPECT_EQ(Linked, (std::vector<bool>{true, false}));
             EXPECT_FALSE(fsys::FileExists(Root + "bin/tarvik"));  // written for the run, then deleted
         } else {
             ASSERT_FALSE(Texts.empty());
             const std::string q = "\"" + Program + "\"";
-            if (host == 0) {
+            if (host == Host::PifFile) {
                 EXPECT_EQ(Texts.back(), "\"" + Program + ".pif\" ");
-            } else if (host == 1) {
+            } else if (host == Host::BatchFile) {
                 EXPECT_EQ(Texts.back(), "\"" + Root + "RunWith.sh\" " + q + " \"a b\" c");
-            } else if (host == 2) {
+            } else if (host == Host::Direct) {
                 EXPECT_EQ(Texts.back(), q + " \"a b\" c");
             }
             EXPECT_FALSE(fsys::FileExists(Program + ".pif"));  // a temporary file of the build
@@ -139,13 +142,13 @@ TEST_F(RunStepTest, EveryHostRunsTheProgramInItsFolderWithItsParameters)
 
 TEST_F(RunStepTest, StopEndsTheProgramInEitherKindOfHost)
 {
-    Config->WriteString(123, "wait");
-    for (int host : {2, 4}) {
-        SCOPED_TRACE(host);
-        Config->WriteInteger(113, host);
+    Config->WriteString(Item::ProgramParameters, "wait");
+    for (Host host : {Host::Direct, Host::ConsoleEmulator}) {
+        SCOPED_TRACE(static_cast<int>(host));
+        RunWith(host);
         ::unlink(Src("ran.txt").c_str());
         Notes = RunNotify();
-        RunBuild(CompileSteps | StepRun, [&](TRunProcess& p) {
+        RunBuild(BuildSteps::Program | StepRun, [&](TRunProcess& p) {
             EXPECT_TRUE(Loop.RunUntil([&] { return Ran() == "1\nwait\n"; }, 30s));
             p.Stop();
         });
@@ -158,10 +161,10 @@ TEST_F(RunStepTest, StopEndsTheProgramInEitherKindOfHost)
 
 TEST_F(RunStepTest, InputPanelTextIsSentHalfASecondAfterTheStart)
 {
-    Config->WriteInteger(113, 4);
-    Config->WriteString(123, "wait");
-    Config->WriteBool(32, true);
-    RunBuild(CompileSteps | StepRun, [&](TRunProcess& p) {
+    RunWith(Host::ConsoleEmulator);
+    Config->WriteString(Item::ProgramParameters, "wait");
+    Config->WriteBool(Item::EnableInput, true);
+    RunBuild(BuildSteps::Program | StepRun, [&](TRunProcess& p) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(Loop.RunUntil([&] { return InputSent == 1; }, 10s));
         EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
@@ -172,18 +175,18 @@ TEST_F(RunStepTest, InputPanelTextIsSentHalfASecondAfterTheStart)
 
 TEST_F(RunStepTest, ProgramThatCannotStartAndTheDebugStep)
 {
-    Config->WriteInteger(113, 2);
+    RunWith(Host::Direct);
     // Run only, with nothing built: the compiled file cannot be executed.
     RunBuild(StepRun);
     EXPECT_EQ(Notes.Last(), BuildText::CantExecuteCompiledFile);
     EXPECT_EQ(Notes.Events, (std::vector<std::string>{"running", "idle"}));
 
     // The debugger runs the program with its symbols: gdb's own batch run proves both.
-    Config->WriteString(122, "-nx -batch -ex run");
+    Config->WriteString(Item::AdditionalDebuggerParameters, "-nx -batch -ex run");
     Settings.DebuggerFile = "/usr/bin/gdb";
     Notes = RunNotify();
     ::unlink(Src("ran.txt").c_str());
-    RunBuild(CompileSteps | StepDebug);
+    RunBuild(BuildSteps::Program | StepDebug);
     EXPECT_EQ(Notes.Last(), BuildText::Debugging);
     EXPECT_EQ(Notes.Events, (std::vector<std::string>{"debugger started", "debugger ended"}));
     ASSERT_FALSE(Texts.empty());

@@ -1,5 +1,6 @@
 #include "config/Config.h"
 #include "config/IniTextForm.h"
+#include "config/Items.h"
 #include "platform/FileSystem.h"
 
 #include "tests/core/TestEnv.h"
@@ -27,9 +28,9 @@ TEST(ConfigTable, HasAllItemsWithUniqueKeys)
         for (int b = a + 1; b < ConfigItemCount; ++b)
             EXPECT_FALSE(std::string(ItemSection(a)) == ItemSection(b) && std::string(ItemKey(a)) == ItemKey(b))
                 << a << " and " << b;
-    EXPECT_STREQ(ItemKey(113), "Run with");
-    EXPECT_STREQ(ItemSection(58), "Install\\Bin");
-    EXPECT_EQ(ItemKind(129), ConfigKind::Float);
+    EXPECT_STREQ(ItemKey(Item::RunWith), "Run with");
+    EXPECT_STREQ(ItemSection(Item::InstallBinFiles), "Install\\Bin");
+    EXPECT_EQ(ItemKind(Item::PrintLeftMargin), ConfigKind::Float);
 }
 
 TEST(ConfigStore, FreshStartGivesDefaultsAndMaterialisesLists)
@@ -38,13 +39,13 @@ TEST(ConfigStore, FreshStartGivesDefaultsAndMaterialisesLists)
     std::remove(path.c_str());
     {
         TIniConfig cfg(path);
-        EXPECT_EQ(cfg.ReadValue(113).AsInt(), 0);
-        EXPECT_EQ(cfg.ReadValue(27).AsInt(), 100);
-        EXPECT_TRUE(cfg.ReadValue(14).AsBool());
-        EXPECT_EQ(cfg.ReadValue(34).AsString(), "-nonovice -quiet -wrap=999 %s %s");
-        EXPECT_DOUBLE_EQ(cfg.ReadValue(136).AsFloat(), 0.5);
+        EXPECT_EQ(cfg.ReadValue(Item::RunWith).AsInt(), 0);
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), 100);
+        EXPECT_TRUE(cfg.ReadValue(Item::Statusbar).AsBool());
+        EXPECT_EQ(cfg.ReadValue(Item::AnalyzerFormat).AsString(), "-nonovice -quiet -wrap=999 %s %s");
+        EXPECT_DOUBLE_EQ(cfg.ReadValue(Item::PrintHeaderFooterInternalMargin).AsFloat(), 0.5);
         StringList bin;
-        cfg.ReadStrings(58, bin);
+        cfg.ReadStrings(Item::InstallBinFiles, bin);
         EXPECT_EQ(bin, (StringList{"as", "cpp", "ftnchek", "gfortran", "ld"}));
     }
     std::string text;
@@ -58,14 +59,14 @@ TEST(ConfigStore, TypedFormsInTheFile)
     fsys::WriteFileAtomically(path, "[General]\nZoom=abc\n[Run]\n");
     {
         TIniConfig cfg(path);
-        EXPECT_EQ(cfg.ReadValue(27).AsInt(), 100);
-        cfg.WriteValue(22, SettingValue(true));
-        cfg.WriteValue(27, SettingValue("$1F"));  // converted to the item's kind before it is written
-        EXPECT_EQ(cfg.ReadInteger(27), 31);
-        cfg.WriteValue(19, SettingValue(""));
-        EXPECT_EQ(cfg.ReadValue(19).AsString(), "");  // present and empty: not the default
-        cfg.WriteValue(15, SettingValue(""));
-        EXPECT_EQ(cfg.ReadString(15), "");  // item 15 defaults to "Aluminum"
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), 100);
+        cfg.WriteValue(Item::FullPathInWindowTitle, SettingValue(true));
+        cfg.WriteValue(Item::Zoom, SettingValue("$1F"));  // converted to the item's kind before it is written
+        EXPECT_EQ(cfg.ReadInteger(Item::Zoom), 31);
+        cfg.WriteValue(Item::LanguageFile, SettingValue(""));
+        EXPECT_EQ(cfg.ReadValue(Item::LanguageFile).AsString(), "");  // present and empty: not the default
+        cfg.WriteValue(Item::ThemeName, SettingValue(""));
+        EXPECT_EQ(cfg.ReadString(Item::ThemeName), "");  // item 15 defaults to "Aluminum"
     }
     const std::string text = FileText(path);
     EXPECT_NE(text.find("Full path in window title=1\n"), std::string::npos) << text;
@@ -79,19 +80,19 @@ TEST(ConfigStore, StringListsMaterialiseAndRestoreDefaults)
 {
     TIniConfig cfg(TempIni("lists.ini"));
     StringList warn;
-    cfg.ReadStrings(38, warn);
+    cfg.ReadStrings(Item::WarningWords, warn);
     EXPECT_EQ(warn, (StringList{"WARNING", "NONPORTABLE"}));
     EXPECT_EQ(*cfg.File().Find("Advanced\\Warning", "Warning1"), "NONPORTABLE");
-    cfg.WriteStrings(38, {"W1", "W2", "W3"});
-    cfg.ReadStrings(38, warn);
+    cfg.WriteStrings(Item::WarningWords, {"W1", "W2", "W3"});
+    cfg.ReadStrings(Item::WarningWords, warn);
     EXPECT_EQ(warn, (StringList{"W1", "W2", "W3"}));
-    cfg.WriteStrings(38, {});
+    cfg.WriteStrings(Item::WarningWords, {});
     EXPECT_FALSE(cfg.File().HasSection("Advanced\\Warning"));
-    cfg.ReadStrings(38, warn);
+    cfg.ReadStrings(Item::WarningWords, warn);
     EXPECT_EQ(warn, (StringList{"WARNING", "NONPORTABLE"}));
     cfg.File().Write("History", "H0", "a.f");  // every key of the section is a line, in file order
     cfg.File().Write("History", "Other", "b.f");
-    cfg.ReadStrings(33, warn);
+    cfg.ReadStrings(Item::History, warn);
     EXPECT_EQ(warn, (StringList{"a.f", "b.f"}));
     cfg.Flush();
 }
@@ -105,51 +106,51 @@ struct FakeHeader : IStoredStream {
 TEST(ConfigStore, StoredItemsAsUpperCaseHexWithinTheLimit)
 {
     TIniConfig cfg(TempIni("stored.ini"));
-    cfg.WriteStored(180, StringList{"ab", "\xC3\xA9"});
+    cfg.WriteStored(Item::HistoryFind, StringList{"ab", "\xC3\xA9"});
     EXPECT_EQ(*cfg.File().Find("Changes", "Find"), "61620D0AC3A90D0A");
-    cfg.WriteStored(187, StringList{"-x"});
+    cfg.WriteStored(Item::HistoryProgramParameters, StringList{"-x"});
     StringList list;
-    EXPECT_EQ(cfg.ReadStored(180, list), 8);
+    EXPECT_EQ(cfg.ReadStored(Item::HistoryFind, list), 8);
     EXPECT_EQ(list, (StringList{"ab", "\xC3\xA9"}));
 
     // 2048 bytes are kept, 2049 are not and the value from before stays.
     StringList fits{std::string(2046, 'a')}, tooLong{std::string(2047, 'b')};
-    cfg.WriteStored(180, fits);
+    cfg.WriteStored(Item::HistoryFind, fits);
     EXPECT_EQ(cfg.File().Find("Changes", "Find")->size(), 4096u);
-    cfg.WriteStored(180, tooLong);
-    EXPECT_EQ(cfg.ReadStored(180, list), 2048);
+    cfg.WriteStored(Item::HistoryFind, tooLong);
+    EXPECT_EQ(cfg.ReadStored(Item::HistoryFind, list), 2048);
     EXPECT_EQ(list, fits);
 
     // An empty history removes only its own key.
-    cfg.WriteStored(180, StringList{});
+    cfg.WriteStored(Item::HistoryFind, StringList{});
     EXPECT_FALSE(cfg.File().HasKey("Changes", "Find"));
     EXPECT_TRUE(cfg.File().HasKey("Changes", "Program parameters"));
 
     // Present but empty, or not hexadecimal: 0 and the list is left alone.
     cfg.File().Write("Changes", "Find", "");
     list = {"keep"};
-    EXPECT_EQ(cfg.ReadStored(180, list), 0);
+    EXPECT_EQ(cfg.ReadStored(Item::HistoryFind, list), 0);
     EXPECT_EQ(list, StringList{"keep"});
     cfg.File().Write("Changes", "Find", "ZZ41");
-    EXPECT_EQ(cfg.ReadStored(180, list), 0);
+    EXPECT_EQ(cfg.ReadStored(Item::HistoryFind, list), 0);
     EXPECT_EQ(list, StringList{"keep"});
     // Absent with an empty default: 0, left alone; with a default: materialised in the file.
-    EXPECT_EQ(cfg.ReadStored(181, list), 0);
+    EXPECT_EQ(cfg.ReadStored(Item::HistoryReplaceFind, list), 0);
     EXPECT_EQ(list, StringList{"keep"});
-    EXPECT_EQ(cfg.ReadStored(178, list), 63);  // the default text, lines joined by CR LF
+    EXPECT_EQ(cfg.ReadStored(Item::HistoryFontSize, list), 63);  // the default text, lines joined by CR LF
     EXPECT_EQ(list.front(), "6");
     EXPECT_EQ(list.back(), "50");
     EXPECT_EQ(cfg.File().Find("Changes", "Font size")->substr(0, 6), "360D0A");
     // Lines may end in CR LF, CR or LF.
     cfg.File().Write("Changes", "Find", "610D620A630D0A64");
-    cfg.ReadStored(180, list);
+    cfg.ReadStored(Item::HistoryFind, list);
     EXPECT_EQ(list, (StringList{"a", "b", "c", "d"}));
 
     // A header's own stream form survives a round trip.
     FakeHeader header, back;
     header.bytes = std::string("\0\x01\xFFtext", 7);
-    cfg.WriteStored(145, header);
-    EXPECT_EQ(cfg.ReadStored(145, back), 7);
+    cfg.WriteStored(Item::PrintHeaderText, header);
+    EXPECT_EQ(cfg.ReadStored(Item::PrintHeaderText, back), 7);
     EXPECT_EQ(back.bytes, header.bytes);
     cfg.Flush();
 }
@@ -165,30 +166,30 @@ TEST(ConfigStore, ProjectOverlay)
 {
     TIniConfig cfg(TempIni("overlay.ini"));
     FakeProject project;
-    cfg.WriteValue(114, SettingValue(false));
+    cfg.WriteValue(Item::DebugInformation, SettingValue(false));
     cfg.ActiveProject = &project;
-    EXPECT_FALSE(cfg.ReadValue(114).AsBool());  // the project lacks the key: the INI value
+    EXPECT_FALSE(cfg.ReadValue(Item::DebugInformation).AsBool());  // the project lacks the key: the INI value
     project.file.Write("Project", "Debug information", "1");
-    EXPECT_TRUE(cfg.ReadValue(114).AsBool());
+    EXPECT_TRUE(cfg.ReadValue(Item::DebugInformation).AsBool());
 
-    cfg.WriteValue(115, SettingValue(true));
+    cfg.WriteValue(Item::FreeSourceFormat, SettingValue(true));
     EXPECT_EQ(project.modified, 1);
-    EXPECT_EQ(*project.file.Find("Project", ItemKey(115)), "1") << project.file.Text();
-    EXPECT_FALSE(cfg.File().HasKey("Project", ItemKey(115)));
+    EXPECT_EQ(*project.file.Find("Project", ItemKey(Item::FreeSourceFormat)), "1") << project.file.Text();
+    EXPECT_FALSE(cfg.File().HasKey("Project", ItemKey(Item::FreeSourceFormat)));
 
     cfg.SetAsDefault = true;
-    cfg.WriteValue(127, SettingValue("-Wall"));
-    EXPECT_EQ(*project.file.Find("Project", ItemKey(127)), "-Wall");
-    EXPECT_EQ(cfg.ReadString(127), "-Wall");
+    cfg.WriteValue(Item::AdditionalGlobalOptionsParameters, SettingValue("-Wall"));
+    EXPECT_EQ(*project.file.Find("Project", ItemKey(Item::AdditionalGlobalOptionsParameters)), "-Wall");
+    EXPECT_EQ(cfg.ReadString(Item::AdditionalGlobalOptionsParameters), "-Wall");
     cfg.SetAsDefault = false;
 
     // Typed reads never consult the overlay; items outside 114..127 never use it.
-    EXPECT_FALSE(cfg.ReadBool(114));
-    cfg.WriteValue(27, SettingValue(50));
-    EXPECT_EQ(cfg.ReadInteger(27), 50);
+    EXPECT_FALSE(cfg.ReadBool(Item::DebugInformation));
+    cfg.WriteValue(Item::Zoom, SettingValue(50));
+    EXPECT_EQ(cfg.ReadInteger(Item::Zoom), 50);
     EXPECT_FALSE(project.file.HasKey("General", "Zoom"));
     cfg.ActiveProject = nullptr;
-    EXPECT_FALSE(cfg.ReadValue(114).AsBool());
+    EXPECT_FALSE(cfg.ReadValue(Item::DebugInformation).AsBool());
     cfg.Flush();
 }
 
@@ -203,7 +204,7 @@ TEST(ConfigStore, FileWrittenOnceAtDestructionThroughARename)
     ::stat(path.c_str(), &before);
     {
         TIniConfig cfg(path);
-        cfg.WriteValue(27, SettingValue(120));
+        cfg.WriteValue(Item::Zoom, SettingValue(120));
         EXPECT_EQ(FileText(path), "[General]\nZoom=90\n");  // nothing on disk until the end
     }
     EXPECT_EQ(FileText(path), "[General]\nZoom=120\n\n");
@@ -226,7 +227,7 @@ TEST(ConfigStore, WriteFailureIsReportedAndLeavesTheOldFile)
     const std::string dir = TempIni("gone");
     fsys::CreateDirectories(dir);
     TIniConfig cfg(dir + "/velmo.ini");
-    cfg.WriteValue(27, SettingValue(5));
+    cfg.WriteValue(Item::Zoom, SettingValue(5));
     ::rmdir(dir.c_str());
     fsys::WriteFileAtomically(dir, "not a folder");
     std::string error;
@@ -249,8 +250,8 @@ TEST(ConfigStore, UnreadableFileIsNeverOverwritten)
     {
         TIniConfig cfg(path);
         ASSERT_FALSE(cfg.LoadError().empty());
-        EXPECT_EQ(cfg.ReadValue(27).AsInt(), 100);
-        cfg.WriteValue(27, SettingValue(1));
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), 100);
+        cfg.WriteValue(Item::Zoom, SettingValue(1));
         std::string error;
         EXPECT_FALSE(cfg.Flush(&error));
         EXPECT_EQ(error, cfg.LoadError());  // refused, not attempted
@@ -261,6 +262,23 @@ TEST(ConfigStore, UnreadableFileIsNeverOverwritten)
         ::chmod(path.c_str(), 0600);
         EXPECT_EQ(FileText(path), "[General]\nZoom=77\n");
     }
+}
+
+TEST(ConfigStore, OversizedFileIsRefusedAndKept)
+{
+    const std::string path = TempIni("huge.ini");
+    std::string text = "[General]\nZoom=77\n";
+    text += "[Filler]\n";
+    while (text.size() <= TIniFile::MaxFileBytes)
+        text += "key" + std::to_string(text.size()) + "=value\n";
+    ASSERT_TRUE(fsys::WriteFileAtomically(path, text));
+    {
+        TIniConfig cfg(path);
+        EXPECT_NE(cfg.LoadError().find("too large"), std::string::npos) << cfg.LoadError();
+        EXPECT_EQ(cfg.ReadValue(27).AsInt(), 100);
+        cfg.WriteValue(27, SettingValue(1));
+    }
+    EXPECT_TRUE(FileText(path) == text);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "config/Config.h"
+#include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -31,22 +32,22 @@ TEST(VelmoPath, FreshInstallDerivesFromTheExecutableFolderAndWritesBack)
     {
         TIniConfig cfg(ini);
         TVelmoPath paths(cfg, install);
-        EXPECT_EQ(paths.GetPath(49), install);
-        EXPECT_EQ(paths.GetPath(51), install + "Bin/");
-        EXPECT_EQ(paths.GetPath(54), install + "Doc/");
-        EXPECT_EQ(paths.GetPath(50), "");  // no Lang folder
+        EXPECT_EQ(paths.GetPath(Item::InstallPath), install);
+        EXPECT_EQ(paths.GetPath(Item::BinPath), install + "Bin/");
+        EXPECT_EQ(paths.GetPath(Item::DocPath), install + "Doc/");
+        EXPECT_EQ(paths.GetPath(Item::LanguagePath), "");  // no Lang folder
     }
     TIniConfig again(ini);
-    EXPECT_EQ(again.ReadString(49), install);
-    EXPECT_EQ(again.ReadString(51), install + "Bin/");
+    EXPECT_EQ(again.ReadString(Item::InstallPath), install);
+    EXPECT_EQ(again.ReadString(Item::BinPath), install + "Bin/");
     EXPECT_TRUE(again.File().HasKey("Install", "Language Path"));  // all nine, empty ones too
-    EXPECT_EQ(again.ReadString(50), "");
+    EXPECT_EQ(again.ReadString(Item::LanguagePath), "");
     // The next run takes it from the store; deleted while running, it is derived anew at the next call
     // (the compiler's folder on PATH).
     TVelmoPath paths(again, install);
-    EXPECT_EQ(paths.GetPath(51), install + "Bin/");
+    EXPECT_EQ(paths.GetPath(Item::BinPath), install + "Bin/");
     ::rmdir((install + "Bin").c_str());
-    EXPECT_EQ(paths.GetPath(51), fsys::DirectoryOf(proc::FindExecutable("gfortran")));
+    EXPECT_EQ(paths.GetPath(Item::BinPath), fsys::DirectoryOf(proc::FindExecutable("gfortran")));
     again.Flush();
 }
 
@@ -56,12 +57,12 @@ TEST(VelmoPath, StoredFoldersWinWhileTheyExist)
     const std::string other = Scratch("other-install");
     fsys::CreateDirectories(other + "Bin");
     TIniConfig cfg(install + "velmo.ini");
-    cfg.WriteString(49, other.substr(0, other.size() - 1));  // as the user wrote it, without a slash
-    cfg.WriteString(54, install + "no-such-folder/");
+    cfg.WriteString(Item::InstallPath, other.substr(0, other.size() - 1));  // as the user wrote it, without a slash
+    cfg.WriteString(Item::DocPath, install + "no-such-folder/");
     TVelmoPath paths(cfg, install);
-    EXPECT_EQ(paths.GetPath(49), other.substr(0, other.size() - 1));
-    EXPECT_EQ(paths.GetPath(51), other + "Bin/");
-    EXPECT_EQ(paths.GetPath(54), "");  // neither the stored folder nor <install>Doc/ exists
+    EXPECT_EQ(paths.GetPath(Item::InstallPath), other.substr(0, other.size() - 1));
+    EXPECT_EQ(paths.GetPath(Item::BinPath), other + "Bin/");
+    EXPECT_EQ(paths.GetPath(Item::DocPath), "");  // neither the stored folder nor <install>Doc/ exists
     cfg.Flush();
 }
 
@@ -93,7 +94,7 @@ TEST(VelmoPath, TempFolderFromTmpTempTmpdirOrTheInstallation)
             ::rmdir((install + "Tmp").c_str());
         TDefaultConfig store;
         TVelmoPath paths(store, install);
-        EXPECT_EQ(paths.GetPath(53), r.expected) << r.name;
+        EXPECT_EQ(paths.GetPath(Item::TempPath), r.expected) << r.name;
     }
     // A relative name is made absolute.
     ASSERT_EQ(::chdir(install.c_str()), 0);
@@ -101,7 +102,7 @@ TEST(VelmoPath, TempFolderFromTmpTempTmpdirOrTheInstallation)
     EnvVar a("TMP", std::string("rel"));
     TDefaultConfig store;
     TVelmoPath paths(store, install);
-    EXPECT_EQ(paths.GetPath(53), install + "rel/");
+    EXPECT_EQ(paths.GetPath(Item::TempPath), install + "rel/");
 }
 
 TEST(VelmoPath, ToolchainFromTheSystemWhenTheInstallationHasNone)
@@ -112,19 +113,19 @@ TEST(VelmoPath, ToolchainFromTheSystemWhenTheInstallationHasNone)
     TVelmoExtension ext(store, paths);
     const std::string gfortran = proc::FindExecutable("gfortran");
     ASSERT_FALSE(gfortran.empty()) << "gfortran must be installed";
-    EXPECT_EQ(paths.GetPath(51), fsys::DirectoryOf(gfortran));
-    EXPECT_EQ(ext.GetFile(41), gfortran);
-    EXPECT_EQ(ext.GetFile(40), proc::FindExecutable("ftnchek"));
-    EXPECT_EQ(ext.GetFile(42), proc::FindExecutable("gdb"));
+    EXPECT_EQ(paths.GetPath(Item::BinPath), fsys::DirectoryOf(gfortran));
+    EXPECT_EQ(ext.GetFile(Item::CompilerExtension), gfortran);
+    EXPECT_EQ(ext.GetFile(Item::AnalyzerExtension), proc::FindExecutable("ftnchek"));
+    EXPECT_EQ(ext.GetFile(Item::DebuggerExtension), proc::FindExecutable("gdb"));
     // "Lib Path" is the compiler's own library folder, and the files that the components check looks
     // for (items 58 and 59) are really there.
-    const std::string lib = paths.GetPath(52);
+    const std::string lib = paths.GetPath(Item::LibPath);
     ASSERT_FALSE(lib.empty());
     EXPECT_TRUE(fsys::FileExists(lib + "libgcc.a"));
     TIniConfig cfg(install + "velmo.ini");
-    for (const auto& name : cfg.Strings(58))
-        EXPECT_TRUE(fsys::FileExists(paths.GetPath(51) + name)) << name;
-    for (const auto& name : cfg.Strings(59))
+    for (const auto& name : cfg.Strings(Item::InstallBinFiles))
+        EXPECT_TRUE(fsys::FileExists(paths.GetPath(Item::BinPath) + name)) << name;
+    for (const auto& name : cfg.Strings(Item::InstallLibFiles))
         EXPECT_TRUE(fsys::FileExists(lib + name)) << name;
     cfg.Flush();
 }
@@ -140,20 +141,20 @@ TEST(VelmoPath, ComponentsInTheInstallationComeFirstAndMissingOnesAreEmpty)
     {
         TVelmoPath paths(cfg, install);
         TVelmoExtension ext(cfg, paths);
-        EXPECT_EQ(paths.GetPath(52), install + "Lib/");
-        EXPECT_EQ(ext.GetFile(41), install + "Bin/gfortran");
-        EXPECT_EQ(ext.GetFile(40), "");  // the Analyze command stays disabled
-        EXPECT_EQ(ext.GetFile(42), "");
-        EXPECT_EQ(ext.GetFile(46), "");
+        EXPECT_EQ(paths.GetPath(Item::LibPath), install + "Lib/");
+        EXPECT_EQ(ext.GetFile(Item::CompilerExtension), install + "Bin/gfortran");
+        EXPECT_EQ(ext.GetFile(Item::AnalyzerExtension), "");  // the Analyze command stays disabled
+        EXPECT_EQ(ext.GetFile(Item::DebuggerExtension), "");
+        EXPECT_EQ(ext.GetFile(Item::HelpExtension), "");
         // The components check names ftnchek among the files the Bin folder lacks.
         StringList missing;
-        for (const auto& name : cfg.Strings(58))
-            if (!fsys::FileExists(paths.GetPath(51) + name))
+        for (const auto& name : cfg.Strings(Item::InstallBinFiles))
+            if (!fsys::FileExists(paths.GetPath(Item::BinPath) + name))
                 missing.push_back(name);
         EXPECT_EQ(missing, (StringList{"as", "cpp", "ftnchek", "ld"}));
     }
-    EXPECT_EQ(cfg.ReadString(41), install + "Bin/gfortran");  // written back at destruction
-    EXPECT_EQ(cfg.ReadString(40), "");
+    EXPECT_EQ(cfg.ReadString(Item::CompilerExtension), install + "Bin/gfortran");  // written back at destruction
+    EXPECT_EQ(cfg.ReadString(Item::AnalyzerExtension), "");
     EXPECT_TRUE(cfg.File().HasKey("Install", "Parlex Extension"));
     cfg.Flush();
 }
@@ -167,19 +168,19 @@ TEST(VelmoPath, TranslationToolFromTheInstallationOrItsSettingsFile)
     TVelmoPath paths(store, install);
     {
         TVelmoExtension ext(store, paths);
-        EXPECT_EQ(ext.GetFile(48), "");
+        EXPECT_EQ(ext.GetFile(Item::ParlexExtension), "");
     }
     WriteExecutable(elsewhere + "parlex");
     fsys::CreateDirectories(fsys::DirectoryOf(settings));
     fsys::WriteFileAtomically(settings, "[Parlex]\nInstallPath=" + elsewhere.substr(0, elsewhere.size() - 1) + "\n");
     {
         TVelmoExtension ext(store, paths);
-        EXPECT_EQ(ext.GetFile(48), elsewhere + "parlex");
+        EXPECT_EQ(ext.GetFile(Item::ParlexExtension), elsewhere + "parlex");
     }
     WriteExecutable(install + "parlex");
     {
         TVelmoExtension ext(store, paths);
-        EXPECT_EQ(ext.GetFile(48), install + "parlex");
+        EXPECT_EQ(ext.GetFile(Item::ParlexExtension), install + "parlex");
     }
     std::remove(settings.c_str());
 }
@@ -189,18 +190,18 @@ TEST(VelmoFormat, CachedTextsAndWriteBackOfNonEmptyOnes)
     const std::string ini = Scratch("formats") + "velmo.ini";
     {
         TIniConfig cfg(ini);
-        cfg.WriteString(36, "");
+        cfg.WriteString(Item::DebuggerFormat, "");
         {
             TVelmoFormat formats(cfg);
-            EXPECT_EQ(formats.GetFormat(34), "-nonovice -quiet -wrap=999 %s %s");
-            EXPECT_EQ(formats.GetFormat(36), "");
-            cfg.WriteString(36, "-q %s %s");  // an empty cache is read again
-            EXPECT_EQ(formats.GetFormat(36), "-q %s %s");
-            cfg.WriteString(34, "changed");  // a filled one is not
-            EXPECT_EQ(formats.GetFormat(34), "-nonovice -quiet -wrap=999 %s %s");
+            EXPECT_EQ(formats.GetFormat(Item::AnalyzerFormat), "-nonovice -quiet -wrap=999 %s %s");
+            EXPECT_EQ(formats.GetFormat(Item::DebuggerFormat), "");
+            cfg.WriteString(Item::DebuggerFormat, "-q %s %s");  // an empty cache is read again
+            EXPECT_EQ(formats.GetFormat(Item::DebuggerFormat), "-q %s %s");
+            cfg.WriteString(Item::AnalyzerFormat, "changed");  // a filled one is not
+            EXPECT_EQ(formats.GetFormat(Item::AnalyzerFormat), "-nonovice -quiet -wrap=999 %s %s");
             cfg.File().DeleteKey("Advanced", "Compiler Format");
         }
-        EXPECT_EQ(cfg.ReadString(34), "-nonovice -quiet -wrap=999 %s %s");
+        EXPECT_EQ(cfg.ReadString(Item::AnalyzerFormat), "-nonovice -quiet -wrap=999 %s %s");
         EXPECT_TRUE(cfg.File().HasKey("Advanced", "Compiler Format"));
     }
 }

@@ -1,3 +1,4 @@
+#include "config/Items.h"
 #include "editor/SynFortranSyn.h"
 
 #include "config/Config.h"
@@ -191,7 +192,7 @@ TEST(SynFortranSyn, AttributesLoadFromTheStoreAndNotify)
     std::string ini = std::string(getenv("TMPDIR")) + "/attr.ini";
     {
         TIniConfig store(ini);
-        store.WriteValue(167, SettingValue(std::string("$00FFFFFF,$00000080,0,1,1,0")));
+        store.WriteValue(Item::HighlightKey, SettingValue(std::string("$00FFFFFF,$00000080,0,1,1,0")));
         syn.LoadAttributes(store);
         EXPECT_EQ(syn.KeyAttri.Background(), 0xFFFFFF);
         EXPECT_EQ(syn.KeyAttri.Foreground(), 0x80);
@@ -204,8 +205,8 @@ TEST(SynFortranSyn, AttributesLoadFromTheStoreAndNotify)
         EXPECT_EQ(changes, 1);
         syn.KeyAttri.SetForeground(0x123456);
         syn.SaveAttributes(store);
-        EXPECT_EQ(store.ValueString(167), "$00FFFFFF,$00123456,0,1,1,0");
-        EXPECT_EQ(store.ValueString(165), ",$00C0C0C0,0,1,0,0");
+        EXPECT_EQ(store.ValueString(Item::HighlightKey), "$00FFFFFF,$00123456,0,1,1,0");
+        EXPECT_EQ(store.ValueString(Item::HighlightComment), ",$00C0C0C0,0,1,0,0");
     }
 }
 
