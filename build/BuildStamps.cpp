@@ -70,9 +70,19 @@ void TBuildStamps::Record(const std::string& file, const std::string& signature)
         Forget(file);
         return;
     }
-    // A record that cannot be written only costs a rebuild next time.
-    if (!fsys::WriteFileAtomically(StampFile(file), RecordText(file, signature, *stamp)))
+    // Written through a rename but not flushed to disk: a record lost or torn in a crash matches nothing and
+    // only costs a rebuild, while a flush per object would cost more than the build saves.
+    const std::string target = StampFile(file), temporary = target + ".new";
+    bool written = false;
+    if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
+        const std::string text = RecordText(file, signature, *stamp);
+        written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        written = std::fclose(f) == 0 && written;
+    }
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         Forget(file);
+    }
 }
 
 void TBuildStamps::Forget(const std::string& file) const

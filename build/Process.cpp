@@ -468,6 +468,7 @@ bool TProcess::RunJobs()
         std::vector<FileStage> Stages;
         size_t Next = 0;
         bool Started = false, Done = false, Failed = false;
+        bool ModulesMade = false;  // compiled (or up to date): its users may start
         std::unique_ptr<TOutputThread> Worker;
         TToolStep Step;
         std::string Out;
@@ -540,9 +541,22 @@ bool TProcess::RunJobs()
         job.Worker = StartTool(job.Step);
         ++active;
     };
+    // Sources that others wait for go first, the most awaited first; otherwise project order.
+    std::vector<size_t> priority(jobs.size());
+    std::vector<int> users(jobs.size(), 0);
+    for (const auto& deps : order.DependsOn)
+        for (const auto& u : deps)
+            ++users[static_cast<size_t>(u.To)];
+    for (size_t i = 0; i < priority.size(); ++i)
+        priority[i] = i;
+    if (workers > 1)
+        std::stable_sort(priority.begin(), priority.end(), [&](size_t a, size_t b) { return users[a] > users[b]; });
     for (;;) {
-        if (!failure && !Terminated()) {
-            for (size_t i = 0; i < jobs.size() && active < workers; ++i) {
+        // A source found up to date lets its users start at once: the pass repeats while that happens.
+        for (bool skipped = true; skipped && !failure && !Terminated();) {
+            skipped = false;
+            for (size_t p = 0; p < jobs.size() && active < workers; ++p) {
+                const size_t i = priority[p];
                 TJob& job = jobs[i];
                 if (job.Started)
                     continue;
@@ -553,7 +567,7 @@ bool TProcess::RunJobs()
                 } else {
                     const auto& deps = order.DependsOn[i];
                     if (!std::all_of(deps.begin(), deps.end(), [&](const TBuildOrder::TUse& u) {
-                            return jobs[static_cast<size_t>(u.To)].Done;
+                            return jobs[static_cast<size_t>(u.To)].ModulesMade;
                         }))
                         continue;
                 }
@@ -564,8 +578,9 @@ bool TProcess::RunJobs()
                     object = fsys::DirectoryOf(Absolute(source.FileName)) +
                              fsys::ChangeExtension(fsys::FileNameOf(job.In.Name), ".o");
                     if (ObjectUpToDate(job.In, object)) {
-                        job.Done = true;
+                        job.Done = job.ModulesMade = true;
                         objects[i] = object;
+                        skipped = true;
                         continue;
                     }
                 }
@@ -613,6 +628,7 @@ bool TProcess::RunJobs()
                 EndStage(stage, job->Current, job->Out, true);
             }
             job->Current = {job->Out, job->In.Entry};
+            job->ModulesMade = true;
             if (job->Next < job->Stages.size() && !failure && !Terminated())
                 startNext(*job);
             else

@@ -379,30 +379,36 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
 TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
 {
     Settings.Incremental = true;
-    Settings.Workers = 2;
+    Settings.Workers = 3;
     Config->WriteBool(115, true);
+    // Two users of m, which uses base: m is the most awaited source, but base comes before it.
     TestProject project(Src("mods.fpr"));
-    Add(project, "m.f", "module m\ncontains\nsubroutine hi\nprint *, 'HI'\nend subroutine\nend module\n");
     Add(project, "p.f", "program p\nuse m\ncall hi\nend program\n");
+    Add(project, "q.f", "subroutine q\nuse m\ncall hi\nend subroutine\n");
+    Add(project, "m.f", "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HI'\nend subroutine\nend module\n");
+    Add(project, "base.f", "module base\ninteger :: k = 1\nend module\n");
     const auto build = [&] {
         Notify = RecordingNotify();
         Build(project, 14);
         EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
-        return Compiled(Commands);
+        auto files = Compiled(Commands);
+        std::sort(files.begin(), files.end());
+        return files;
     };
     using Files = std::vector<std::string>;
-    EXPECT_EQ(build(), (Files{"m.f", "p.f"}));
-    // The module's source changed but not its interface: the compiler keeps the module file, so its user
-    // stays as it is.
-    fsys::WriteFileAtomically(Src("m.f"), "module m\ncontains\nsubroutine hi\nprint *, 'HELLO'\nend subroutine\n"
-                                          "end module\n");
+    EXPECT_EQ(build(), (Files{"base.f", "m.f", "p.f", "q.f"}));
+    EXPECT_EQ(build(), Files{});
+    // The module's source changed but not its interface: the compiler keeps the module file, so its users
+    // stay as they are.
+    fsys::WriteFileAtomically(Src("m.f"), "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HELLO'\n"
+                                          "end subroutine\nend module\n");
     EXPECT_EQ(build(), Files{"m.f"});
-    // A new interface reaches the user.
-    fsys::WriteFileAtomically(Src("m.f"), "module m\ncontains\nsubroutine hi\nprint *, 'HELLO'\nend subroutine\n"
-                                          "subroutine bye\nend subroutine\nend module\n");
-    EXPECT_EQ(build(), (Files{"m.f", "p.f"}));
-    // A module file that is gone is made again by its source.
+    // A new interface reaches the users.
+    fsys::WriteFileAtomically(Src("m.f"), "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HELLO'\n"
+                                          "end subroutine\nsubroutine bye\nend subroutine\nend module\n");
+    EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
+    // A module file that is gone is made again by its source, and its users follow.
     ::unlink(Src("m.mod").c_str());
-    EXPECT_EQ(build(), (Files{"m.f", "p.f"}));
+    EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
     EXPECT_EQ(build(), Files{});
 }
