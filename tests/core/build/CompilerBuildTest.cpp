@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <dirent.h>
 #include <fstream>
 #include <thread>
 #include <utime.h>
@@ -14,19 +13,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The top-level messages (details left out).
 std::vector<TMessageRecord> TopMessages(const RecordingNotify& notify)
@@ -319,16 +305,7 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
     Add(project, "one.f", "      SUBROUTINE ONE\n      INCLUDE 'shared.inc'\n      PRINT *, N\n      END\n");
     Add(project, "two.f", "      SUBROUTINE TWO\n      INCLUDE 'shared.inc'\n      PRINT *, N * 2\n      END\n");
     Add(project, "three.f", "      SUBROUTINE THREE\n      PRINT *, 'THREE'\n      END\n");
-    const auto run = [&] {
-        std::string out;
-        if (FILE* f = ::popen(("'" + Src("inc") + "'").c_str(), "r")) {
-            char buf[256];
-            while (size_t n = fread(buf, 1, sizeof buf, f))
-                out.append(buf, n);
-            ::pclose(f);
-        }
-        return out;
-    };
+    const auto run = [&] { return RunProgram(Src("inc")); };
     const auto build = [&](uint8_t steps = 14) {
         Notify = RecordingNotify();
         Build(project, steps);
