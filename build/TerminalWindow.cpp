@@ -1,5 +1,6 @@
 #include "build/TerminalWindow.h"
 
+#include "platform/FdIo.h"
 #include "platform/Process.h"
 #include "platform/ProcessSession.h"
 #include "platform/ProcessSpawn.h"
@@ -22,10 +23,10 @@ TTerminalWindow::~TTerminalWindow()
         close(m_endRead);
     if (m_pid > 0) {
         if (m_pidfd >= 0 && proc::HasEnded(m_pidfd))
-            waitpid(m_pid, nullptr, 0);
+            proc::WaitForEnd(m_pid);
         else
             // The window stays open for the user; a helper reaps the terminal when it closes.
-            std::thread([pid = m_pid] { waitpid(pid, nullptr, 0); }).detach();
+            std::thread([pid = m_pid] { proc::WaitForEnd(pid); }).detach();
     }
     if (m_pidfd >= 0)
         close(m_pidfd);
@@ -88,16 +89,10 @@ bool TTerminalWindow::ReadReport(int timeoutMs)
 {
     // The shell's two lines: its process id, then the program's exit status. The end of the pipe without
     // a status (the window has gone) ends the run as well.
-    pollfd p{m_endRead, POLLIN, 0};
-    int r;
-    while ((r = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
-    }
-    if (r <= 0)
+    if (!fdio::WaitReadable(m_endRead, timeoutMs))
         return false;
     char buf[64];
-    ssize_t n;
-    while ((n = read(m_endRead, buf, sizeof buf)) < 0 && errno == EINTR) {
-    }
+    const ssize_t n = fdio::Read(m_endRead, buf, sizeof buf);
     if (n <= 0) {
         m_ended = true;
         return true;

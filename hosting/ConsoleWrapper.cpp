@@ -1,5 +1,6 @@
 #include "hosting/ConsoleWrapper.h"
 
+#include "platform/FdIo.h"
 #include "platform/Process.h"
 #include "platform/ProcessSpawn.h"
 
@@ -82,7 +83,7 @@ void TConsoleWrapper::SignalEvent(int fd)
     if (fd < 0)
         return;
     std::uint64_t one = 1;
-    (void)!write(fd, &one, sizeof one);
+    fdio::Write(fd, &one, sizeof one);
 }
 
 bool TConsoleWrapper::CallInMainThread(const std::function<void()>& fn)
@@ -183,7 +184,7 @@ void TConsoleWrapper::WriteInput(const std::string& text)
         return;
     std::lock_guard<std::mutex> g(m_inputMutex);
     if (m_inputWrite >= 0)
-        (void)send(m_inputWrite, text.data(), text.size(), MSG_NOSIGNAL);
+        fdio::Send(m_inputWrite, text.data(), text.size(), MSG_NOSIGNAL);
 }
 
 void TConsoleWrapper::ReadThread()
@@ -191,14 +192,9 @@ void TConsoleWrapper::ReadThread()
     char buf[1024];
     for (;;) {
         pollfd fds[2] = {{m_outputRead, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        int r = poll(fds, 2, -1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 || (fds[1].revents & POLLIN) || m_terminating)
+        if (fdio::Poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) || m_terminating)
             break;
-        ssize_t n = read(m_outputRead, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = fdio::Read(m_outputRead, buf, sizeof buf);
         if (n <= 0)
             break;
         // A 0 byte cannot be shown; it is dropped and the rest of the chunk kept.
@@ -235,8 +231,7 @@ void TConsoleWrapper::MsgThread()
         // Tarvik has sent everything before its end notice and the pipe closes with Tarvik (nothing else
         // holds it), so waiting for the pipe's end puts all output before OnTerminate.
         pollfd p[2] = {{m_readDone, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        while (poll(p, 2, -1) < 0 && errno == EINTR) {
-        }
+        fdio::Poll(p, 2, -1);
         CallInMainThread([this] { Finish(); });
     }
     SignalEvent(m_msgDone);
@@ -245,12 +240,7 @@ void TConsoleWrapper::MsgThread()
 void TConsoleWrapper::WaitProcessThread()
 {
     pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
-    for (;;) {
-        int r = poll(fds, 2, -1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        break;
-    }
+    fdio::Poll(fds, 2, -1);
     if ((fds[1].revents & POLLIN) || !(fds[0].revents & POLLIN))
         return;
     // Tarvik ended without a word (killed, crashed, could not start the program): the run still ends.
@@ -267,9 +257,7 @@ void TConsoleWrapper::Stop()
     // Tarvik gives the program up to a second after the interrupt; a Tarvik that does not answer at all
     // is not waited for without end.
     pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_msgDone, POLLIN, 0}};
-    int r;
-    while ((r = poll(fds, 2, 5000)) < 0 && errno == EINTR) {
-    }
+    const int r = fdio::Poll(fds, 2, 5000);
     if (r == 0 || (!(fds[0].revents & POLLIN) && !proc::WaitProcessFd(m_pidfd, 100)))
         kill(m_wrapperPid, SIGKILL);
     CloseChannels();
@@ -300,7 +288,6 @@ void TConsoleWrapper::Reap()
         return;
     if (m_pidfd >= 0 && !proc::WaitProcessFd(m_pidfd, 1000))
         kill(m_wrapperPid, SIGKILL);
-    while (waitpid(m_wrapperPid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    proc::WaitForEnd(m_wrapperPid);
     m_wrapperPid = -1;
 }

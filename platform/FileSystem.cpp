@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FdIo.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
@@ -123,10 +125,8 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
         sizeHint(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = fdio::Read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             int err = errno;
             ::close(fd);
             if (error)
@@ -181,21 +181,6 @@ static mode_t CurrentUmask()
     return 022;
 }
 
-static bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error)
 {
     // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is replaced.
@@ -223,7 +208,7 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
         mode &= ~CurrentUmask();
     }
     ::fchmod(fd, mode);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -239,6 +224,15 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
             *error = ErrnoText(err);
     }
     return ok;
+}
+
+bool SetExecutable(const std::string& path, std::string* error)
+{
+    if (::chmod(path.c_str(), 0755) == 0)
+        return true;
+    if (error)
+        *error = ErrnoText(errno);
+    return false;
 }
 
 bool CreateDirectories(const std::string& path)

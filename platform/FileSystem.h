@@ -40,6 +40,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 // Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.
 bool CreateDirectories(const std::string& path);
 
+// Gives a file mode 0755, so that it can be run. False with the reason in *error.
+bool SetExecutable(const std::string& path, std::string* error = nullptr);
+
 std::string ErrnoText(int err);
 
 // When a file was last written (nanoseconds since the epoch) and its size: enough to tell a file from a

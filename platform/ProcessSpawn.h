@@ -29,6 +29,10 @@ struct SpawnOptions {
 // (fork failed, missing file, no permission to execute); *error then holds the errno value.
 pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options, int* error = nullptr);
 
+// Reaps the child pid: waitpid(2) that waits on after a signal. The pid, or -1 (errno set) when there was
+// none to reap; *status gets the wait status.
+pid_t WaitForEnd(pid_t pid, int* status = nullptr);
+
 // A descriptor that polls readable once the process has ended; -1 when the kernel offers none.
 int OpenProcessFd(pid_t pid);
 // True when the process of pidfd has ended within the time (negative: without limit).

@@ -8,16 +8,14 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
+#include "platform/PrivateFolder.h"
 #include "project/ProjectPaths.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TProjectManager* ProjectManager = nullptr;
 bool ClosingSeveral = false;
@@ -69,17 +67,12 @@ std::string TemporaryCopyFolder()
     std::string folder = VelmoPath ? VelmoPath->GetPath(Item::TempPath) : std::string();
     if (folder.empty())
         folder = TempFolder();
-    folder = fsys::IncludeTrailingSeparator(folder);
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_IWOTH))
-        return folder;
-    // Others can write here: use a folder of our own that nobody else can have planted.
-    const std::string own = folder + "velmo-" + std::to_string(getuid());
-    if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EFileError("Cannot create the temporary folder " + own + ": " + fsys::ErrnoText(errno));
-    if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
-        throw EFileError("The temporary folder " + own + " is not a private folder of this user.");
-    return own + "/";
+    // Where others can write, a folder of our own that nobody else can have planted.
+    std::string error;
+    const std::string own = fsys::PrivateBuildFolder(folder, &error);
+    if (own.empty())
+        throw EFileError("Cannot use the temporary folder " + error + ".");
+    return own;
 }
 
 // ---- TCustomSource ----

@@ -275,8 +275,8 @@ TEST(ConfigStore, OversizedFileIsRefusedAndKept)
     {
         TIniConfig cfg(path);
         EXPECT_NE(cfg.LoadError().find("too large"), std::string::npos) << cfg.LoadError();
-        EXPECT_EQ(cfg.ReadValue(27).AsInt(), 100);
-        cfg.WriteValue(27, SettingValue(1));
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), 100);
+        cfg.WriteValue(Item::Zoom, SettingValue(1));
     }
     EXPECT_TRUE(FileText(path) == text);
 }
