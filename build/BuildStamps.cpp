@@ -1,10 +1,10 @@
 #include "build/BuildStamps.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/XdgDirs.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -70,22 +70,13 @@ void TBuildStamps::Record(const std::string& file, const std::string& signature)
         Forget(file);
         return;
     }
-    // Written through a rename but not flushed to disk: a record lost or torn in a crash matches nothing and
-    // only costs a rebuild, while a flush per object would cost more than the build saves.
-    const std::string target = StampFile(file), temporary = target + ".new";
-    bool written = false;
-    if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
-        const std::string text = RecordText(file, signature, *stamp);
-        written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        written = std::fclose(f) == 0 && written;
-    }
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    // Not flushed to disk: a record lost or torn in a crash matches nothing and only costs a rebuild, while a
+    // flush per object would cost more than the build saves.
+    if (!fsys::WriteFileAtomically(StampFile(file), RecordText(file, signature, *stamp), nullptr, false))
         Forget(file);
-    }
 }
 
 void TBuildStamps::Forget(const std::string& file) const
 {
-    ::unlink(StampFile(file).c_str());
+    fsys::RemoveFile(StampFile(file));
 }

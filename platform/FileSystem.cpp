@@ -181,7 +181,8 @@ static mode_t CurrentUmask()
     return 022;
 }
 
-bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error)
+bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error,
+                         bool flushToDisk)
 {
     // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is replaced.
     std::string path = requested;
@@ -208,7 +209,7 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
         mode &= ~CurrentUmask();
     }
     ::fchmod(fd, mode);
-    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && (!flushToDisk || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -34,8 +34,10 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
 // Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
 // folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its
 // permission bits; a link keeps pointing at the (replaced) file. False with the reason in *error; the old
-// file is then untouched.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// file is then untouched. Without flushToDisk the bytes are not waited for on the disk (for files whose loss
+// in a crash costs nothing but their making again: caches).
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                         bool flushToDisk = true);
 
 // Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.
 bool CreateDirectories(const std::string& path);

@@ -270,24 +270,29 @@ TEST_F(CompilerBuild, StopDuringAParallelBuildEndsEveryWorker)
     project.Sources[1]->Modify(HelloSource);  // one temporary copy in the build too
     std::chrono::steady_clock::duration took{};
     Build(project, 15, nullptr, [&](TProcess& p) {
-        ASSERT_TRUE(Loop.RunUntil(
-            [&] {
-                std::string text;
-                fsys::ReadFile(pids, text);
-                return SplitLines(text).size() >= 6;
-            },
-            20s));
+        // The shells write no event to wake the loop: look at their file now and then.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        std::string text;
+        while (SplitLines(text).size() < 6 && std::chrono::steady_clock::now() < deadline) {
+            Loop.RunFor(10ms);
+            fsys::ReadFile(pids, text);
+        }
+        ASSERT_GE(SplitLines(text).size(), 6u) << text;
         const auto start = std::chrono::steady_clock::now();
         p.Stop();
         Loop.RunUntil([&] { return p.Finished(); }, 10s);
         took = std::chrono::steady_clock::now() - start;
     });
-    EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser);
+    EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser) << Notify.Output;
     EXPECT_LT(took, 2s);
     EXPECT_EQ(Compiled(Commands).size(), 3u);  // the fourth never started
     std::string text;
     ASSERT_TRUE(fsys::ReadFile(pids, text));
+    // A killed process takes a moment to go once the kill is sent.
     for (const auto& pid : SplitLines(text)) {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (!pid.empty() && Alive(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
         if (!pid.empty())
             EXPECT_FALSE(Alive(pid)) << "process " << pid << " outlived the stop";
     }
