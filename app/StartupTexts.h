@@ -11,6 +11,9 @@ inline constexpr char ProductName[] = "Velmo";
 inline constexpr char FileClass[] = "Velmo3.File";
 inline constexpr char DdeService[] = "Velmo";
 inline constexpr char DdeTopic[] = "Velmo3DDE";
+// The project's web address: the About window shows it, the Programs group links to it, and a missing
+// component's question offers it.
+inline constexpr char WebAddress[] = "https://velmo.sourceforge.io/";
 
 // Shown at start when the INI file exists but cannot be read; it is never written over.
 inline constexpr char strMsgSettingsNotRead[] =

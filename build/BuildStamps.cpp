@@ -72,7 +72,7 @@ void TBuildStamps::Record(const std::string& file, const std::string& signature)
     }
     // Not flushed to disk: a record lost or torn in a crash matches nothing and only costs a rebuild, while a
     // flush per object would cost more than the build saves.
-    if (!fsys::WriteFileAtomically(StampFile(file), RecordText(file, signature, *stamp), nullptr, false))
+    if (!fsys::WriteCacheFile(StampFile(file), RecordText(file, signature, *stamp)))
         Forget(file);
 }
 

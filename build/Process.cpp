@@ -333,6 +333,8 @@ bool TProcess::Analyse()
         Report(BuildText::Analyzing);
         TAnalyzeThread analyse(m_main, m_notify, m_settings.Config);
         analyse.Lines = SplitLines(output);
+        for (const TEntry& e : m_entries)
+            analyse.SourceOf.emplace_back(e.Used, e.OnDisk ? Absolute(e.FileName) : e.FileName);
         const int result = RunWorker(analyse);
         errors = analyse.Errors();
         hits = analyse.Hits();

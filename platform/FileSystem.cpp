@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,15 +19,6 @@ bool FileExists(const std::string& path)
 {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-std::optional<TFileStamp> StampOf(const std::string& path)
-{
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return TFileStamp{static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                      static_cast<int64_t>(st.st_size)};
 }
 
 bool DirectoryExists(const std::string& path)
@@ -181,21 +174,105 @@ static mode_t CurrentUmask()
     return 022;
 }
 
-bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error,
-                         bool flushToDisk)
+namespace {
+
+// Temporary files of a save: ".<name>.velmo-XXXXXX" beside the target, locked while they are written.
+constexpr std::string_view TemporaryMark = ".velmo-";
+
+bool IsOurTemporaryName(std::string_view name)
 {
-    // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is replaced.
-    std::string path = requested;
-    struct stat lst;
-    if (::lstat(requested.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(requested.c_str(), nullptr)) {
-            path = real;
-            ::free(real);
-        }
+    const size_t mark = name.rfind(TemporaryMark);
+    return name.size() > 1 && name[0] == '.' && mark != std::string_view::npos && mark > 1 &&
+           name.size() == mark + TemporaryMark.size() + 6;
+}
+
+// A save killed before its rename leaves its temporary file; no lock holds it any more. Files of another
+// user, and ones that a running save holds, stay.
+void RemoveStaleTemporaries(const std::string& dir)
+{
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder)
+        return;
+    const uid_t me = ::geteuid();
+    while (dirent* entry = ::readdir(folder)) {
+        if (!IsOurTemporaryName(entry->d_name))
+            continue;
+        const std::string path = dir + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == me &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
+// The file that a save through path writes: a link's final target, followed link by link, so that a link
+// whose target does not exist yet gets it created. False (ELOOP) for a loop of links.
+bool SaveTarget(const std::string& requested, std::string& path)
+{
+    path = requested;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat lst;
+        if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+            return true;
+        char buf[PATH_MAX + 1];
+        const ssize_t n = ::readlink(path.c_str(), buf, PATH_MAX);
+        if (n <= 0)
+            return true;
+        const std::string target(buf, static_cast<size_t>(n));
+        path = target[0] == '/' ? target : DirectoryOf(path) + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// A temporary file beside path, locked, that no cleaner has removed between its creation and the lock.
+int CreateTemporary(const std::string& dir, const std::string& path, std::string& name)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = dir + "." + FileNameOf(path) + std::string(TemporaryMark) + "XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool SyncFolder(const std::string& dir)
+{
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error)
+{
+    // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is written.
+    std::string path;
+    if (!SaveTarget(requested, path)) {
+        if (error)
+            *error = ErrnoText(errno);
+        return false;
     }
     const std::string dir = DirectoryOf(AbsolutePath(path));
-    std::string tmpl = dir + "." + FileNameOf(path) + ".XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    RemoveStaleTemporaries(dir);
+    std::string tmpl;
+    int fd = CreateTemporary(dir, path, tmpl);
     if (fd < 0) {
         if (error)
             *error = ErrnoText(errno);
@@ -209,16 +286,17 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
         mode &= ~CurrentUmask();
     }
     ::fchmod(fd, mode);
-    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && (!flushToDisk || ::fsync(fd) == 0);
+    // The data reaches the disk before the name does, and the folder's new entry after it, so that a power
+    // cut leaves either the old file or the whole new one.
+    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
     if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
+    ::close(fd);  // after the rename: the lock keeps cleaners away until the name has gone
+    if (ok)
+        SyncFolder(dir);
     if (!ok) {
         ::unlink(tmpl.c_str());
         if (error)
@@ -251,6 +329,29 @@ bool CreateDirectories(const std::string& path)
     if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST)
         return false;
     return DirectoryExists(p);
+}
+
+std::optional<TFileStamp> StampOf(const std::string& path)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return TFileStamp{static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                      static_cast<int64_t>(st.st_size)};
+}
+
+bool WriteCacheFile(const std::string& path, const std::string& bytes)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
 }
 
 }  // namespace fsys

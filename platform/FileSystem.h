@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,12 +32,11 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
                     bool* missing = nullptr, const std::function<void(size_t)>& sizeHint = {});
 
 // Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
-// folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its
-// permission bits; a link keeps pointing at the (replaced) file. False with the reason in *error; the old
-// file is then untouched. Without flushToDisk the bytes are not waited for on the disk (for files whose loss
-// in a crash costs nothing but their making again: caches).
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
-                         bool flushToDisk = true);
+// folder, are flushed to disk, the temporary file is renamed over the target and the folder is flushed.
+// The target keeps its permission bits; a link keeps pointing at the (replaced or, when dangling, created)
+// file. Temporary files that killed saves left in the folder are removed. False with the reason in
+// *error; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.
 bool CreateDirectories(const std::string& path);
@@ -55,5 +54,9 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 std::optional<TFileStamp> StampOf(const std::string& path);
+
+// Writes a file of a cache, whose loss costs nothing but its making again: through a temporary file and a
+// rename (never half written), but without waiting for the disk.
+bool WriteCacheFile(const std::string& path, const std::string& bytes);
 
 }  // namespace fsys

@@ -94,11 +94,17 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
             m_settings.ServiceFolder.empty() ? LocalServiceFolder() : m_settings.ServiceFolder);
         switch (m_instance->Claim()) {
         case TSingleInstance::TState::Second:
-            m_instance->HandOver(files);
+            if (m_instance->HandOver(files)) {
+                m_instance.reset();
+                RestoreCursor();
+                exitCode = 1;
+                return false;
+            }
+            // The running Velmo holds the lock but takes no files: this one opens them itself.
+            std::fprintf(stderr, "velmo: the running Velmo does not answer at %s; opening the files here\n",
+                         m_instance->OpenPath().c_str());
             m_instance.reset();
-            RestoreCursor();
-            exitCode = 1;
-            return false;
+            break;
         case TSingleInstance::TState::Unavailable:
             m_instance.reset();
             break;

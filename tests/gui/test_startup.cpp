@@ -15,6 +15,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -237,6 +240,27 @@ private Q_SLOTS:
         QVERIFY(startup.Start({}, exitCode));
         QTRY_COMPARE(frmMain->Pages().size(), 1);
         QCOMPARE(TfrmMain::PageFile(frmMain->Pages()[0]), install.Path("work/prog.f"));
+    }
+
+    // Another Velmo holds the lock but its open service does not answer: this start opens the file itself.
+    void secondStartThatCannotHandOverOpensTheFiles()
+    {
+        TInstall install;
+        const QString services = install.Path("silent");
+        QDir().mkpath(services);
+        const int lock = ::open((services + "/Velmo3.lock").toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        install.Settings.SingleInstance = true;
+        install.Settings.ServiceFolder = services.toStdString();
+        {
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            QVERIFY(startup.Start({install.Path("work/prog.f")}, exitCode));
+            QCOMPARE(frmMain->Pages().size(), 1);
+            QCOMPARE(TfrmMain::PageFile(frmMain->Pages()[0]), install.Path("work/prog.f"));
+        }
+        ::close(lock);
     }
 
     void associationOffer_data()

@@ -14,7 +14,7 @@
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
 #include "project/qt/DesktopManager.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
@@ -722,6 +722,8 @@ void TfrmMain::SaveSettings()
     if (!IniConfig)
         return;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
+    // The colours chosen in the options dialog live in the highlighter until now.
+    m_synFortranSyn->SaveAttributes(*IniConfig);
     if (SavePanelSettings)
         SavePanelSettings();
     if (m_desktopManager->CurrentIsDefault()) {
