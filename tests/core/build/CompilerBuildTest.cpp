@@ -312,7 +312,7 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
     Add(project, "two.f", "      SUBROUTINE TWO\n      INCLUDE 'shared.inc'\n      PRINT *, N * 2\n      END\n");
     Add(project, "three.f", "      SUBROUTINE THREE\n      PRINT *, 'THREE'\n      END\n");
     const auto run = [&] { return RunProgram(Src("inc")); };
-    const auto build = [&](uint8_t steps = 14) {
+    const auto build = [&](uint8_t steps = BuildSteps::Program) {
         Notify = RecordingNotify();
         Build(project, steps);
         EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
