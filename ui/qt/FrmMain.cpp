@@ -183,6 +183,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
 
+    // 16. The printer's header and footer when the INI file holds none.
+    SetDefaultHeaderFooter();
+
     // 17. Settings.
     LoadSettings();
 }
@@ -701,6 +704,20 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 // ---- settings ----
 
+void TfrmMain::SetDefaultHeaderFooter()
+{
+    THeaderFooter& header = PrintSettings.Header;
+    header.Clear();
+    header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
+    header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
+    TFontSpec small = header.DefaultFont;
+    small.SetSize(6);
+    header.Add("$DATE$ $TIME$", small, 2, hfaRight);
+    THeaderFooter& footer = PrintSettings.Footer;
+    footer.Clear();
+    footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
+}
+
 void TfrmMain::LoadSettings()
 {
     if (!IniConfig)
@@ -710,8 +727,9 @@ void TfrmMain::LoadSettings()
     m_desktopManager->LoadDesktop(m_desktopManager->IndexOf(normal) >= 0 ? normal : std::string());
     const std::string running = IniConfig->ValueString(Item::RunningDesktop);
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
-    // 165-172: the highlighter's attributes.
-    m_synFortranSyn->LoadAttributes();
+    // 165-171: the highlighter's attributes; 128-158: the printer's.
+    m_synFortranSyn->LoadAttributes(*IniConfig);
+    PrintSettings.Load(*IniConfig);
     if (LoadPanelSettings)
         LoadPanelSettings();
     RefreshStatusBar();
@@ -719,9 +737,12 @@ void TfrmMain::LoadSettings()
 
 void TfrmMain::SaveSettings()
 {
-    if (!IniConfig)
+    if (!IniConfig || m_settingsSaved)
         return;
+    m_settingsSaved = true;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
+    m_synFortranSyn->SaveAttributes(*IniConfig);
+    PrintSettings.Save(*IniConfig);
     if (SavePanelSettings)
         SavePanelSettings();
     if (m_desktopManager->CurrentIsDefault()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/qt/FormBase.h"
 #include "editor/qt/EditorHost.h"
+#include "options/PrintSettings.h"
 #include "project/qt/DesktopManager.h"
 
 #include <QEvent>
@@ -87,6 +88,8 @@ public:
     QLabel* statusHint = nullptr;
 
     TCommandCatalogue* Catalogue = nullptr;
+    // The printer's margins, flags, header and footer (items 128 to 158).
+    TPrintSettings PrintSettings;
     TDockManager* DockManager() const { return m_dockManager.get(); }
     TDesktopManager* DesktopManager() const { return m_desktopManager.get(); }
 
@@ -136,7 +139,9 @@ public:
 
     // The window's settings (loaded at the end of creation, saved when it closes).
     void LoadSettings();
+    // Saves once; a later call (the end of the session after a close) does nothing.
     void SaveSettings();
+    bool SettingsSaved() const { return m_settingsSaved; }
     // The first-show question about a hidden menu bar.
     void AskForHiddenMenu();
 
@@ -176,6 +181,7 @@ protected:
 
 private:
     void AddEditorShortcuts();
+    void SetDefaultHeaderFooter();
     void CreateDocks();
     void CreateToolbars();
     void CreatePanels();
@@ -202,6 +208,7 @@ private:
     QString m_consoleRestoreDock;
     QString m_theme = "Default";
     bool m_shownOnce = false;
+    bool m_settingsSaved = false;
     bool m_refreshPosted = false;
     bool m_mdiSequence = false;  // a Ctrl-held page switching sequence is under way
     bool m_fillingDesktopList = false;
