@@ -238,5 +238,5 @@ bool CreateShortcut(const std::string& linkFile, const std::string& description,
     if (!fsys::WriteFileAtomically(linkFile, text))
         return false;
     // File managers run a desktop file from the desktop only when it is executable.
-    return ::chmod(linkFile.c_str(), 0755) == 0;
+    return fsys::SetExecutable(linkFile);
 }

@@ -11,7 +11,13 @@ inline constexpr char ProductName[] = "Velmo";
 inline constexpr char FileClass[] = "Velmo3.File";
 inline constexpr char DdeService[] = "Velmo";
 inline constexpr char DdeTopic[] = "Velmo3DDE";
+// The project's web address: the About window shows it, the Programs group links to it, and a missing
+// component's question offers it.
+inline constexpr char WebAddress[] = "https://velmo.sourceforge.io/";
 
+// Shown at start when the INI file exists but cannot be read; it is never written over.
+inline constexpr char strMsgSettingsNotRead[] =
+    "The settings could not be read from %s:\r\n%s\r\nVelmo starts with its default settings and leaves the file as it is.";
 // Shown at exit when the INI file could not be written; the old file is still there.
 inline constexpr char strMsgSettingsNotSaved[] = "The settings could not be saved to %s:\r\n%s";
 

@@ -4,7 +4,7 @@
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/StreakSynEdit.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,14 +8,20 @@ namespace {
 // editor is the one active when the line was parsed.
 class TNotifySink : public IMessageSink {
 public:
-    TNotifySink(IBuildNotify* notify, std::function<void(const std::function<void()>&)> sync)
-        : m_notify(notify), m_sync(std::move(sync))
+    TNotifySink(IBuildNotify* notify, std::function<void(const std::function<void()>&)> sync,
+                const std::vector<std::pair<std::string, std::string>>& sourceOf)
+        : m_notify(notify), m_sync(std::move(sync)), m_sourceOf(sourceOf)
     {
     }
     MessageNode Add(MessageNode parent, TMessageRecord& record, bool diagnostic) override
     {
         if (!m_notify)
             return nullptr;
+        for (const auto& [used, source] : m_sourceOf)
+            if (record.FileName == used) {
+                record.FileName = source;
+                break;
+            }
         MessageNode node = nullptr;
         m_sync([&] {
             if (diagnostic)
@@ -28,6 +34,7 @@ public:
 private:
     IBuildNotify* m_notify;
     std::function<void(const std::function<void()>&)> m_sync;
+    const std::vector<std::pair<std::string, std::string>>& m_sourceOf;
 };
 
 }  // namespace
@@ -54,7 +61,7 @@ void TAnalyzeThread::Execute()
         read(39, keywords.Maybes);
     });
     const auto sync = [this](const std::function<void()>& fn) { Synchronize(fn); };
-    TNotifySink sink(m_notify, sync);
+    TNotifySink sink(m_notify, sync, SourceOf);
     TMessageGrammar grammar(keywords, sink);
     if (m_notify)
         Synchronize([this] { m_notify->BeginMessages(); });

@@ -14,6 +14,9 @@ public:
     }
 
     std::vector<std::string> Lines;  // the analyser's output, one entry per line
+    // The files the analyser read and the sources they stand for (a temporary copy names its source), so
+    // that each message names the file the user edits.
+    std::vector<std::pair<std::string, std::string>> SourceOf;
     int Errors() const { return m_errors; }
     int Hits() const { return m_hits; }
 

@@ -19,6 +19,7 @@ enum MessageKind : uint8_t {
 // The data of one node of the Messages panel.
 struct TMessageRecord {
     std::string Text;
+    std::string FileName;  // the file the message names; empty for none
     EditorHandle Editor = nullptr;  // the editor of the active source when the line was parsed
     int32_t Line = -1;              // -1: the line named none
     int32_t Column = 0;             // 0: the line named none

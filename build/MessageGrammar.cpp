@@ -146,6 +146,7 @@ bool TMessageGrammar::ParseDiagnostic(const std::string& line)
     TMessageRecord r;
     if (!ToInt(lineText, -1, r.Line) || !ToInt(columnText, 0, r.Column))
         return false;
+    r.FileName = file;
     r.Kind = static_cast<uint8_t>(kind);
     if (kind == KindWarning || kind == KindMaybe)
         ++m_hits;

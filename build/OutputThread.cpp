@@ -1,6 +1,7 @@
 #include "build/OutputThread.h"
 
 #include "build/TerminalWindow.h"
+#include "platform/FdIo.h"
 
 #include <cerrno>
 #include <csignal>
@@ -56,7 +57,7 @@ void TOutputThread::Execute()
             break;
         const int fd = which < 0 ? -1 : fds[static_cast<size_t>(which)];
         if (fd == out.Read) {
-            const ssize_t n = ::read(out.Read, chunk.data(), chunk.size());
+            const ssize_t n = fdio::Read(out.Read, chunk.data(), chunk.size());
             if (n > 0) {
                 // Zero bytes would cut the text short wherever it is passed on as C text; only they go.
                 for (ssize_t i = 0; i < n; ++i)
@@ -70,7 +71,7 @@ void TOutputThread::Execute()
                     ended = true;
                     ExitCode = code;
                 }
-            } else if (errno != EINTR && errno != EAGAIN) {
+            } else if (errno != EAGAIN) {
                 failed = true;
                 break;
             }
@@ -161,9 +162,9 @@ void TExecuteThread::ExecuteInTerminal()
     while (!Terminated() && !window.Wait(0))
         WaitAny({StopFd(), window.EndFd()});
     if (Terminated() && !window.Wait(0)) {
-        window.Stop();
         ExitCode = 0;
-        SetReturnValue(ResultStopped);
+        // A program that outlives the stop is no stopped run.
+        SetReturnValue(window.Stop() ? ResultStopped : ResultFailed);
         DoFailure();
         return;
     }

@@ -5,16 +5,13 @@
 #include "build/OutputThread.h"
 #include "config/Config.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/MainThread.h"
 #include "platform/PrivateFolder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TProcess::TProcess(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
                    TBuildSettings settings)
@@ -151,11 +148,8 @@ bool TProcess::Prepare()
     if (m_target.OnDisk) {
         m_moduleFolder = fsys::DirectoryOf(Absolute(m_target.FileName));
     } else {
-        std::string pattern = m_temp + "modules-XXXXXX";
-        if (::mkdtemp(pattern.data())) {
-            m_moduleFolder = pattern + "/";
-            m_ownModuleFolder = true;
-        }
+        m_moduleFolder = fsys::MakeTemporaryFolder(m_temp + "modules-");
+        m_ownModuleFolder = !m_moduleFolder.empty();
     }
     return true;
 }
@@ -236,6 +230,8 @@ bool TProcess::Analyse()
         Report(BuildText::Analyzing);
         TAnalyzeThread analyse(m_main, m_notify, m_settings.Config);
         analyse.Lines = SplitLines(output);
+        for (const TEntry& e : m_entries)
+            analyse.SourceOf.emplace_back(e.Used, e.OnDisk ? Absolute(e.FileName) : e.FileName);
         const int result = RunWorker(analyse);
         errors = analyse.Errors();
         hits = analyse.Hits();
@@ -282,7 +278,7 @@ bool TProcess::Assemble()
         if (!RunTool({commands.CompilerProgram(), commands.Assemble(in.Name, out), BuildText::Assembling,
                       source.DisplayName, true, true, BuildText::CantExecuteCompiler})) {
             // A stopped or failed assembler must not leave a half-written object beside the source.
-            ::unlink(out.c_str());
+            fsys::RemoveFile(out);
             return false;
         }
         m_linkInputs.push_back({out, in.Entry});
@@ -351,20 +347,12 @@ void TProcess::Execute()
 void TProcess::Cleanup()
 {
     for (const auto& f : m_temporary)
-        ::unlink(f.c_str());
+        fsys::RemoveFile(f);
     m_temporary.clear();
-    if (m_ownModuleFolder) {
-        // Only what the compiler wrote there: module files, nothing else is expected.
-        if (DIR* d = ::opendir(m_moduleFolder.c_str())) {
-            while (dirent* e = ::readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    ::unlink((m_moduleFolder + e->d_name).c_str());
-            ::closedir(d);
-        }
-        ::rmdir(m_moduleFolder.c_str());
-    }
+    if (m_ownModuleFolder)
+        fsys::RemoveFolderAndFiles(m_moduleFolder);  // only what the compiler wrote there: module files
     for (auto f = m_ownFolders.rbegin(); f != m_ownFolders.rend(); ++f)
-        ::rmdir(f->c_str());
+        fsys::RemoveEmptyFolder(*f);
     m_ownFolders.clear();
     m_stems.clear();
 }
@@ -373,10 +361,7 @@ std::string TProcess::FolderFor(const std::string& fileName)
 {
     const std::string name = fsys::FileNameOf(fileName);
     const std::string stem = fsys::ChangeExtension(name, "");
-    const auto exists = [](const std::string& path) {
-        struct stat st;
-        return ::lstat(path.c_str(), &st) == 0;  // a dangling link counts: writing would follow it
-    };
+    const auto exists = fsys::EntryExists;  // a dangling link counts: writing would follow it
     static const char* const kMade[] = {"", ".f", ".s", ".o"};  // program, copy or preprocessed form, assembler, object
     const bool taken = std::find(m_stems.begin(), m_stems.end(), stem) != m_stems.end() ||
                        exists(m_temp + name) ||
@@ -386,11 +371,10 @@ std::string TProcess::FolderFor(const std::string& fileName)
         m_stems.push_back(stem);
         return m_temp;
     }
-    std::string pattern = m_temp + "build-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    m_ownFolders.push_back(pattern + "/");
-    return m_ownFolders.back();
+    std::string folder = fsys::MakeTemporaryFolder(m_temp + "build-");
+    if (!folder.empty())
+        m_ownFolders.push_back(folder);
+    return folder;
 }
 
 void TProcess::AfterExecute()

@@ -1,9 +1,13 @@
 #include "build/TerminalWindow.h"
 
+#include "platform/FdIo.h"
 #include "platform/Process.h"
+#include "platform/ProcessSession.h"
 #include "platform/ProcessSpawn.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,10 +23,10 @@ TTerminalWindow::~TTerminalWindow()
         close(m_endRead);
     if (m_pid > 0) {
         if (m_pidfd >= 0 && proc::HasEnded(m_pidfd))
-            waitpid(m_pid, nullptr, 0);
+            proc::WaitForEnd(m_pid);
         else
             // The window stays open for the user; a helper reaps the terminal when it closes.
-            std::thread([pid = m_pid] { waitpid(pid, nullptr, 0); }).detach();
+            std::thread([pid = m_pid] { proc::WaitForEnd(pid); }).detach();
     }
     if (m_pidfd >= 0)
         close(m_pidfd);
@@ -36,12 +40,14 @@ std::string TTerminalWindow::TerminalProgram()
 
 std::vector<std::string> TTerminalWindow::TerminalArguments(const std::string& terminal,
                                                             const std::vector<std::string>& argv,
-                                                            const TOptions& options, int endFd)
+                                                            const TOptions& options)
 {
-    // "$0" "$@" passes every argument through unchanged. The end is reported before the window waits for
-    // its key, and the descriptor is closed so that nothing in the window keeps it.
-    const std::string fd = std::to_string(endFd);
-    std::string script = "\"$0\" \"$@\" " + fd + ">&-; s=$?; echo $s >&" + fd + "; exec " + fd + ">&-";
+    // "$0" "$@" passes every argument through unchanged. The shell's id comes first, so that a stop can
+    // find the program's session; the end is reported before the window waits for its key, and the
+    // descriptor is closed so that nothing in the window keeps it.
+    const std::string fd = std::to_string(EndDescriptor);
+    std::string script = "echo $$ >&" + fd + "; \"$0\" \"$@\" " + fd + ">&-; s=$?; echo $s >&" + fd + "; exec " + fd +
+                         ">&-";
     if (options.holdOpen)
         script += "; stty raw -echo 2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty sane 2>/dev/null";
     std::vector<std::string> out{terminal, "-T", options.title, "-e", "/bin/sh", "-c", script};
@@ -64,11 +70,11 @@ bool TTerminalWindow::Start(const std::vector<std::string>& argv, const TOptions
         return false;
     }
     proc::SpawnOptions spawn;
-    spawn.inherit = {end[1]};
+    spawn.placed = {{end[1], EndDescriptor}};
     spawn.newProcessGroup = true;
     spawn.workingFolder = options.workingFolder;
     spawn.environment = options.environment;
-    m_pid = proc::Spawn(TerminalArguments(terminal, argv, options, end[1]), spawn, error);
+    m_pid = proc::Spawn(TerminalArguments(terminal, argv, options), spawn, error);
     close(end[1]);
     if (m_pid < 0) {
         close(end[0]);
@@ -79,35 +85,67 @@ bool TTerminalWindow::Start(const std::vector<std::string>& argv, const TOptions
     return true;
 }
 
-bool TTerminalWindow::Wait(int timeoutMs)
+bool TTerminalWindow::ReadReport(int timeoutMs)
 {
-    if (m_ended)
-        return true;
-    if (m_endRead < 0)
-        return true;
-    pollfd p{m_endRead, POLLIN, 0};
-    int r;
-    while ((r = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
-    }
-    if (r <= 0)
+    // The shell's two lines: its process id, then the program's exit status. The end of the pipe without
+    // a status (the window has gone) ends the run as well.
+    if (!fdio::WaitReadable(m_endRead, timeoutMs))
         return false;
-    char buf[32];
-    ssize_t n = read(m_endRead, buf, sizeof buf - 1);
-    if (n > 0) {
-        buf[n] = '\0';
-        m_status = std::atoi(buf);
+    char buf[64];
+    const ssize_t n = fdio::Read(m_endRead, buf, sizeof buf);
+    if (n <= 0) {
+        m_ended = true;
+        return true;
     }
-    m_ended = true;
+    m_report.append(buf, static_cast<size_t>(n));
+    size_t lf;
+    while ((lf = m_report.find('\n')) != std::string::npos) {
+        const int value = std::atoi(m_report.substr(0, lf).c_str());
+        m_report.erase(0, lf + 1);
+        if (++m_lines == 1) {
+            const pid_t session = proc::SessionOf(value);
+            // A terminal that runs its command in Velmo's own session leaves only its group to stop.
+            if (session > 1 && session != proc::SessionOf(getpid()))
+                m_session = session;
+        } else {
+            m_status = value;
+            m_ended = true;
+        }
+    }
     return true;
 }
 
-void TTerminalWindow::Stop()
+bool TTerminalWindow::Wait(int timeoutMs)
 {
-    if (m_pid <= 0 || (m_pidfd >= 0 && proc::HasEnded(m_pidfd)))
-        return;
-    kill(-m_pid, SIGTERM);
-    if (m_pidfd < 0 || !proc::WaitProcessFd(m_pidfd, 1000))
-        kill(-m_pid, SIGKILL);
-    if (m_pidfd >= 0)
-        proc::WaitProcessFd(m_pidfd, 1000);
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + milliseconds(timeoutMs);
+    while (!m_ended && m_endRead >= 0) {
+        int left = timeoutMs < 0 ? -1
+                                 : static_cast<int>(std::max<long long>(
+                                       0, duration_cast<milliseconds>(until - steady_clock::now()).count()));
+        if (!ReadReport(left))
+            return false;
+    }
+    return true;
+}
+
+bool TTerminalWindow::Stop()
+{
+    // The session is known once the shell has started; a stop right after the start waits for that.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_session < 0 && m_lines == 0 && !m_ended && m_endRead >= 0 && std::chrono::steady_clock::now() < until)
+        ReadReport(100);
+    bool ended = true;
+    if (m_session > 0)
+        ended = proc::EndSession(m_session, 1000);
+    if (m_pid > 0 && !(m_pidfd >= 0 && proc::HasEnded(m_pidfd))) {
+        kill(-m_pid, SIGTERM);
+        if (m_pidfd < 0 || !proc::WaitProcessFd(m_pidfd, 1000))
+            kill(-m_pid, SIGKILL);
+        if (m_pidfd >= 0)
+            proc::WaitProcessFd(m_pidfd, 1000);
+    }
+    if (m_session < 0 && m_lines == 0 && !m_ended)
+        ended = m_pidfd >= 0 && proc::HasEnded(m_pidfd);  // the shell never started
+    return ended;
 }

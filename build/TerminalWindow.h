@@ -23,10 +23,12 @@ public:
 
     // The terminal program: VELMO_TERMINAL when set, else xterm on PATH; "" when there is none.
     static std::string TerminalProgram();
-    // The terminal's argument vector for running argv with the options; the program's end is written as
-    // its exit status to descriptor endFd.
+    // The terminal's argument vector for running argv with the options. The window's shell writes its
+    // process id and then the program's exit status, one line each, to descriptor EndDescriptor.
     static std::vector<std::string> TerminalArguments(const std::string& terminal, const std::vector<std::string>& argv,
-                                                      const TOptions& options, int endFd);
+                                                      const TOptions& options);
+    // One digit: dash takes no other number in a redirection.
+    static constexpr int EndDescriptor = 3;
 
     // Opens the window running argv. False (the child could not be created) when no terminal is found or
     // it cannot be started; *error holds the errno value then.
@@ -37,8 +39,9 @@ public:
     bool Wait(int timeoutMs);
     // The program's exit status when it ended on its own and reported it.
     std::optional<int> ExitStatus() const { return m_status; }
-    // Closes the window, which ends the program (the terminal's hang-up).
-    void Stop();
+    // Ends the program and everything it started (its session), whatever signals they ignore, then closes
+    // the window. True when nothing of the run is left.
+    bool Stop();
     pid_t TerminalProcess() const { return m_pid; }
 
 private:
@@ -47,4 +50,9 @@ private:
     int m_endRead = -1;
     bool m_ended = false;
     std::optional<int> m_status;
+    std::string m_report;   // what the shell has written so far
+    int m_lines = 0;        // complete lines of it
+    pid_t m_session = -1;   // the shell's session, in which the program runs
+
+    bool ReadReport(int timeoutMs);
 };

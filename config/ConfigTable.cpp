@@ -209,6 +209,8 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Replace", "Direction", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 200
     {"Replace", "Scope", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 201
     {"Replace", "Origin", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 202
+    // Velmo's own: the most lines the Output and Console Emulator panels keep (the oldest go first).
+    {"General", "Panel line limit", ConfigKind::Integer, ConfigForm::Plain, false, "", 100000}, // 203
 };
 
 const ConfigItem& ItemRow(int item)

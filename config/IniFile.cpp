@@ -7,12 +7,14 @@
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b)
+// Names compare without regard to ASCII case: the indexes hold them lower-cased.
+std::string Folded(std::string_view name)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-               return lower(x) == lower(y);
-           });
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
 }
 
 std::string_view Trim(std::string_view s)
@@ -29,7 +31,7 @@ std::string_view Trim(std::string_view s)
 
 void TIniFile::Parse(const std::string& text)
 {
-    m_sections.clear();
+    Clear();
     Section* current = nullptr;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -47,10 +49,8 @@ void TIniFile::Parse(const std::string& text)
         if (trimmed.front() == '[' && trimmed.back() == ']') {
             std::string name(Trim(trimmed.substr(1, trimmed.size() - 2)));
             current = FindSectionMutable(name);
-            if (!current) {
-                m_sections.push_back(Section{name, {}});
-                current = &m_sections.back();
-            }
+            if (!current)
+                current = &AddSection(name);
             continue;
         }
         auto eq = line.find('=');
@@ -59,9 +59,7 @@ void TIniFile::Parse(const std::string& text)
         std::string key(Trim(line.substr(0, eq)));
         if (key.empty())
             continue;
-        bool known = std::any_of(current->Entries.begin(), current->Entries.end(),
-                                 [&](const Entry& e) { return SameName(e.Key, key); });
-        if (!known)
+        if (current->KeyIndex.emplace(Folded(key), current->Entries.size()).second)
             current->Entries.push_back(Entry{key, std::string(line.substr(eq + 1))});
     }
 }
@@ -86,10 +84,29 @@ std::string TIniFile::Text() const
 
 const TIniFile::Section* TIniFile::FindSection(const std::string& section) const
 {
-    for (const auto& s : m_sections)
-        if (SameName(s.Name, section))
-            return &s;
-    return nullptr;
+    auto at = m_sectionIndex.find(Folded(section));
+    return at == m_sectionIndex.end() ? nullptr : &m_sections[at->second];
+}
+
+TIniFile::Section& TIniFile::AddSection(const std::string& name)
+{
+    m_sectionIndex.emplace(Folded(name), m_sections.size());
+    m_sections.push_back(Section{name, {}, {}});
+    return m_sections.back();
+}
+
+void TIniFile::IndexKeys(Section& s)
+{
+    s.KeyIndex.clear();
+    for (size_t i = 0; i < s.Entries.size(); ++i)
+        s.KeyIndex.emplace(Folded(s.Entries[i].Key), i);
+}
+
+void TIniFile::IndexSections()
+{
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.emplace(Folded(m_sections[i].Name), i);
 }
 
 TIniFile::Section* TIniFile::FindSectionMutable(const std::string& section)
@@ -107,10 +124,8 @@ const std::string* TIniFile::Find(const std::string& section, const std::string&
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    for (const auto& e : s->Entries)
-        if (SameName(e.Key, key))
-            return &e.Value;
-    return nullptr;
+    auto at = s->KeyIndex.find(Folded(key));
+    return at == s->KeyIndex.end() ? nullptr : &s->Entries[at->second].Value;
 }
 
 bool TIniFile::HasKey(const std::string& section, const std::string& key) const
@@ -127,17 +142,13 @@ std::string TIniFile::Read(const std::string& section, const std::string& key, c
 void TIniFile::Write(const std::string& section, const std::string& key, const std::string& value)
 {
     Section* s = FindSectionMutable(section);
-    if (!s) {
-        m_sections.push_back(Section{section, {}});
-        s = &m_sections.back();
-    }
-    for (auto& e : s->Entries) {
-        if (SameName(e.Key, key)) {
-            e.Value = value;
-            return;
-        }
-    }
-    s->Entries.push_back(Entry{key, value});
+    if (!s)
+        s = &AddSection(section);
+    auto [at, added] = s->KeyIndex.emplace(Folded(key), s->Entries.size());
+    if (added)
+        s->Entries.push_back(Entry{key, value});
+    else
+        s->Entries[at->second].Value = value;
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key)
@@ -145,12 +156,20 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key)
     Section* s = FindSectionMutable(section);
     if (!s)
         return;
-    std::erase_if(s->Entries, [&](const Entry& e) { return SameName(e.Key, key); });
+    auto at = s->KeyIndex.find(Folded(key));
+    if (at == s->KeyIndex.end())
+        return;
+    s->Entries.erase(s->Entries.begin() + static_cast<std::ptrdiff_t>(at->second));
+    IndexKeys(*s);
 }
 
 void TIniFile::EraseSection(const std::string& section)
 {
-    std::erase_if(m_sections, [&](const Section& s) { return SameName(s.Name, section); });
+    auto at = m_sectionIndex.find(Folded(section));
+    if (at == m_sectionIndex.end())
+        return;
+    m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(at->second));
+    IndexSections();
 }
 
 std::vector<std::string> TIniFile::SectionNames() const
@@ -163,10 +182,10 @@ std::vector<std::string> TIniFile::SectionNames() const
 
 bool TIniFile::Load(std::string* error, bool* missing)
 {
-    m_sections.clear();
+    Clear();
     std::string bytes;
     bool isMissing = false;
-    if (!fsys::ReadFile(m_fileName, bytes, error, &isMissing)) {
+    if (!fsys::ReadFile(m_fileName, bytes, error, &isMissing, MaxFileBytes)) {
         if (missing)
             *missing = isMissing;
         return isMissing;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An INI document held in memory: sections in the order they first appeared, each with its keys in the
@@ -15,6 +17,7 @@ public:
     struct Section {
         std::string Name;
         std::vector<Entry> Entries;
+        std::unordered_map<std::string, size_t> KeyIndex;  // lower-cased key -> position in Entries
     };
 
     TIniFile() = default;
@@ -25,7 +28,11 @@ public:
 
     void Parse(const std::string& text);
     std::string Text() const;  // sections as "[name]", key lines, an empty line after each section
-    void Clear() { m_sections.clear(); }
+    void Clear()
+    {
+        m_sections.clear();
+        m_sectionIndex.clear();
+    }
 
     bool HasSection(const std::string& section) const;
     bool HasKey(const std::string& section, const std::string& key) const;
@@ -40,14 +47,21 @@ public:
     const std::vector<Section>& Sections() const { return m_sections; }
 
     // Loads the named file; a missing file gives an empty document. False with the reason when the file
-    // exists but cannot be read (the document is then empty).
+    // exists but cannot be read or is larger than MaxFileBytes (the document is then empty).
     bool Load(std::string* error = nullptr, bool* missing = nullptr);
     // Writes the whole document to the named file through a temporary file and a rename.
     bool Save(std::string* error = nullptr) const;
 
+    // Far beyond any real settings or project file; a larger one is refused rather than read for minutes.
+    static constexpr size_t MaxFileBytes = 16u << 20;
+
 private:
     Section* FindSectionMutable(const std::string& section);
+    Section& AddSection(const std::string& name);
+    static void IndexKeys(Section& s);
+    void IndexSections();
 
     std::string m_fileName;
     std::vector<Section> m_sections;
+    std::unordered_map<std::string, size_t> m_sectionIndex;  // lower-cased name -> position in m_sections
 };

@@ -225,4 +225,6 @@ constexpr int ReplacePromptOnReplace = 199;  // "Prompt on replace"
 constexpr int ReplaceDirection = 200;  // "Direction"
 constexpr int ReplaceScope = 201;  // "Scope"
 constexpr int ReplaceOrigin = 202;  // "Origin"
+// [General]
+constexpr int PanelLineLimit = 203;  // "Panel line limit"
 }  // namespace Item

@@ -2,19 +2,23 @@
 
 #include "config/IniTextForm.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <strings.h>
 
 namespace {
 
-// Rounds a*b/c to the nearest integer, halves away from zero, as the pixel/point conversion expects.
+// Rounds a*b/c to the nearest integer, halves away from zero, as the pixel/point conversion expects. The
+// result saturates at +-INT32_MAX, so that a size from a settings file can always be negated.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)
 {
     if (c == 0)
         return -1;
     int64_t p = static_cast<int64_t>(a) * b;
     bool negative = (p < 0) != (c < 0);
-    int64_t q = ((p < 0 ? -p : p) + (c < 0 ? -c : c) / 2) / (c < 0 ? -c : c);
+    int64_t q = ((p < 0 ? -p : p) + (c < 0 ? -static_cast<int64_t>(c) : c) / 2) / (c < 0 ? -static_cast<int64_t>(c) : c);
+    q = std::min<int64_t>(q, INT32_MAX);
     return static_cast<int32_t>(negative ? -q : q);
 }
 

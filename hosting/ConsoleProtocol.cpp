@@ -1,5 +1,7 @@
 #include "hosting/ConsoleProtocol.h"
 
+#include "platform/FdIo.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,15 +16,8 @@ bool PostMessage(int fd, std::uint32_t message)
 {
     if (fd < 0)
         return false;
-    for (;;) {
-        // MSG_NOSIGNAL: a peer that has gone must give a failed post, not SIGPIPE.
-        ssize_t n = send(fd, &message, sizeof message, MSG_NOSIGNAL);
-        if (n == sizeof message)
-            return true;
-        if (n < 0 && errno == EINTR)
-            continue;
-        return false;
-    }
+    // MSG_NOSIGNAL: a peer that has gone must give a failed post, not SIGPIPE.
+    return fdio::Send(fd, &message, sizeof message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof message);
 }
 
 MessageQueue::MessageQueue()
@@ -41,8 +36,7 @@ MessageQueue::~MessageQueue()
 void MessageQueue::Post(std::uint32_t message)
 {
     // A pipe write of 4 bytes is atomic; a full local queue (thousands of messages) cannot happen here.
-    while (write(m_pipe[1], &message, sizeof message) < 0 && errno == EINTR) {
-    }
+    fdio::Write(m_pipe[1], &message, sizeof message);
 }
 
 static bool ReadMessage(int fd, std::uint32_t& message, bool& gone)
@@ -50,16 +44,13 @@ static bool ReadMessage(int fd, std::uint32_t& message, bool& gone)
     unsigned char buf[sizeof message];
     size_t got = 0;
     while (got < sizeof buf) {
-        ssize_t n = read(fd, buf + got, sizeof buf - got);
+        const ssize_t n = fdio::Read(fd, buf + got, sizeof buf - got);
         if (n > 0) {
             got += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
         if (n < 0 && errno == EAGAIN && got > 0) {
-            pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, -1);
+            fdio::WaitReadable(fd, -1);
             continue;
         }
         if (n == 0 || (n < 0 && errno != EAGAIN))
@@ -81,9 +72,7 @@ std::optional<std::uint32_t> MessageQueue::Take(int peerFd, std::chrono::millise
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             wait = left.count() < 0 ? 0 : static_cast<int>(left.count());
         }
-        int n = poll(fds, 2, wait);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const int n = fdio::Poll(fds, 2, wait);
         if (n <= 0)
             return std::nullopt;
         std::uint32_t message = 0;

@@ -1,5 +1,6 @@
 #include "hosting/ConsoleWrapper.h"
 
+#include "platform/FdIo.h"
 #include "platform/Process.h"
 #include "platform/ProcessSpawn.h"
 
@@ -37,7 +38,21 @@ struct TConsoleWrapper::TCallState {
     }
 };
 
+// Output on its way to the user-interface thread. At most one delivery is queued at a time; it takes
+// everything that has arrived by the time it runs.
+struct TConsoleWrapper::TOutputQueue {
+    std::mutex mutex;
+    std::condition_variable drained;
+    std::string text;
+    bool queued = false;
+    bool closed = false;
+};
+
 namespace {
+
+// The reader waits once this much is undelivered: about a second of a fast program's output.
+constexpr std::size_t OutputBacklog = 8u << 20;
+constexpr std::size_t ReadSize = 64u << 10;
 
 void CloseFd(int& fd)
 {
@@ -53,7 +68,7 @@ constexpr int OutputPipeSize = 1 << 20;
 }  // namespace
 
 TConsoleWrapper::TConsoleWrapper(IMainThread& mainThread)
-    : m_main(mainThread), m_calls(std::make_shared<TCallState>())
+    : m_main(mainThread), m_calls(std::make_shared<TCallState>()), m_output(std::make_shared<TOutputQueue>())
 {
 }
 
@@ -62,6 +77,11 @@ TConsoleWrapper::~TConsoleWrapper()
     Stop();
     m_terminating = true;
     m_calls->Cancel();
+    {
+        std::lock_guard<std::mutex> g(m_output->mutex);
+        m_output->closed = true;
+        m_output->drained.notify_all();
+    }
     SignalEvent(m_wake);
     SignalEvent(m_stopEvent);
     m_queue.Post(0);  // a quit message for the message thread
@@ -82,7 +102,7 @@ void TConsoleWrapper::SignalEvent(int fd)
     if (fd < 0)
         return;
     std::uint64_t one = 1;
-    (void)!write(fd, &one, sizeof one);
+    fdio::Write(fd, &one, sizeof one);
 }
 
 bool TConsoleWrapper::CallInMainThread(const std::function<void()>& fn)
@@ -183,22 +203,17 @@ void TConsoleWrapper::WriteInput(const std::string& text)
         return;
     std::lock_guard<std::mutex> g(m_inputMutex);
     if (m_inputWrite >= 0)
-        (void)send(m_inputWrite, text.data(), text.size(), MSG_NOSIGNAL);
+        fdio::Send(m_inputWrite, text.data(), text.size(), MSG_NOSIGNAL);
 }
 
 void TConsoleWrapper::ReadThread()
 {
-    char buf[1024];
+    std::string buf(ReadSize, '\0');
     for (;;) {
         pollfd fds[2] = {{m_outputRead, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        int r = poll(fds, 2, -1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 || (fds[1].revents & POLLIN) || m_terminating)
+        if (fdio::Poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) || m_terminating)
             break;
-        ssize_t n = read(m_outputRead, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = fdio::Read(m_outputRead, buf.data(), buf.size());
         if (n <= 0)
             break;
         // A 0 byte cannot be shown; it is dropped and the rest of the chunk kept.
@@ -209,13 +224,51 @@ void TConsoleWrapper::ReadThread()
                 text += buf[i];
         if (m_terminating)
             break;
-        if (OnOutput && !text.empty())
-            CallInMainThread([this, &text] {
-                if (OnOutput)
-                    OnOutput(text);
-            });
+        if (!text.empty())
+            HandOver(std::move(text));
     }
     SignalEvent(m_readDone);
+}
+
+void TConsoleWrapper::HandOver(std::string&& text)
+{
+    auto queue = m_output;
+    std::unique_lock<std::mutex> g(queue->mutex);
+    queue->drained.wait(g, [&] { return queue->text.size() < OutputBacklog || queue->closed || m_terminating; });
+    if (queue->closed)
+        return;
+    if (queue->text.empty())
+        queue->text = std::move(text);
+    else
+        queue->text += text;
+    if (queue->queued)
+        return;
+    queue->queued = true;
+    g.unlock();
+    auto calls = m_calls;
+    m_main.Post([this, calls, queue] {
+        {
+            std::lock_guard<std::mutex> state(calls->mutex);
+            if (calls->cancelled)
+                return;
+        }
+        DeliverOutput();
+    });
+}
+
+void TConsoleWrapper::DeliverOutput()
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> g(m_output->mutex);
+        text.swap(m_output->text);
+        m_output->queued = false;
+        m_output->drained.notify_all();
+    }
+    // From a copy: the handler may free this client.
+    if (!text.empty())
+        if (auto handler = OnOutput)
+            handler(text);
 }
 
 void TConsoleWrapper::MsgThread()
@@ -235,8 +288,7 @@ void TConsoleWrapper::MsgThread()
         // Tarvik has sent everything before its end notice and the pipe closes with Tarvik (nothing else
         // holds it), so waiting for the pipe's end puts all output before OnTerminate.
         pollfd p[2] = {{m_readDone, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        while (poll(p, 2, -1) < 0 && errno == EINTR) {
-        }
+        fdio::Poll(p, 2, -1);
         CallInMainThread([this] { Finish(); });
     }
     SignalEvent(m_msgDone);
@@ -245,12 +297,7 @@ void TConsoleWrapper::MsgThread()
 void TConsoleWrapper::WaitProcessThread()
 {
     pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
-    for (;;) {
-        int r = poll(fds, 2, -1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        break;
-    }
+    fdio::Poll(fds, 2, -1);
     if ((fds[1].revents & POLLIN) || !(fds[0].revents & POLLIN))
         return;
     // Tarvik ended without a word (killed, crashed, could not start the program): the run still ends.
@@ -264,12 +311,14 @@ void TConsoleWrapper::Stop()
     SignalEvent(m_stopEvent);
     PostMessage(m_control, WM_CONSOLE_STOP);
     m_terminating = true;
+    {
+        std::lock_guard<std::mutex> g(m_output->mutex);
+        m_output->drained.notify_all();
+    }
     // Tarvik gives the program up to a second after the interrupt; a Tarvik that does not answer at all
     // is not waited for without end.
     pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_msgDone, POLLIN, 0}};
-    int r;
-    while ((r = poll(fds, 2, 5000)) < 0 && errno == EINTR) {
-    }
+    const int r = fdio::Poll(fds, 2, 5000);
     if (r == 0 || (!(fds[0].revents & POLLIN) && !proc::WaitProcessFd(m_pidfd, 100)))
         kill(m_wrapperPid, SIGKILL);
     CloseChannels();
@@ -289,6 +338,8 @@ void TConsoleWrapper::Finish()
     m_finished = true;
     CloseChannels();
     m_processHeld = false;
+    // Output still queued comes before the end, and none after it.
+    DeliverOutput();
     // Last, from a copy: the handler may free this client.
     if (auto handler = OnTerminate)
         handler(*this);
@@ -300,7 +351,6 @@ void TConsoleWrapper::Reap()
         return;
     if (m_pidfd >= 0 && !proc::WaitProcessFd(m_pidfd, 1000))
         kill(m_wrapperPid, SIGKILL);
-    while (waitpid(m_wrapperPid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    proc::WaitForEnd(m_wrapperPid);
     m_wrapperPid = -1;
 }

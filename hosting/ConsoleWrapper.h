@@ -15,7 +15,8 @@
 
 class TConsoleWrapper {
 public:
-    // Called in the user-interface thread for each chunk of output (at most 1024 bytes).
+    // Called in the user-interface thread with the output that has arrived since the last call, in order
+    // (as much as the reader took meanwhile: pieces of any size). It must not free the client.
     using TOutputEvent = std::function<void(const std::string& text)>;
     // Called in the user-interface thread once, when the run has ended.
     using TTerminateEvent = std::function<void(TConsoleWrapper& sender)>;
@@ -53,7 +54,13 @@ public:
 
 private:
     struct TCallState;
+    struct TOutputQueue;
     bool CallInMainThread(const std::function<void()>& fn);
+    // Queues output for the user-interface thread without waiting for it; blocks only while a large
+    // amount is still undelivered, so a slow window holds the program back instead of filling memory.
+    void HandOver(std::string&& text);
+    // Runs on the user-interface thread: delivers everything queued so far.
+    void DeliverOutput();
     void ReadThread();
     void MsgThread();
     void WaitProcessThread();
@@ -63,6 +70,7 @@ private:
 
     IMainThread& m_main;
     std::shared_ptr<TCallState> m_calls;
+    std::shared_ptr<TOutputQueue> m_output;
     std::string m_commandLine;
     pid_t m_wrapperPid = -1;  // kept until reaped
     int m_pidfd = -1;

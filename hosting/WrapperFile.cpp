@@ -2,12 +2,10 @@
 
 #include "hosting/ConsoleProtocol.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/PrivateFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 extern "C" const char velmo_tarvik_begin[];
 extern "C" const char velmo_tarvik_end[];
@@ -17,20 +15,6 @@ namespace wrapper_file {
 std::string_view EmbeddedBytes()
 {
     return std::string_view(velmo_tarvik_begin, static_cast<size_t>(velmo_tarvik_end - velmo_tarvik_begin));
-}
-
-// A private folder: created with 0700, and used only when it is a real folder owned by this user with
-// no access for others (never one that someone else planted).
-static bool PrivateFolder(const std::string& path)
-{
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return false;
-    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
-        return false;
-    return true;
 }
 
 std::string RuntimeFolder()
@@ -45,12 +29,7 @@ static bool WriteInto(const std::string& folder, std::string& path, std::string*
     auto bytes = EmbeddedBytes();
     if (!fsys::WriteFileAtomically(path, std::string(bytes), error))
         return false;
-    if (chmod(path.c_str(), 0755) != 0) {
-        if (error)
-            *error = fsys::ErrnoText(errno);
-        return false;
-    }
-    return true;
+    return fsys::SetExecutable(path, error);
 }
 
 std::string Write(const std::string& folder, std::string* error)
@@ -59,7 +38,7 @@ std::string Write(const std::string& folder, std::string* error)
     if (!folder.empty() && fsys::IsWritableDirectory(folder) && WriteInto(folder, path, error))
         return path;
     std::string runtime = RuntimeFolder();
-    if (runtime.empty() || !PrivateFolder(runtime.substr(0, runtime.size() - 1))) {
+    if (runtime.empty() || !fsys::MakePrivateFolder(runtime.substr(0, runtime.size() - 1))) {
         if (error)
             *error = "cannot use the folder " + runtime;
         return "";
@@ -71,7 +50,7 @@ std::string Write(const std::string& folder, std::string* error)
 
 bool Delete(const std::string& path)
 {
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+    return fsys::RemoveFile(path) || !fsys::EntryExists(path);
 }
 
 }  // namespace wrapper_file

@@ -321,9 +321,9 @@ void OptionsDialog(TBuilder& b)
         {"MaintainCaretCol", "Maintain caret column"}, {"RightMouseMovesCursor", "Right mouse moves cursor"}};
     for (const auto& option : editorOptions)
         b.Cap(std::string("CheckBox:") + option[0], option[1]);
-    b.Cap("Label:MaxLeftChars", "Max line width:");
-    b.Hint("ComboBox:MaxLeftChars");
-    b.Cap("CheckBox:AutoSizeMaxLeftChars", "Auto size max line width");
+    b.Cap("Label:MaxLineWidth", "Max line width:");
+    b.Hint("ComboBox:MaxLineWidth");
+    b.Cap("CheckBox:AutoSizeMaxLineWidth", "Auto size max line width");
     b.Cap("Label:UndoLimit", "Undo limit:");
     b.Hint("ComboBox:UndoLimit");
     b.Cap("Label:TabStops", "Tab stops:");
@@ -365,6 +365,8 @@ void OptionsDialog(TBuilder& b)
     b.HintList("List:Elements", "Items", "Comment\r\nIdentifier\r\nKeyword\r\nNumber\r\nSpace\r\nString\r\nSymbol\r\nError line");
     b.Cap("Label:Colors", "Colors:");
     b.Hint("List:Colors");
+    b.Cap("Button:ColorFG", "FG", "Foreground color");
+    b.Cap("Button:ColorBG", "BG", "Background color");
     b.EnterCap("GroupBox:TextAttributes", "Text attributes");
     b.Cap("CheckBox:Bold", "&Bold");
     b.Cap("CheckBox:Italic", "&Italic");
@@ -407,6 +409,7 @@ void OptionsDialog(TBuilder& b)
     b.Cap("RadioButton:BAT", "&BAT file");
     b.Cap("RadioButton:EXE", "E&XE (direct)");
     b.Cap("RadioButton:Console", "&Normal Console");
+    b.Cap("RadioButton:Emulator", "Console Emulator");
     b.Leave();
     b.Leave();
 
@@ -679,27 +682,6 @@ const std::vector<std::string>& TemplateFormNames()
         return n;
     }();
     return names;
-}
-
-const std::vector<std::string>& HandlerOnlyBlocks()
-{
-    static const std::vector<std::string> blocks = {
-        "Form:Options/Tab:Editor/Tab:Options/Label:MaxLineWidth",
-        "Form:Options/Tab:Editor/Tab:Options/ComboBox:MaxLineWidth",
-        "Form:Options/Tab:Editor/Tab:Options/CheckBox:AutoSizeMaxLineWidth",
-        "Form:Options/Tab:Editor/Tab:Color/Button:ColorFG",
-        "Form:Options/Tab:Editor/Tab:Color/Button:ColorBG",
-        "Form:Options/Tab:Run/GroupBox:RunWith/RadioButton:Emulator"};
-    return blocks;
-}
-
-const std::vector<std::string>& TemplateOnlyBlocks()
-{
-    static const std::vector<std::string> blocks = {
-        "Form:Options/Tab:Editor/Tab:Options/Label:MaxLeftChars",
-        "Form:Options/Tab:Editor/Tab:Options/ComboBox:MaxLeftChars",
-        "Form:Options/Tab:Editor/Tab:Options/CheckBox:AutoSizeMaxLeftChars"};
-    return blocks;
 }
 
 const std::string& ParlexTemplateText()

@@ -23,12 +23,6 @@ std::string TemplateText(const std::string& path, const std::string& key);
 // The forms that have a block "Form:<name>", in template order.
 const std::vector<std::string>& TemplateFormNames();
 
-// Where a window's handler and the template deliberately differ: blocks the handler looks up that the
-// template lacks, and template blocks that no handler reads (their controls stay untranslated by files
-// made from the template).
-const std::vector<std::string>& HandlerOnlyBlocks();
-const std::vector<std::string>& TemplateOnlyBlocks();
-
 // The template as the program carries it: single-byte text, CR LF line ends, two spaces per level, the
 // blocks "INFO", "STRINGS" and "OBJECTS" in this order.
 const std::string& ParlexTemplateText();

@@ -184,10 +184,7 @@ unsigned TChildProcess::Wait()
     if (m_pid <= 0 || m_reaped)
         return m_exitCode;
     int status = 0;
-    pid_t r;
-    while ((r = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (r == m_pid)
+    if (proc::WaitForEnd(m_pid, &status) == m_pid)
         Finish(status);
     else {
         m_reaped = true;  // reaped elsewhere: nothing is left to wait for

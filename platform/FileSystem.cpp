@@ -1,10 +1,14 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FdIo.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,10 +118,8 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
         sizeHint(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = fdio::Read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             int err = errno;
             ::close(fd);
             if (error)
@@ -132,13 +134,29 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing)
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error, bool* missing, size_t maxBytes)
 {
     std::string out;
-    if (!ReadFilePieces(
-            path, [&out](const char* data, size_t size) { out.append(data, size); }, error, missing,
-            [&out](size_t size) { out.reserve(size); }))
+    bool tooLarge = false;
+    auto keep = [&](const char* data, size_t size) {
+        if (tooLarge || size > maxBytes - out.size())
+            tooLarge = true;
+        else
+            out.append(data, size);
+    };
+    auto reserve = [&](size_t size) {
+        if (size > maxBytes)
+            tooLarge = true;
+        else
+            out.reserve(size);
+    };
+    if (!ReadFilePieces(path, keep, error, missing, reserve))
         return false;
+    if (tooLarge) {
+        if (error)
+            *error = ErrnoText(EFBIG) + " (over " + std::to_string(maxBytes >> 20) + " MiB)";
+        return false;
+    }
     bytes.swap(out);
     return true;
 }
@@ -156,35 +174,105 @@ static mode_t CurrentUmask()
     return 022;
 }
 
-static bool WriteAll(int fd, const std::string& bytes)
+namespace {
+
+// Temporary files of a save: ".<name>.velmo-XXXXXX" beside the target, locked while they are written.
+constexpr std::string_view TemporaryMark = ".velmo-";
+
+bool IsOurTemporaryName(std::string_view name)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    const size_t mark = name.rfind(TemporaryMark);
+    return name.size() > 1 && name[0] == '.' && mark != std::string_view::npos && mark > 1 &&
+           name.size() == mark + TemporaryMark.size() + 6;
 }
+
+// A save killed before its rename leaves its temporary file; no lock holds it any more. Files of another
+// user, and ones that a running save holds, stay.
+void RemoveStaleTemporaries(const std::string& dir)
+{
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder)
+        return;
+    const uid_t me = ::geteuid();
+    while (dirent* entry = ::readdir(folder)) {
+        if (!IsOurTemporaryName(entry->d_name))
+            continue;
+        const std::string path = dir + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == me &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
+// The file that a save through path writes: a link's final target, followed link by link, so that a link
+// whose target does not exist yet gets it created. False (ELOOP) for a loop of links.
+bool SaveTarget(const std::string& requested, std::string& path)
+{
+    path = requested;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat lst;
+        if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+            return true;
+        char buf[PATH_MAX + 1];
+        const ssize_t n = ::readlink(path.c_str(), buf, PATH_MAX);
+        if (n <= 0)
+            return true;
+        const std::string target(buf, static_cast<size_t>(n));
+        path = target[0] == '/' ? target : DirectoryOf(path) + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// A temporary file beside path, locked, that no cleaner has removed between its creation and the lock.
+int CreateTemporary(const std::string& dir, const std::string& path, std::string& name)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = dir + "." + FileNameOf(path) + std::string(TemporaryMark) + "XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool SyncFolder(const std::string& dir)
+{
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
 
 bool WriteFileAtomically(const std::string& requested, const std::string& bytes, std::string* error)
 {
-    // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is replaced.
-    std::string path = requested;
-    struct stat lst;
-    if (::lstat(requested.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(requested.c_str(), nullptr)) {
-            path = real;
-            ::free(real);
-        }
+    // A link (a settings file kept elsewhere, as dotfile managers do) stays a link: its target is written.
+    std::string path;
+    if (!SaveTarget(requested, path)) {
+        if (error)
+            *error = ErrnoText(errno);
+        return false;
     }
     const std::string dir = DirectoryOf(AbsolutePath(path));
-    std::string tmpl = dir + "." + FileNameOf(path) + ".XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    RemoveStaleTemporaries(dir);
+    std::string tmpl;
+    int fd = CreateTemporary(dir, path, tmpl);
     if (fd < 0) {
         if (error)
             *error = ErrnoText(errno);
@@ -198,22 +286,32 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes,
         mode &= ~CurrentUmask();
     }
     ::fchmod(fd, mode);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    // The data reaches the disk before the name does, and the folder's new entry after it, so that a power
+    // cut leaves either the old file or the whole new one.
+    bool ok = fdio::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
     if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
+    ::close(fd);  // after the rename: the lock keeps cleaners away until the name has gone
+    if (ok)
+        SyncFolder(dir);
     if (!ok) {
         ::unlink(tmpl.c_str());
         if (error)
             *error = ErrnoText(err);
     }
     return ok;
+}
+
+bool SetExecutable(const std::string& path, std::string* error)
+{
+    if (::chmod(path.c_str(), 0755) == 0)
+        return true;
+    if (error)
+        *error = ErrnoText(errno);
+    return false;
 }
 
 bool CreateDirectories(const std::string& path)

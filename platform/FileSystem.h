@@ -18,9 +18,10 @@ std::string ChangeExtension(const std::string& path, const std::string& ext);  /
 std::string AbsolutePath(const std::string& path);      // against the current folder; no link resolution
 std::string IncludeTrailingSeparator(const std::string& path);  // "" stays ""
 
-// Reads a whole file. False with a readable reason in *error (errno text) when it cannot be read;
-// *missing tells that the file simply does not exist.
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr, bool* missing = nullptr);
+// Reads a whole file. False with a readable reason in *error (errno text) when it cannot be read or is
+// larger than maxBytes; *missing tells that the file simply does not exist.
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr, bool* missing = nullptr,
+              size_t maxBytes = static_cast<size_t>(-1));
 // The same, handing the bytes over in order in pieces of at most 64 KiB, so that a large file needs no
 // buffer of its own size. sizeHint (when given) first gets the size on disk, 0 when unknown; the file may
 // still grow or shrink while it is read.
@@ -29,13 +30,17 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
                     bool* missing = nullptr, const std::function<void(size_t)>& sizeHint = {});
 
 // Writes a whole file so that it is never left truncated: the bytes go to a temporary file in the same
-// folder, are flushed to disk and the temporary file is renamed over the target. The target keeps its
-// permission bits; a link keeps pointing at the (replaced) file. False with the reason in *error; the old
-// file is then untouched.
+// folder, are flushed to disk, the temporary file is renamed over the target and the folder is flushed.
+// The target keeps its permission bits; a link keeps pointing at the (replaced or, when dangling, created)
+// file. Temporary files that killed saves left in the folder are removed. False with the reason in
+// *error; the old file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Creates a folder and its missing parents (mode 0777 & ~umask). True when it exists afterwards.
 bool CreateDirectories(const std::string& path);
+
+// Gives a file mode 0755, so that it can be run. False with the reason in *error.
+bool SetExecutable(const std::string& path, std::string* error = nullptr);
 
 std::string ErrnoText(int err);
 

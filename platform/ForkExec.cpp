@@ -63,6 +63,12 @@ void ClearCloseOnExec(int fd)
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     for (int fd : setup.inherit)
         ClearCloseOnExec(fd);
+    for (const auto& [fd, number] : setup.placed) {
+        if (fd == number)
+            ClearCloseOnExec(fd);
+        else if (!fail && ::dup2(fd, number) < 0)
+            fail = errno;
+    }
     if (!fail && folder && ::chdir(folder) != 0)
         fail = errno;
     if (!fail) {
@@ -95,6 +101,14 @@ ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& ar
     if (::pipe2(report, O_CLOEXEC) != 0) {
         result.error = errno;
         return result;
+    }
+    // Out of the way of the low numbers that a placed descriptor may take in the child.
+    if (report[1] < 10) {
+        const int high = ::fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+        if (high >= 0) {
+            ::close(report[1]);
+            report[1] = high;
+        }
     }
     // fork rather than vfork or posix_spawn: measured, the tools run markedly faster when the child starts
     // as a copy than when it borrows the parent's memory and processor until exec.

@@ -2,6 +2,7 @@
 // The one place where Velmo starts a child process: every front end (build tools, the console wrapper,
 // terminal windows, detached programs, captured runs) describes the child and this forks and sets it up.
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ChildSetup {
     int stdIn = -1, stdOut = -1, stdErr = -1;  // -1: the caller's
     // Descriptors that the child keeps under their own numbers; every other one from 3 up is closed.
     std::vector<int> inherit;
+    // {descriptor, number}: the child gets the descriptor under that number (below 10, a shell can name it
+    // in a redirection). Numbers must not be another pair's descriptor.
+    std::vector<std::pair<int, int>> placed;
     std::string workingFolder;                        // empty: the caller's current folder
     const std::vector<char*>* environment = nullptr;  // NAME=value pointers ending in null; none: inherit
 };

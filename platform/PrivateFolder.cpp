@@ -37,21 +37,33 @@ std::string PrivateBuildFolder(const std::string& folder, std::string* error)
     if (!shared)
         return base;
     const std::string own = base + "velmo-" + std::to_string(me);
-    if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
-        return fail(own + ": " + ErrnoText(errno));
+    std::string why;
+    if (!MakePrivateFolder(own, &why))
+        return fail(own + ": " + why);
+    return own + "/";
+}
+
+bool MakePrivateFolder(const std::string& path, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(ErrnoText(errno));
     // Checked through a descriptor opened without following links, so that a link or a folder that someone
     // else planted under this name is never used.
-    const int fd = ::open(own.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return fail(own + ": " + (errno == ELOOP || errno == ENOTDIR ? std::string("not a private folder")
-                                                                      : ErrnoText(errno)));
-    struct stat own_st {};
-    const bool ok = ::fstat(fd, &own_st) == 0 && S_ISDIR(own_st.st_mode) && own_st.st_uid == me &&
-                    ((own_st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+        return fail(errno == ELOOP || errno == ENOTDIR ? std::string("not a private folder") : ErrnoText(errno));
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+                    ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
     ::close(fd);
     if (!ok)
-        return fail(own + ": owned by another user");
-    return own + "/";
+        return fail("owned by another user");
+    return true;
 }
 
 std::string PrivateRuntimeFolder(std::string* error)

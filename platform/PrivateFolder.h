@@ -13,6 +13,11 @@ std::string TempFolderFromEnvironment();
 // The result ends in "/"; empty with the reason in *error when no safe folder could be had.
 std::string PrivateBuildFolder(const std::string& folder, std::string* error = nullptr);
 
+// Makes path a folder of this user only: created with mode 0700 when missing; an existing one must be a
+// real folder (not a link) owned by this user, and loses any access for others. False with the reason in
+// *error otherwise.
+bool MakePrivateFolder(const std::string& path, std::string* error = nullptr);
+
 // This user's private folder for sockets, locks and run-time files: $XDG_RUNTIME_DIR, else $TMPDIR, else
 // /tmp (the first that is an absolute, existing folder), through PrivateBuildFolder. Ends in "/"; empty
 // when no safe folder could be had.

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ForkExec.h"
+#include "platform/ProcessSpawn.h"
 
 #include <cerrno>
 #include <chrono>
@@ -47,18 +48,6 @@ std::string FindExecutable(const std::string& name)
     }
 }
 
-namespace {
-
-pid_t WaitForEnd(pid_t pid, int& status)
-{
-    pid_t r;
-    while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    return r;
-}
-
-}  // namespace
-
 bool StartDetached(const std::vector<std::string>& argv, const std::string& folder, std::string* error)
 {
     if (argv.empty()) {
@@ -86,7 +75,7 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& fold
         return false;
     }
     int status = 0;
-    WaitForEnd(middle.pid, status);
+    WaitForEnd(middle.pid, &status);
     if (const int childErr = AwaitExec(middle.report)) {
         if (error)
             *error = program + ": " + fsys::ErrnoText(childErr);
@@ -123,7 +112,7 @@ RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
         ::close(devNull);
     int status = 0;
     if (child.pid > 0 && AwaitExec(child.report) != 0) {
-        WaitForEnd(child.pid, status);
+        WaitForEnd(child.pid, &status);
         child.pid = -1;
     }
     if (child.pid < 0) {
@@ -157,7 +146,7 @@ RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
         result.Output.append(buf, static_cast<size_t>(n));
     }
     ::close(out[0]);
-    WaitForEnd(pid, status);
+    WaitForEnd(pid, &status);
     if (!killed && WIFEXITED(status))
         result.ExitCode = WEXITSTATUS(status);
     return result;

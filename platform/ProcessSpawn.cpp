@@ -21,19 +21,27 @@ pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options, i
     setup.grouping = options.newProcessGroup ? Grouping::NewGroup : Grouping::Inherit;
     setup.terminal = options.terminal;
     setup.inherit = options.inherit;
+    setup.placed = options.placed;
     setup.workingFolder = options.workingFolder;
     setup.environment = options.environment;
     ForkedChild child = ForkExec(argv[0], argv, setup);
     int err = child.error;
     if (child.pid > 0 && (err = AwaitExec(child.report)) != 0) {
         // The start failed: the child has ended already.
-        while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        WaitForEnd(child.pid);
         child.pid = -1;
     }
     if (child.pid < 0 && error)
         *error = err;
     return child.pid;
+}
+
+pid_t WaitForEnd(pid_t pid, int* status)
+{
+    pid_t r;
+    while ((r = ::waitpid(pid, status, 0)) < 0 && errno == EINTR) {
+    }
+    return r;
 }
 
 int OpenProcessFd(pid_t pid)

@@ -3,6 +3,7 @@
 // wrapper needs), with an argument vector, never through a shell; and waiting for them through
 // a process descriptor, so that a child's end can be polled together with pipes and stop signals.
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace proc {
 struct SpawnOptions {
     // Descriptors that the child keeps under their own numbers; every other one from 3 up is closed.
     std::vector<int> inherit;
+    // {descriptor, number}: the child gets the descriptor under that number (see ChildSetup::placed).
+    std::vector<std::pair<int, int>> placed;
     // When >= 0: the child leads a new session with this terminal as its controlling terminal and as its
     // standard input, output and error.
     int terminal = -1;
@@ -25,6 +28,10 @@ struct SpawnOptions {
 // Starts argv[0] (a path, not searched on PATH) with the arguments. -1 when the child cannot be started
 // (fork failed, missing file, no permission to execute); *error then holds the errno value.
 pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options, int* error = nullptr);
+
+// Reaps the child pid: waitpid(2) that waits on after a signal. The pid, or -1 (errno set) when there was
+// none to reap; *status gets the wait status.
+pid_t WaitForEnd(pid_t pid, int* status = nullptr);
 
 // A descriptor that polls readable once the process has ended; -1 when the kernel offers none.
 int OpenProcessFd(pid_t pid);

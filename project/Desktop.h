@@ -1,5 +1,6 @@
 #pragma once
 #include "config/IniFile.h"
+#include "config/Items.h"
 #include "config/SettingValue.h"
 
 #include <functional>
@@ -8,9 +9,9 @@
 class TDefaultConfig;
 
 // The desktop items: the main window text, the dock states of the toolbars and panels, the Console
-// Emulator's restore dock and the status bar, items 2 to 14 of section "Desktop".
-constexpr int FirstDesktopItem = 2;
-constexpr int LastDesktopItem = 14;
+// Emulator's restore dock and the status bar, section "Desktop".
+constexpr int FirstDesktopItem = Item::MainWindow;
+constexpr int LastDesktopItem = Item::Statusbar;
 // The desktop box's entry for the built-in desktop.
 inline constexpr char DesktopNone[] = "None";
 // Desktop files carry the extension ".dsk" and lie in the folder of the INI file.

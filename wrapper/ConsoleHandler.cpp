@@ -1,9 +1,9 @@
 #include "wrapper/ConsoleHandler.h"
 
 #include "hosting/ConsoleProtocol.h"
+#include "platform/FdIo.h"
 
 #include <cerrno>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -37,7 +37,7 @@ TConsoleHandler::TConsoleHandler(int master, int input, int output)
 TConsoleHandler::~TConsoleHandler()
 {
     std::uint64_t one = 1;
-    (void)!write(m_stop, &one, sizeof one);
+    fdio::Write(m_stop, &one, sizeof one);
     m_gate.Open();
     // The write thread may sit in a read of Velmo's input that only Velmo can end.
     m_writeThread.detach();
@@ -46,40 +46,23 @@ TConsoleHandler::~TConsoleHandler()
     close(m_stop);
 }
 
-static bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 void TConsoleHandler::ReadOutputThread()
 {
     char buf[8191];
     bool velmoGone = false;
     for (;;) {
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop, POLLIN, 0}};
-        int r = poll(fds, 2, -1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 || (fds[1].revents & POLLIN))
+        if (fdio::Poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN))
             break;
-        ssize_t n = read(m_master, buf, sizeof buf);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        const ssize_t n = fdio::Read(m_master, buf, sizeof buf);
+        if (n < 0 && errno == EAGAIN)
             continue;
         if (n <= 0)  // EIO: nobody holds the terminal any more
             break;
         m_gate.WaitOpen();
         // Once Velmo has gone its pipe is broken; keep draining so the program never blocks on its output.
         m_writing = true;
-        if (!velmoGone && !WriteAll(m_output, buf, static_cast<size_t>(n)))
+        if (!velmoGone && !fdio::WriteAll(m_output, buf, static_cast<size_t>(n)))
             velmoGone = true;
         m_writing = false;
         m_forwarded += static_cast<std::uint64_t>(n);
@@ -105,20 +88,18 @@ void TConsoleHandler::DrainOutput(std::chrono::milliseconds idle)
 bool TConsoleHandler::TypeBytes(const char* bytes, size_t size)
 {
     while (size > 0) {
-        ssize_t n = write(m_master, bytes, size);
+        const ssize_t n = fdio::Write(m_master, bytes, size);
         if (n > 0) {
             bytes += n;
             size -= static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
         if (n < 0 && errno == EAGAIN) {
             // The program is not reading and the terminal's input buffer is full: let its output flow
             // while waiting, or it could block writing and never read again.
             m_gate.Open();
             pollfd fds[2] = {{m_master, POLLOUT, 0}, {m_stop, POLLIN, 0}};
-            poll(fds, 2, 50);
+            fdio::Poll(fds, 2, 50);
             m_gate.Shut();
             if (fds[1].revents & POLLIN)
                 return false;
@@ -134,9 +115,7 @@ void TConsoleHandler::WriteThread()
     console::InputDecoder decoder;
     char buf[1023];
     for (;;) {
-        ssize_t n = read(m_input, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = fdio::Read(m_input, buf, sizeof buf);
         if (n <= 0)
             break;
         m_gate.Shut();

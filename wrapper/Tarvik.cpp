@@ -3,6 +3,7 @@
 // nothing of its own. Exit codes: 0 normal end or stop, 1 the program cannot be started, 2 too few
 // arguments.
 #include "hosting/ConsoleProtocol.h"
+#include "platform/FdIo.h"
 #include "platform/ProcessSpawn.h"
 #include "wrapper/ConsoleHandler.h"
 
@@ -84,8 +85,7 @@ int main(int argc, char** argv)
     int stopWait = eventfd(0, EFD_CLOEXEC);
     std::thread([pidfd, stopWait, &queue] {
         pollfd fds[2] = {{pidfd, POLLIN, 0}, {stopWait, POLLIN, 0}};
-        while (poll(fds, 2, -1) < 0 && errno == EINTR) {
-        }
+        fdio::Poll(fds, 2, -1);
         if (fds[0].revents & POLLIN)
             queue.Post(WM_CONSOLE_ENDED);
     }).detach();

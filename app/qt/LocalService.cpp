@@ -1,30 +1,14 @@
 #include "app/qt/LocalService.h"
 
-#include "platform/FileSystem.h"
+#include "platform/LocalSocket.h"
 #include "platform/PrivateFolder.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-namespace {
-
-bool PeerIsThisUser(QLocalSocket* socket)
-{
-    struct ucred cred {};
-    socklen_t len = sizeof cred;
-    const int fd = static_cast<int>(socket->socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
-}
-
-}  // namespace
 
 std::string LocalServiceFolder()
 {
@@ -34,85 +18,121 @@ std::string LocalServiceFolder()
     return folder;
 }
 
-TLocalService::TLocalService(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
-{
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &TLocalService::Accept);
-}
+TLocalService::TLocalService(QObject* parent) : QObject(parent) {}
 
 TLocalService::~TLocalService()
 {
-    if (m_server->isListening()) {
-        m_server->close();
-        QLocalServer::removeServer(m_path);
-    }
+    Close();
+}
+
+void TLocalService::Close()
+{
+    while (!m_pending.empty())
+        Finish(m_pending.front().get(), false);
+    if (m_listener < 0)
+        return;
+    delete m_notifier;
+    m_notifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    ::unlink(m_path.toLocal8Bit().constData());
 }
 
 bool TLocalService::Listen(const QString& path)
 {
+    Close();
     m_path = path;
-    QLocalServer::removeServer(path);
-    return m_server->listen(path);
+    m_listener = localsock::Listen(path.toStdString(), Backlog);
+    if (m_listener < 0)
+        return false;
+    m_notifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TLocalService::Accept);
+    return true;
 }
+
+struct TLocalService::TConnection {
+    int fd = -1;
+    std::string request;
+    QSocketNotifier* notifier = nullptr;
+    QTimer* timer = nullptr;
+};
 
 void TLocalService::Accept()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!PeerIsThisUser(socket)) {
-            socket->abort();
-            socket->deleteLater();
+    // A bounded number per turn, so that a flood of connections cannot keep the event loop here.
+    for (int turn = 0; turn < Backlog; ++turn) {
+        const int fd = localsock::Accept(m_listener);
+        if (fd < 0) {
+            if (localsock::IsExhaustion(errno)) {
+                // Out of descriptors: the connection stays queued; try again once some may be free.
+                m_notifier->setEnabled(false);
+                QTimer::singleShot(RetryMs, this, [this] {
+                    if (m_notifier)
+                        m_notifier->setEnabled(true);
+                });
+            }
+            return;  // none waits, or the peer went before it was taken: the service goes on
+        }
+        if (localsock::PeerUser(fd) != static_cast<long>(::getuid())) {
+            ::close(fd);
             continue;
         }
-        // The socket buffers what arrives; a request is complete at its first LF or when the peer closes.
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->canReadLine())
-                Finish(socket, true);
-            else if (socket->bytesAvailable() > MaxRequestBytes)
-                Finish(socket, false);
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Finish(socket, true); });
-        QTimer::singleShot(RequestTimeoutMs, socket, [this, socket] { Finish(socket, false); });
-        if (socket->canReadLine() || socket->state() != QLocalSocket::ConnectedState)
-            Finish(socket, true);
+        // Idle connections may hold only so many descriptors: the oldest goes for the newest.
+        if (m_pending.size() >= static_cast<size_t>(MaxPending))
+            Finish(m_pending.front().get(), false);
+        auto connection = std::make_unique<TConnection>();
+        TConnection* c = connection.get();
+        c->fd = fd;
+        c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Read(c); });
+        c->timer = new QTimer(this);
+        c->timer->setSingleShot(true);
+        connect(c->timer, &QTimer::timeout, this, [this, c] { Finish(c, false); });
+        c->timer->start(RequestTimeoutMs);
+        m_pending.push_back(std::move(connection));
+        // What the peer wrote before it was accepted is there already: requests keep their order.
+        Read(c);
     }
 }
 
-void TLocalService::Finish(QLocalSocket* socket, bool deliver)
+void TLocalService::Read(TConnection* c)
 {
-    socket->disconnect(this);
-    QByteArray line = socket->canReadLine() ? socket->readLine() : socket->readAll();
-    socket->abort();
-    socket->deleteLater();
-    if (!deliver || line.size() > MaxRequestBytes)
+    // A request is complete at its first LF or when the peer closes.
+    const localsock::ReadState state = localsock::ReadAvailable(c->fd, c->request, MaxRequestBytes + 1);
+    const size_t lf = c->request.find('\n');
+    if (lf != std::string::npos) {
+        c->request.resize(lf);
+        Finish(c, true);
+    } else if (c->request.size() > static_cast<size_t>(MaxRequestBytes) || state == localsock::ReadState::Failed) {
+        Finish(c, false);
+    } else if (state == localsock::ReadState::Ended) {
+        Finish(c, true);
+    }
+}
+
+void TLocalService::Finish(TConnection* c, bool deliver)
+{
+    auto at = std::find_if(m_pending.begin(), m_pending.end(), [c](const auto& p) { return p.get() == c; });
+    if (at == m_pending.end())
         return;
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (!line.isEmpty())
-        Q_EMIT RequestReceived(QString::fromUtf8(line));
+    std::unique_ptr<TConnection> connection = std::move(*at);
+    m_pending.erase(at);
+    // Deleted later: this may run inside the notifier's or the timer's own signal.
+    c->notifier->setEnabled(false);
+    c->notifier->deleteLater();
+    c->timer->stop();
+    c->timer->deleteLater();
+    ::close(c->fd);
+    std::string line = std::move(c->request);
+    if (!deliver || line.size() > static_cast<size_t>(MaxRequestBytes))
+        return;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (!line.empty())
+        Q_EMIT RequestReceived(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 bool SendLocalRequest(const std::string& path, const std::string& request)
 {
-    sockaddr_un addr {};
-    if (path.size() >= sizeof addr.sun_path)
-        return false;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    size_t done = 0;
-    while (ok && done < request.size()) {
-        ssize_t n = ::send(fd, request.data() + done, request.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return ok;
+    return localsock::SendRequest(path, request, TLocalService::RequestTimeoutMs);
 }

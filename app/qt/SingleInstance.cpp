@@ -60,15 +60,15 @@ TSingleInstance::TState TSingleInstance::Claim()
     return m_state = TState::First;
 }
 
-void TSingleInstance::HandOver(const QStringList& files)
+bool TSingleInstance::HandOver(const QStringList& files)
 {
-    bool openService = true;
     for (const QString& file : files) {
         const QString path = QFileInfo(file).absoluteFilePath();
         if (path.contains('\n') || path.contains('\r'))
             continue;  // cannot stand on the request's first line
-        if (openService)
-            openService = SendWithPatience(OpenPath(), path.toStdString() + "\n");
+        if (!SendWithPatience(OpenPath(), path.toStdString() + "\n"))
+            return false;
     }
     SendWithPatience(ActivatePath(), "activate\n");
+    return true;
 }

@@ -25,7 +25,8 @@ public:
 
     // Second instance: sends each file (made absolute) to the first instance's open service, then asks it
     // to come to the front. Waits a little for a first instance that has the lock but does not listen yet.
-    void HandOver(const QStringList& files);
+    // False when the files could not be handed over: none has reached the first instance then.
+    bool HandOver(const QStringList& files);
 
     std::string LockPath() const { return m_folder + "/Velmo3.lock"; }
     std::string ActivatePath() const { return m_folder + "/Velmo3"; }

@@ -17,6 +17,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,11 +94,17 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
             m_settings.ServiceFolder.empty() ? LocalServiceFolder() : m_settings.ServiceFolder);
         switch (m_instance->Claim()) {
         case TSingleInstance::TState::Second:
-            m_instance->HandOver(files);
+            if (m_instance->HandOver(files)) {
+                m_instance.reset();
+                RestoreCursor();
+                exitCode = 1;
+                return false;
+            }
+            // The running Velmo holds the lock but takes no files: this one opens them itself.
+            std::fprintf(stderr, "velmo: the running Velmo does not answer at %s; opening the files here\n",
+                         m_instance->OpenPath().c_str());
             m_instance.reset();
-            RestoreCursor();
-            exitCode = 1;
-            return false;
+            break;
         case TSingleInstance::TState::Unavailable:
             m_instance.reset();
             break;
@@ -117,6 +124,14 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     VelmoPath = new TVelmoPath(*IniConfig, m_settings.ExecutableFolder);
     VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
     VelmoFormat = new TVelmoFormat(*IniConfig);
+    if (!IniConfig->LoadError().empty()) {
+        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotRead, {IniConfig->FileName(), IniConfig->LoadError()})),
+                       msg::Warning, msg::Bit(msg::OK));
+        if (terminationRequested) {
+            exitCode = Shutdown();
+            return false;
+        }
+    }
 
     // 5. Language: a file that no longer exists is forgotten and the built-in English texts stay.
     m_languageFile = IniConfig->ValueString(Item::LanguageFile);
@@ -258,10 +273,16 @@ int TStartup::Shutdown()
     delete frmMain;
     frmMain = nullptr;
 
+    // A file that could not be read was reported at start and is left alone; after a termination signal
+    // nobody may be there to answer a box.
     std::string error;
-    if (!IniConfig->Flush(&error))
-        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error})), msg::Error,
-                       msg::Bit(msg::OK));
+    if (!IniConfig->Flush(&error) && IniConfig->LoadError().empty()) {
+        const std::string text = FormatText(starttext::strMsgSettingsNotSaved, {IniConfig->FileName(), error});
+        if (terminationRequested)
+            std::fprintf(stderr, "velmo: %s\n", text.c_str());
+        else
+            ShowMessageBox(Q(text), msg::Error, msg::Bit(msg::OK));
+    }
     delete IniConfig;
     IniConfig = nullptr;
 

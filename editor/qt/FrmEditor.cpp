@@ -10,7 +10,7 @@
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/EditorTexts.h"
 #include "editor/qt/StreakSynEdit.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,6 +33,26 @@ namespace {
 TTabDrag g_drag;
 bool g_dragging = false;
 
+
+
+// The editor windows that the project model opens its pages in, installed for every program that has them.
+class TEditorWindowFactory final : public IPageWindowFactory {
+public:
+    IPageWindow* NewWindow(bool shown, bool maximized) override { return new TfrmEditor(shown, maximized); }
+    void BeginRedrawLock() override
+    {
+        if (EditorHost)
+            EditorHost->BeginRedrawLock();
+    }
+    void EndRedrawLock() override
+    {
+        if (EditorHost)
+            EditorHost->EndRedrawLock();
+    }
+};
+
+TEditorWindowFactory g_windowFactory;
+[[maybe_unused]] const bool g_windowFactoryInstalled = (PageWindows = &g_windowFactory, true);
 
 }  // namespace
 
@@ -296,8 +316,7 @@ TfrmEditor::~TfrmEditor()
     // Entries that still point here lose their window (their controls go with this window).
     for (int i = m_tabEditor->count() - 1; i >= 0; --i)
         if (TCustomSource* entry = m_tabEditor->EntryAt(i)) {
-            entry->m_editorControl = nullptr;
-            entry->SetEditorWindow(nullptr);
+            entry->WindowClosed();
         }
     if (EditorHost)
         EditorHost->RefreshStatusBar();
@@ -315,10 +334,11 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event)
     return TfrmWidgetBase::eventFilter(watched, event);
 }
 
-TStreakSynEdit* TfrmEditor::NewPage(TCustomSource* entry, TStreakSynEdit* existing)
+IPage* TfrmEditor::NewPage(TCustomSource* entry, IPage* handedOver)
 {
     // A control handed over has been cut loose from its old window (ReleasePage).
-    TStreakSynEdit* control = existing ? existing : new TStreakSynEdit(m_bevelPanel1);
+    TStreakSynEdit* control =
+        handedOver ? static_cast<TStreakSynEdit*>(handedOver) : new TStreakSynEdit(m_bevelPanel1);
     control->Entry = entry;
     connect(control, &TStreakSynEdit::PageTextChanged, this, &TfrmEditor::ClearErrorLines);
     connect(control, &TStreakSynEdit::StatusChanged, this, [this, control](int changes) { OnStatusChange(control, changes); });
@@ -355,6 +375,26 @@ void TfrmEditor::OnTabChosen(int index)
         return;
     if (TCustomSource* entry = m_tabEditor->EntryAt(index))
         ShowEntry(entry);
+}
+
+// The model's pages as the editor's own controls and windows.
+TStreakSynEdit* TCustomSource::EditorControl() const { return static_cast<TStreakSynEdit*>(Page()); }
+TfrmEditor* TCustomSource::EditorWindow() const { return static_cast<TfrmEditor*>(PageWindow()); }
+TfrmEditor* TProject::EditorWindow() const { return static_cast<TfrmEditor*>(PageWindow()); }
+
+void TfrmEditor::Activate()
+{
+    if (!m_subWindow)
+        return;
+    m_subWindow->show();
+    if (QMdiArea* area = m_subWindow->mdiArea())
+        area->setActiveSubWindow(m_subWindow);
+}
+
+void TfrmEditor::CloseWindow()
+{
+    if (m_subWindow)
+        m_subWindow->close();
 }
 
 bool TfrmEditor::IsActiveWindow() const
@@ -426,7 +466,7 @@ void TfrmEditor::FreePage(TCustomSource* entry)
 {
     TStreakSynEdit* control = entry->EditorControl();
     RemovePage(entry);
-    entry->m_editorControl = nullptr;
+    entry->PageFreed();
     delete control;
 }
 

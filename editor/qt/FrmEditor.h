@@ -1,5 +1,6 @@
 #pragma once
 #include "app/qt/FormBase.h"
+#include "project/Pages.h"
 
 #include <QFrame>
 #include <QTabBar>
@@ -57,27 +58,28 @@ private:
     int m_pressIndex = -1;
 };
 
-// An editor window: an MDI child with a row of tabs and one page per open entry.
-class TfrmEditor : public TfrmWidgetBase {
+// An editor window: an MDI child with a row of tabs and one page per open entry. The project model opens,
+// shows, moves and frees its pages through IPageWindow.
+class TfrmEditor : public TfrmWidgetBase, public IPageWindow {
     Q_OBJECT
 public:
     TfrmEditor(bool createShown, bool createMaximized);
     ~TfrmEditor() override;
 
     QMdiSubWindow* SubWindow() const { return m_subWindow; }
-    TCustomSource* ShownEntry() const { return m_shownEntry; }
+    TCustomSource* ShownEntry() const override { return m_shownEntry; }
     bool CreateShown() const { return m_createShown; }
     bool CreateMaximized() const { return m_createMaximized; }
 
-    TStreakSynEdit* NewPage(TCustomSource* entry, TStreakSynEdit* existing);
-    int AddTab(TCustomSource* entry, int position);
-    int PageCount() const;
+    IPage* NewPage(TCustomSource* entry, IPage* handedOver) override;
+    int AddTab(TCustomSource* entry, int position) override;
+    int PageCount() const override;
     TCustomSource* PageEntry(int index) const;
-    void ShowEntry(TCustomSource* entry);
+    void ShowEntry(TCustomSource* entry) override;
     void RemovePage(TCustomSource* entry);
-    void FreePage(TCustomSource* entry);
-    void UpdateCaption();
-    void EntryRenamed(TCustomSource* entry);
+    void FreePage(TCustomSource* entry) override;
+    void UpdateCaption() override;
+    void EntryRenamed(TCustomSource* entry) override;
     void NextPage();
     void PreviousPage();
     void MarkErrorLine(int line);
@@ -87,11 +89,14 @@ public:
     void SetStatusbarVisible(bool visible);
     void ApplyEditorSettings(TStreakSynEdit* control);
 
-    // Within the tab row: s = dragged index, d = the gap dropped into (counted before the move).
+    // Within the tab row: from = the dragged tab's index, dropIndex = the gap dropped into (counted before
+    // the move).
     void MoveTab(int from, int dropIndex);
     // Hands a page over between windows: takes the entry's tab out of this row (its control survives).
-    void ReleasePage(TCustomSource* entry);
-    bool IsActiveWindow() const;
+    void ReleasePage(TCustomSource* entry) override;
+    bool IsActiveWindow() const override;
+    void Activate() override;
+    void CloseWindow() override;
     void ToggleMaximized();
 
     TEditorTabBar* TabRow() const { return m_tabEditor; }

@@ -352,6 +352,26 @@ void TStreakSynEdit::SetCodePage(TextCodePage page)
     pages[doc] = page;
 }
 
+bool TStreakSynEdit::EncodedText(std::string& bytes, std::string* error) const
+{
+    QString reason;
+    if (TextBytes(bytes, &reason))
+        return true;
+    if (error)
+        *error = reason.toStdString();
+    return false;
+}
+
+void TStreakSynEdit::TakeTextOf(const IPage& other)
+{
+    const std::string utf8 = static_cast<const TStreakSynEdit&>(other).text().toStdString();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETWHOLEDOCUMENT);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SetModified(false);
+}
+
 bool TStreakSynEdit::Modified() const { return const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETMODIFY) != 0; }
 
 void TStreakSynEdit::SetModified(bool modified) { setModified(modified); }

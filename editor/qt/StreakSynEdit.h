@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/CodePageText.h"
 #include "editor/EditorOptions.h"
+#include "project/Pages.h"
 
 #include "editor/qt/QsciHeaders.h"
 
@@ -52,8 +53,9 @@ enum TStatusChange {
 enum class TSelectionMode { Normal, Line, Column };
 
 // The editor control of a page: Fortran text held as the characters of one code page, with guide lines,
-// error-line marks, and the editing options of the configuration that the plain control lacks.
-class TStreakSynEdit : public QsciScintilla {
+// error-line marks, and the editing options of the configuration that the plain control lacks. It is the
+// page that the project model sees.
+class TStreakSynEdit : public QsciScintilla, public IPage {
     Q_OBJECT
 public:
     explicit TStreakSynEdit(QWidget* parent = nullptr);
@@ -70,22 +72,24 @@ public:
     void LoadBytes(const std::string& bytes);
     // The same, read from the file. False, with the reason, when it cannot be read (the page then holds what
     // was read before the failure).
-    bool LoadFile(const std::string& fileName, std::string* error = nullptr);
+    bool LoadFile(const std::string& fileName, std::string* error = nullptr) override;
     // The text as bytes of the page's code page. False, with the reason, when a character cannot be held
     // by the code page (the page keeps it; nothing is lost).
     bool TextBytes(std::string& bytes, QString* error = nullptr) const;
+    bool EncodedText(std::string& bytes, std::string* error) const override;
+    void TakeTextOf(const IPage& other) override;
     TextCodePage CodePage() const { return m_codePage; }
     // Shows the same bytes through the other code page (the document's text is converted once, whatever
     // number of pages share it).
     void SetCodePage(TextCodePage page);
 
-    bool Modified() const;
-    void SetModified(bool modified);
-    bool IsEmpty() const { return length() == 0; }
+    bool Modified() const override;
+    void SetModified(bool modified) override;
+    bool IsEmpty() const override { return length() == 0; }
 
-    int CaretLine() const;    // 1-based
-    int CaretColumn() const;  // 1-based, tabs expanded
-    void SetCaretLineColumn(int line, int column);  // 1-based
+    int CaretLine() const override;    // 1-based
+    int CaretColumn() const override;  // 1-based, tabs expanded
+    void SetCaretLineColumn(int line, int column) override;  // 1-based
     bool InsertMode() const { return !m_overwrite; }
     void SetInsertMode(bool insert);
     TSelectionMode SelectionMode() const;
@@ -110,8 +114,9 @@ public:
 
     // Shares the text, undo history and marks of another control's document (a linked source).
     void ShareDocumentOf(TStreakSynEdit& other);
+    void ShareDocumentOf(IPage& other) override { ShareDocumentOf(static_cast<TStreakSynEdit&>(other)); }
     // Gives the control a document of its own holding a copy of its current text and modified state.
-    void UseOwnDocumentCopy();
+    void UseOwnDocumentCopy() override;
     long DocumentId() const;
 
     // Asked before each replacement of a search with prompting: the answer is a message box's modal result,

@@ -1,6 +1,6 @@
 #include "project/qt/FrmProjectSelector.h"
 
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

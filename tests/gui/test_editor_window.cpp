@@ -1,5 +1,6 @@
 // Editor windows, their pages and the search commands, on real files.
 #include "EditorTestHost.h"
+#include "tests/support/WindowTests.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Items.h"
 #include "editor/qt/FortranLexer.h"
@@ -25,23 +26,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-// Answers the next dialog that opens modally, once it is shown. (Message boxes are answered through
-// MessageBoxAnswerer.)
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act]() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) {
-            WhenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
-
-}  // namespace
 
 class TestEditorWindow : public QObject {
     Q_OBJECT

@@ -333,12 +333,6 @@ private Q_SLOTS:
             QVERIFY2(strings.FindValue(StringName(i)), StringName(i));
         for (int i = 0; i < MessageBoxTextCount; ++i)
             QVERIFY(strings.FindValue(MessageBoxKey(i)));
-        for (const std::string& path : HandlerOnlyBlocks()) {
-            const TParlexItem* found = &objects;
-            for (const QString& part : QString::fromStdString(path).split('/'))
-                found = found ? found->FindChild(part.toStdString()) : nullptr;
-            QVERIFY2(found, path.c_str());
-        }
         // Status texts keep the seven spaces the status bar expects after the first word.
         QCOMPARE(LanguageText(*strings.FindValue("strCompiled")), QString("Pronto.       Compilado."));
     }

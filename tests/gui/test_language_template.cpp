@@ -3,7 +3,11 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
+#include "build/qt/FrmProcess.h"
 #include "lang/qt/frmLingo.h"
+#include "config/Config.h"
+#include "options/qt/FrmOptions.h"
+#include "options/qt/OptionsHost.h"
 
 #include <QtTest>
 
@@ -21,9 +25,14 @@ struct TWindowUnderTest {
 // Every translatable window joins this list when it is built, and leaves kPending.
 const TWindowUnderTest kWindows[] = {
     {"Language", [] { return std::make_unique<TfrmLingo>(); }},
+    {"Options", [] {
+         static TDefaultConfig* store = new TIniConfig(std::string(std::getenv("TMPDIR")) + "/velmo-template.ini");
+         static IOptionsHost host;
+         return std::make_unique<TfrmOptions>(static_cast<TProjConfig&>(*store), host, nullptr);
+     }},
+    {"Process", [] { return std::make_unique<TfrmProcess>(nullptr); }},
 };
-const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "Options", "PrintPreview", "Process",
-                                        "Replace"};
+const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "PrintPreview", "Replace"};
 
 using Lookups = std::set<std::pair<std::string, std::string>>;  // (block path, key); key "" for a block
 
@@ -36,17 +45,13 @@ bool InForm(const std::string& path, const std::string& form)
 Lookups TemplateLookups(const std::string& form)
 {
     Lookups expected;
-    std::set<std::string> templateOnly(TemplateOnlyBlocks().begin(), TemplateOnlyBlocks().end());
     for (const TTemplateBlock& block : TemplateBlocks()) {
-        if (!InForm(block.path, form) || templateOnly.count(block.path))
+        if (!InForm(block.path, form))
             continue;
         expected.insert({block.path, ""});
         for (const auto& key : block.keys)
             expected.insert({block.path, key.first});
     }
-    for (const std::string& path : HandlerOnlyBlocks())
-        if (InForm(path, form))
-            expected.insert({path, ""});
     return expected;
 }
 

@@ -1,10 +1,11 @@
 // The main window with editor pages: closing it never drops typed text without asking; the search keys work.
+#include "tests/support/WindowTests.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>
@@ -23,20 +24,12 @@ class TestMainEditing : public QObject {
 private Q_SLOTS:
     void init()
     {
-        dir = std::string(std::getenv("TMPDIR")) + "/main/";
-        fsys::CreateDirectories(dir);
-        std::remove((dir + "velmo.ini").c_str());
-        IniConfig = new TIniConfig(dir + "velmo.ini");
-        frmMain = new TfrmMain;
-        frmMain->show();
+        dir = StartMainWindow("main");
     }
     void cleanup()
     {
         MessageBoxAnswerer = nullptr;
-        delete frmMain;
-        frmMain = nullptr;
-        delete IniConfig;
-        IniConfig = nullptr;
+        EndMainWindow();
     }
 
     void closingAsksAndCancelKeepsEverything()

@@ -1,4 +1,5 @@
-// The project model with real files and real editor windows.
+// The project model with real files and real editor windows: what depends on the editor controls and the
+// MDI frame (the model's own behaviour is tested in tests/core/project).
 #include "EditorTestHost.h"
 #include "config/Items.h"
 #include "editor/qt/FrmEditor.h"
@@ -34,122 +35,6 @@ private Q_SLOTS:
     {
         host.reset();
         QApplication::processEvents();
-    }
-
-    void newProjectIsSavedWithItsSourceRelative()
-    {
-        TProject* p = ProjectManager->OpenProject("");
-        QCOMPARE(p->ProjectSource()->DisplayName(), std::string("Project1.fpr"));
-        QCOMPARE(p->SourceCount(), 1);
-        TSource* s = p->SourceAt(0);
-        QCOMPARE(s->DisplayName(), std::string("Source1.f"));
-        QVERIFY(s->EditorControl());
-        QCOMPARE(ProjectManager->ActiveProject(), p);
-        QVERIFY(!s->ExistsOnDisk());
-        QVERIFY(!s->GetModified());
-        Page(s)->insert("      END\n");
-        QVERIFY(s->GetModified());
-        fsys::CreateDirectories(dir + "src");
-        fsys::CreateDirectories(dir + "prj");
-        int asked = 0;
-        ProjectManager->OnSaveSourceQuery = [&](TCustomSource* e, bool& saved) {
-            ++asked;
-            saved = e->SaveAs(dir + "src/main.f");
-        };
-        QVERIFY(p->ProjectSource()->SaveAs(dir + "prj/demo"));
-        QCOMPARE(asked, 1);
-        QCOMPARE(p->ProjectSource()->DisplayName(), std::string("demo.fpr"));
-        QVERIFY(!p->ProjectSource()->GetModified());
-        QCOMPARE(ReadAll(dir + "prj/demo.fpr"), std::string("[Sources]\nFILE1=../src/main.f\n\n"));
-        QCOMPARE(ReadAll(dir + "src/main.f"), std::string("      END\n"));
-        // The second new project counts on.
-        QCOMPARE(ProjectManager->OpenProject("")->ProjectSource()->DisplayName(), std::string("Project2.fpr"));
-    }
-
-    void refusedSourceSaveWritesNoProject()
-    {
-        TProject* p = ProjectManager->OpenProject("");
-        ProjectManager->OnSaveSourceQuery = [](TCustomSource*, bool& saved) { saved = false; };
-        QVERIFY(!p->ProjectSource()->SaveAs(dir + "demo.fpr"));
-        QVERIFY(!fsys::FileExists(dir + "demo.fpr"));
-        QVERIFY(p->ProjectSource()->GetModified());
-    }
-
-    void loadsEverySourceLineKeepsUnknownSectionsAndRenumbers()
-    {
-        WriteAll(dir + "a.f", "A\n");
-        WriteAll(dir + "sub/b.f", "B\n");
-        WriteAll(dir + "demo.fpr", "[Sources]\r\nX=a.f\r\nY=sub\\b.f\r\n[Project]\r\nFree source format=1\r\n"
-                                   "[Mine]\r\nkeep=me\r\n");
-        TProject* p = ProjectManager->OpenProject(dir + "demo.fpr");
-        QCOMPARE(p->SourceCount(), 2);
-        QCOMPARE(p->SourceAt(0)->FileName(), dir + "a.f");
-        QCOMPARE(p->SourceAt(1)->FileName(), dir + "sub/b.f");
-        QVERIFY(p->SourceAt(0)->EditorControl());
-        QCOMPARE(p->SourceAt(0)->EditorControl()->text(), QString("A\n"));
-        QVERIFY(!p->SourceAt(1)->EditorControl());
-        QVERIFY(!p->ProjectSource()->GetModified());
-        // The project overlay of the store reads and writes this project's file.
-        QCOMPARE(IniConfig->ValueBool(Item::FreeSourceFormat), true);
-        IniConfig->WriteValue(Item::DebugInformation, SettingValue(false));
-        QVERIFY(p->ProjectSource()->GetModified());
-        QVERIFY(p->ProjectSource()->SaveAs(""));
-        const std::string text = ReadAll(dir + "demo.fpr");
-        QVERIFY(text.find("[Sources]\nFILE1=a.f\nFILE2=sub/b.f\n") == 0);
-        QVERIFY(text.find("[Mine]\nkeep=me\n") != std::string::npos);
-        QVERIFY(text.find("Debug information=0") != std::string::npos);
-        QVERIFY(fsys::FileExists(dir + "demo.~fpr"));
-    }
-
-    void emptySourcesGiveNoWindowAndMissingFileAnEmptyPage()
-    {
-        WriteAll(dir + "empty.fpr", "[Sources]\n");
-        TProject* p = ProjectManager->OpenProject(dir + "empty.fpr");
-        QCOMPARE(p->SourceCount(), 0);
-        QVERIFY(!p->EditorWindow());
-        WriteAll(dir + "gone.fpr", "[Sources]\nFILE1=nothere.f\nFILE2=nothere2.f\n");
-        TProject* q = ProjectManager->OpenProject(dir + "gone.fpr");
-        QCOMPARE(q->SourceCount(), 2);
-        QVERIFY(q->SourceAt(0)->EditorControl());
-        QVERIFY(q->SourceAt(0)->EditorControl()->text().isEmpty());
-        QVERIFY(!q->SourceAt(1)->EditorControl());
-    }
-
-    void unreadableProjectFileOpensNoProject()
-    {
-        fsys::CreateDirectories(dir + "folder.fpr");
-        const int before = ProjectManager->ProjectCount();
-        QVERIFY_THROWS_EXCEPTION(EFileError, ProjectManager->OpenProject(dir + "folder.fpr"));
-        QCOMPARE(ProjectManager->ProjectCount(), before);
-        QCOMPARE(ProjectManager->ActiveProject(), ProjectManager->StandAloneProject());
-    }
-
-    void saveMakesBackupAndFailedSaveLosesNothing()
-    {
-        WriteAll(dir + "prog.f", "old\n");
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "prog.f", true, true);
-        Page(s)->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        Page(s)->insert("new\n");
-        SaveTo(s, "");
-        QCOMPARE(ReadAll(dir + "prog.~f"), std::string("old\n"));
-        QCOMPARE(ReadAll(dir + "prog.f"), std::string("old\nnew\n"));
-        QVERIFY(!s->GetModified());
-
-        // The folder vanishes under the page: the save fails, the page stays modified.
-        fsys::CreateDirectories(dir + "tmpdir");
-        TCustomSource* t = ProjectManager->StandAloneProject()->AddSource(dir + "tmpdir/x.f", true, true);
-        Page(t)->insert("typed\n");
-        std::remove((dir + "tmpdir").c_str());
-        QVERIFY_THROWS_EXCEPTION(EFileError, t->SaveAs(""));
-        QVERIFY(t->GetModified());
-        QCOMPARE(Page(t)->text(), QString("typed\n"));
-
-        // With backups off no backup appears.
-        IniConfig->WriteValue(Item::CreateBackupFile, SettingValue(false));
-        WriteAll(dir + "nob.f", "1\n");
-        TCustomSource* u = ProjectManager->StandAloneProject()->AddSource(dir + "nob.f", true, true);
-        SaveTo(u, "");
-        QVERIFY(!fsys::FileExists(dir + "nob.~f"));
     }
 
     void everyByteSurvivesOpenAndSave_data()
@@ -268,15 +153,6 @@ private Q_SLOTS:
         }
     }
 
-    void openingAListedFileShowsTheExistingEntry()
-    {
-        WriteAll(dir + "a.f", "A\n");
-        TProject* sa = ProjectManager->StandAloneProject();
-        TCustomSource* first = sa->AddSource(dir + "a.f", true, true);
-        QCOMPARE(sa->AddSource(dir + "./a.f", true, true), first);
-        QCOMPARE(sa->SourceCount(), 1);
-    }
-
     void linkedSourcesShareTextAndUndo()
     {
         WriteAll(dir + "main.f", "text\n");
@@ -318,145 +194,6 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(dir + "x.f"), std::string("Y\n"));
     }
 
-    void closingLooseAndNamedSources()
-    {
-        WriteAll(dir + "a.f", "A\n");
-        TProject* sa = ProjectManager->StandAloneProject();
-        int removed = 0;
-        ProjectManager->OnSourceRemoved = [&](TCustomSource*) { ++removed; };
-        TCustomSource* loose = sa->AddSource(dir + "a.f", true, true);
-        bool dontAsk = false;
-        QVERIFY(loose->Close(dontAsk, true));
-        QCOMPARE(sa->SourceCount(), 0);
-        QCOMPARE(removed, 1);
-        TProject* p = ProjectManager->OpenProject("");
-        TSource* s = p->SourceAt(0);
-        QVERIFY(s->Close(dontAsk, true));
-        QCOMPARE(p->SourceCount(), 1);
-        QCOMPARE(s->EditorControl(), nullptr);
-        QCOMPARE(removed, 1);
-    }
-
-    void closingTheActiveProjectActivatesTheNextOrPrevious()
-    {
-        TProject* p1 = ProjectManager->OpenProject("");
-        TProject* p2 = ProjectManager->OpenProject("");
-        TProject* p3 = ProjectManager->OpenProject("");
-        bool dontAsk = true;
-        ProjectManager->SetActiveProject(p2);
-        QCOMPARE(IniConfig->ActiveProject, static_cast<IConfigProject*>(p2->ProjectSource()));
-        QVERIFY(p2->Close(dontAsk, true));
-        QCOMPARE(ProjectManager->ActiveProject(), p3);
-        QVERIFY(p3->Close(dontAsk, true));
-        QCOMPARE(ProjectManager->ActiveProject(), p1);
-        QVERIFY(p1->Close(dontAsk, true));
-        QCOMPARE(ProjectManager->ActiveProject(), ProjectManager->StandAloneProject());
-        QCOMPARE(IniConfig->ActiveProject, nullptr);
-    }
-
-    void noToTheProjectClosesItsSourcesWithoutQuestions()
-    {
-        TProject* p = ProjectManager->OpenProject("");
-        p->AddSource("", true, true);
-        Page(p->SourceAt(0))->insert("one");
-        Page(p->SourceAt(1))->insert("two");
-        int asked = 0;
-        ProjectManager->OnCloseSourceQuery = [&](TCustomSource*, bool& canClose, bool&) {
-            ++asked;
-            canClose = true;  // "No"
-        };
-        int removedProjects = 0;
-        ProjectManager->OnProjectRemoved = [&](TProject*) { ++removedProjects; };
-        bool dontAsk = false;
-        QVERIFY(p->Close(dontAsk, true));
-        QCOMPARE(asked, 1);
-        QCOMPARE(removedProjects, 1);
-        QCOMPARE(ProjectManager->ProjectCount(), 1);
-    }
-
-    void cancelKeepsTheRestOpen()
-    {
-        TProject* p = ProjectManager->OpenProject("");
-        p->AddSource("", true, true);
-        p->ProjectSource()->SetModified(false);
-        Page(p->SourceAt(0))->insert("one");
-        Page(p->SourceAt(1))->insert("two");
-        bool sawClosingSeveral = false;
-        ProjectManager->OnCloseSourceQuery = [&](TCustomSource* e, bool& canClose, bool&) {
-            sawClosingSeveral = ClosingSeveral;
-            canClose = e == p->ProjectSource();
-        };
-        bool dontAsk = false;
-        QVERIFY(!p->Close(dontAsk, true));
-        QVERIFY(sawClosingSeveral);
-        QVERIFY(!ClosingSeveral);
-        QCOMPARE(p->SourceCount(), 2);
-        QVERIFY(p->SourceAt(1)->EditorControl());
-    }
-
-    void temporaryCopyHoldsTheCurrentText()
-    {
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
-        Page(s)->insert("      PRINT *, 1\n");
-        const std::string name = s->WriteTemporaryCopy();
-        QCOMPARE(fsys::FileNameOf(name), std::string("Source1.f"));
-        QCOMPARE(ReadAll(name), std::string("      PRINT *, 1\n"));
-    }
-
-    void runLockIsReleasedWithTheEntry()
-    {
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
-        int released = 0;
-        s->RunLock = [&]() { ++released; };
-        bool dontAsk = true;
-        s->Close(dontAsk, true);
-        QCOMPARE(released, 1);
-    }
-
-    void oddFileNamesSurviveTheProjectFile()
-    {
-        // Blanks at either end and a backslash are part of a name here; "=" and ";" are plain characters.
-        const std::vector<std::string> names = {"my prog.f", "-dash.f", "quo\"te's.f", "\xC3\xA9t\xC3\xA9.f", " lead.f",
-                                                "trail .f", "back\\slash.f", "a=b.f", ";semi.f", "[br].f"};
-        const std::string folder = dir + "odd dir/";
-        TProject* p = ProjectManager->OpenProject("");
-        bool dontAsk = true;
-        QVERIFY(p->RemoveSource(p->SourceAt(0), dontAsk));
-        for (const std::string& n : names) {
-            WriteAll(folder + n, n + "\n");
-            p->AddSource(folder + n, false, false);
-        }
-        QVERIFY(p->ProjectSource()->SaveAs(folder + "-p 'x'.fpr"));
-        const std::string text = ReadAll(folder + "-p 'x'.fpr");
-        QVERIFY(text.find("FILE5= lead.f\nFILE6=trail .f\nFILE7=back\\slash.f\n") != std::string::npos);
-        TProject* q = ProjectManager->OpenProject(folder + "-p 'x'.fpr");
-        QCOMPARE(q->SourceCount(), int(names.size()));
-        for (int i = 0; i < q->SourceCount(); ++i)
-            QCOMPARE(q->SourceAt(i)->FileName(), folder + names[i]);
-        QCOMPARE(Page(q->SourceAt(0))->text(), QString("my prog.f\n"));
-
-        // Saving one of them makes its backup beside it.
-        TSource* dash = q->SourceAt(1);
-        dash->Open(true);
-        Page(dash)->insert("new ");
-        SaveTo(dash, "");
-        QCOMPARE(ReadAll(folder + "-dash.~f"), std::string("-dash.f\n"));
-        QCOMPARE(ReadAll(folder + "-dash.f"), std::string("new -dash.f\n"));
-    }
-
-    void failedProjectSaveKeepsItModified()
-    {
-        WriteAll(dir + "a.f", "A\n");
-        TProject* p = ProjectManager->OpenProject(dir + "demo.fpr");
-        p->AddSource(dir + "a.f", true, true);
-        fsys::CreateDirectories(dir + "taken.fpr");
-        QVERIFY_THROWS_EXCEPTION(EFileError, p->ProjectSource()->SaveAs(dir + "taken.fpr"));
-        QVERIFY(p->ProjectSource()->GetModified());
-        QCOMPARE(p->ProjectSource()->FileName(), dir + "demo.fpr");
-        QVERIFY(p->ProjectSource()->SaveAs(""));
-        QCOMPARE(ReadAll(dir + "demo.fpr"), std::string("[Sources]\nFILE1=a.f\n\n"));
-    }
-
     void listedSourceOpensAfterTheLastPageClosed()
     {
         // The emptied window goes away; a source that was only listed then opens in a new one.
@@ -472,25 +209,6 @@ private Q_SLOTS:
         QVERIFY(p->SourceAt(1)->EditorControl());
         QCOMPARE(Page(p->SourceAt(1))->text(), QString("B\n"));
         QCOMPARE(p->EditorWindow(), p->SourceAt(1)->EditorWindow());
-    }
-
-    void noToOneProjectStillAsksAboutTheNext()
-    {
-        // As Close All does it: one shared DontAsk for all projects.
-        TProject* p1 = ProjectManager->OpenProject("");
-        TProject* p2 = ProjectManager->OpenProject("");
-        int asked = 0;
-        ProjectManager->OnCloseSourceQuery = [&](TCustomSource* e, bool& canClose, bool&) {
-            asked += e->GetModified();
-            canClose = true;  // "No"
-        };
-        ClosingSeveral = true;
-        bool dontAsk = false;
-        QVERIFY(p2->Close(dontAsk, true));
-        QVERIFY(!dontAsk);
-        QVERIFY(p1->Close(dontAsk, true));
-        ClosingSeveral = false;
-        QCOMPARE(asked, 2);
     }
 
     void projectSelectorListsAndActivates()

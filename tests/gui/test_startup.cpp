@@ -15,6 +15,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -239,6 +242,27 @@ private Q_SLOTS:
         QCOMPARE(TfrmMain::PageFile(frmMain->Pages()[0]), install.Path("work/prog.f"));
     }
 
+    // Another Velmo holds the lock but its open service does not answer: this start opens the file itself.
+    void secondStartThatCannotHandOverOpensTheFiles()
+    {
+        TInstall install;
+        const QString services = install.Path("silent");
+        QDir().mkpath(services);
+        const int lock = ::open((services + "/Velmo3.lock").toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        install.Settings.SingleInstance = true;
+        install.Settings.ServiceFolder = services.toStdString();
+        {
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            QVERIFY(startup.Start({install.Path("work/prog.f")}, exitCode));
+            QCOMPARE(frmMain->Pages().size(), 1);
+            QCOMPARE(TfrmMain::PageFile(frmMain->Pages()[0]), install.Path("work/prog.f"));
+        }
+        ::close(lock);
+    }
+
     void associationOffer_data()
     {
         QTest::addColumn<TAnswer>("answer");
@@ -317,6 +341,25 @@ private Q_SLOTS:
         }
         qputenv("TMPDIR", tmpdir);
         QVERIFY(QFileInfo(install.Path("inst/Tmp")).isDir());
+    }
+
+    void iniThatCannotBeReadIsReportedAtStartOnly()
+    {
+        TInstall install;
+        QVERIFY(QFile::remove(QString::fromStdString(install.Ini())));
+        QVERIFY(QDir().mkdir(QString::fromStdString(install.Ini())));
+        install.Answers = {{msg::OK}};  // later questions (the defaults ask them) close as a No would
+        {
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            startup.Start({}, exitCode);
+        }
+        QVERIFY(!install.Texts.isEmpty());
+        QVERIFY(install.Texts[0].startsWith("The settings could not be read from " + QString::fromStdString(install.Ini())));
+        QCOMPARE(install.Icons[0], QMessageBox::Warning);
+        for (const QString& text : install.Texts)
+            QVERIFY(!text.startsWith("The settings could not be saved"));  // nothing more to say at exit
+        QVERIFY(QFileInfo(QString::fromStdString(install.Ini())).isDir());
     }
 
     void iniThatCannotBeWrittenIsReportedAndKept()

@@ -9,6 +9,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
 class TestStartupInstance : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -90,6 +97,58 @@ private Q_SLOTS:
         QVERIFY(SendLocalRequest(path.toStdString(), "/end.f\n"));
         received.push_back("/end.f");
         QTRY_COMPARE(got, received);
+    }
+
+    // Idle connections of this user until no descriptor is left: the service goes on listening and a real
+    // request still gets through while they stay open.
+    void serviceOutlivesAFloodOfIdleConnections()
+    {
+        TLocalService service;
+        const QString path = QDir::tempPath() + "/flood.sock";
+        QVERIFY(service.Listen(path));
+        QStringList got;
+        connect(&service, &TLocalService::RequestReceived, this, [&](const QString& line) { got.push_back(line); });
+
+        struct rlimit old {};
+        getrlimit(RLIMIT_NOFILE, &old);
+        struct rlimit few = old;
+        few.rlim_cur = 256;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &few), 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, path.toLocal8Bit().constData());
+        std::vector<int> idle;
+        for (int refused = 0; refused < 100;) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;  // no descriptor left
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                idle.push_back(fd);
+            } else {
+                ::close(fd);  // the queue is full: let the service take some
+                ++refused;
+            }
+            QCoreApplication::processEvents();
+        }
+        // One more connection in the place of one of ours: it waits while no descriptor is left to take it.
+        ::close(idle.back());
+        idle.pop_back();
+        const int last = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        QVERIFY(last >= 0);
+        idle.push_back(last);
+        QCOMPARE(::connect(last, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        QTest::qWait(300);  // the service meets the exhausted descriptors
+        for (int i = 0; i < 16 && !idle.empty(); ++i) {
+            ::close(idle.back());
+            idle.pop_back();
+        }
+        QTest::qWait(300);
+        QVERIFY(QFileInfo(path).exists());
+        QVERIFY(SendLocalRequest(path.toStdString(), "/after.f\n"));
+        QTRY_COMPARE(got, QStringList{"/after.f"});
+        for (int fd : idle)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &old);
     }
 };
 

@@ -14,7 +14,7 @@
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
 #include "project/qt/DesktopManager.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
@@ -741,6 +741,7 @@ void TfrmMain::SaveSettings()
         return;
     m_settingsSaved = true;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
+    // The colours chosen in the options dialog live in the highlighter until now.
     m_synFortranSyn->SaveAttributes(*IniConfig);
     PrintSettings.Save(*IniConfig);
     if (SavePanelSettings)

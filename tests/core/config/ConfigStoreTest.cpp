@@ -264,4 +264,21 @@ TEST(ConfigStore, UnreadableFileIsNeverOverwritten)
     }
 }
 
+TEST(ConfigStore, OversizedFileIsRefusedAndKept)
+{
+    const std::string path = TempIni("huge.ini");
+    std::string text = "[General]\nZoom=77\n";
+    text += "[Filler]\n";
+    while (text.size() <= TIniFile::MaxFileBytes)
+        text += "key" + std::to_string(text.size()) + "=value\n";
+    ASSERT_TRUE(fsys::WriteFileAtomically(path, text));
+    {
+        TIniConfig cfg(path);
+        EXPECT_NE(cfg.LoadError().find("too large"), std::string::npos) << cfg.LoadError();
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), 100);
+        cfg.WriteValue(Item::Zoom, SettingValue(1));
+    }
+    EXPECT_TRUE(FileText(path) == text);
+}
+
 }  // namespace

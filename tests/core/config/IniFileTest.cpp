@@ -78,6 +78,20 @@ TEST(IniFile, WritesSectionsAndKeysInFirstAppearanceOrder)
     EXPECT_EQ(ini.Text(), "[B]\nz=6\nx=3\n\n[A]\ny=2\nw=4\n\n[C]\nv=5\n\n");
 }
 
+TEST(IniFile, LookupsStayRightAfterDeletions)
+{
+    TIniFile ini;
+    ini.Parse("[A]\nk1=1\nk2=2\nk3=3\n[B]\nj=4\n[C]\nm=5\n");
+    ini.DeleteKey("a", "K1");
+    ini.EraseSection("b");
+    ini.Write("A", "k4", "6");
+    ini.Write("c", "M", "7");
+    EXPECT_EQ(ini.Read("A", "k2", "-"), "2");
+    EXPECT_EQ(ini.Read("A", "k1", "-"), "-");
+    EXPECT_EQ(ini.Read("B", "j", "-"), "-");
+    EXPECT_EQ(ini.Text(), "[A]\nk2=2\nk3=3\nk4=6\n\n[C]\nm=7\n\n");
+}
+
 TEST(IniFile, MalformedFileReadsWithTableDefaults)
 {
     TIniFile ini;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 TEST(SettingEncodings, SplitFieldsPadsAndKeepsEmptyFields)
@@ -73,6 +75,25 @@ TEST(SettingEncodings, FontWithTwoFieldsKeepsTheRest)
     EXPECT_EQ(font.Color, 0xFF);
     EXPECT_EQ(font.Pitch, 2);
     EXPECT_EQ(font.Style, fsBold);
+}
+
+TEST(SettingEncodings, FontSizesAtTheLimitsSaturate)
+{
+    const struct {
+        const char* text;
+        int32_t height, size;
+    } cases[] = {
+        {"Terminal,1610612736", -INT32_MAX, 1610612735},
+        {"Terminal,-1610612736", INT32_MAX, -1610612735},
+        {"Terminal,x,0,0,-2147483648", INT32_MIN, 1610612736},
+        {"Terminal,x,0,0,2147483647", INT32_MAX, -1610612735},
+    };
+    for (const auto& c : cases) {
+        TFontSpec font;
+        TextToFont(font, c.text);
+        EXPECT_EQ(font.Height, c.height) << c.text;
+        EXPECT_EQ(font.Size(), c.size) << c.text;
+    }
 }
 
 TEST(SettingEncodings, Attributes)

@@ -7,6 +7,8 @@
 #include "platform/Process.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -165,7 +167,16 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display || TTerminalWindow::TerminalProgram().empty())
             GTEST_SKIP() << "no X display or no terminal";
+        // A running Velmo holds descriptors up to about 21: the window's own then gets a two-digit number.
+        while (m_held.empty() || m_held.back() < 24)
+            m_held.push_back(dup(2));
     }
+    void TearDown() override
+    {
+        for (int fd : m_held)
+            close(fd);
+    }
+    std::vector<int> m_held;
     static std::string Ran(const std::string& folder)
     {
         std::string text;
@@ -223,25 +234,36 @@ TEST_F(RunHostWindow, HostsRunTheProgramWithItsArgumentsAndKeepTheWindowAsTheySh
     }
 }
 
-TEST_F(RunHostWindow, StopClosesTheWindowAndEndsTheProgram)
+TEST_F(RunHostWindow, StopEndsTheProgramAndWhatItStartedWhateverItIgnores)
 {
-    std::string dir = fixture::ScratchFolder();
-    std::ofstream(dir + "sleeper.sh") << "#!/bin/sh\necho $$ > \"$1\"\nexec sleep 60\n";
-    chmod((dir + "sleeper.sh").c_str(), 0755);
-    TTerminalWindow window;
-    ASSERT_TRUE(window.Start({dir + "sleeper.sh", dir + "sleeper.pid"}, {"velmo-stop", dir, true}));
-    std::string pid;
-    for (int i = 0; i < 100 && pid.empty(); ++i, std::this_thread::sleep_for(50ms))
-        fsys::ReadFile(dir + "sleeper.pid", pid);
-    ASSERT_FALSE(pid.empty());
-    EXPECT_FALSE(window.Wait(100));
-    window.Stop();
-    EXPECT_TRUE(window.Wait(2000));
-    EXPECT_FALSE(window.ExitStatus());
-    bool gone = false;
-    for (int i = 0; i < 40 && !gone; ++i, std::this_thread::sleep_for(50ms))
-        gone = fixture::ProcessGone(std::atoi(pid.c_str()));
-    EXPECT_TRUE(gone);
+    // Each program leaves a child in the background and records both ids.
+    const struct {
+        const char* name;
+        const char* ignores;
+    } programs[] = {{"plain", ""}, {"deaf", "trap '' HUP TERM INT; "}};
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        std::string dir = fixture::ScratchFolder();
+        std::ofstream(dir + "sleeper.sh") << "#!/bin/sh\n" << program.ignores
+                                          << "sleep 60 & echo $$ $! > \"$1.part\"; mv \"$1.part\" \"$1\"; wait\n";
+        chmod((dir + "sleeper.sh").c_str(), 0755);
+        TTerminalWindow window;
+        ASSERT_TRUE(window.Start({dir + "sleeper.sh", dir + "sleeper.pid"}, {"velmo-stop", dir, true}));
+        std::string pids;
+        for (int i = 0; i < 200 && pids.empty(); ++i, std::this_thread::sleep_for(50ms))
+            fsys::ReadFile(dir + "sleeper.pid", pids);
+        ASSERT_FALSE(pids.empty());
+        EXPECT_FALSE(window.Wait(100));
+        EXPECT_TRUE(window.Stop());
+        EXPECT_TRUE(window.Wait(2000));
+        EXPECT_FALSE(window.ExitStatus());
+        int shell = 0, child = 0;
+        ASSERT_EQ(std::sscanf(pids.c_str(), "%d %d", &shell, &child), 2);
+        EXPECT_TRUE(fixture::ProcessGone(shell));
+        EXPECT_TRUE(fixture::ProcessGone(child));
+        kill(child, SIGKILL);
+        kill(shell, SIGKILL);
+    }
 }
 
 TEST(RunHost, NoTerminalMeansTheChildCannotBeCreated)

@@ -2,6 +2,7 @@
 #include "build/BuildSource.h"
 #include "config/Config.h"
 #include "config/IniFile.h"
+#include "project/Pages.h"
 
 #include <functional>
 #include <memory>
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
-class TfrmEditor;
-class TStreakSynEdit;
+class TEditorTabBar;
 class TProject;
 class TSourceLinker;
-class TEditorTabBar;
+// The editor windows' own types: EditorControl() and EditorWindow() give the pages as those, and are
+// defined with the windows in editor/qt.
+class TfrmEditor;
+class TStreakSynEdit;
 
 // A file could not be read or written; the text is the platform's reason, ready for a message box.
 class EFileError : public std::runtime_error {
@@ -24,7 +27,7 @@ public:
 // The handle of a build's stop signal: releasing it tells the build driver to stop.
 using TRunLock = std::function<void()>;
 
-// What a tab drag carries between editor windows.
+// What a tab drag carries between editor windows (the model reads only where it was dropped).
 struct TTabDrag {
     TEditorTabBar* SourceBar = nullptr;
     int SourceIndex = -1;
@@ -32,12 +35,11 @@ struct TTabDrag {
 };
 
 // One entry of a project: a source file, or the project's own file. The build driver reads it as a build
-// source.
+// source; an editor window shows it as a page.
 class TCustomSource : public IBuildSource {
 public:
     ~TCustomSource() override;
 
-    // Slot order as the other parts of the program rely on.
     bool GetModified() const override = 0;
     virtual void SetModified(bool modified) = 0;
     // An empty name saves under the entry's own name. Throws EFileError when the file cannot be written;
@@ -51,9 +53,12 @@ public:
     bool WriteTemporaryCopy(const std::string& fileName, std::string* error) override = 0;
     virtual bool Close(bool& dontAsk, bool closeWindow);
 
+    // Gives the entry a page (in the project's window, else a new one) and reads its file into it; shows
+    // it when activate is set. Throws EFileError when the file cannot be read; the entry then has no page.
     void Open(bool activate);
-    void MoveToWindow(const TTabDrag* drag, TfrmEditor* target);
-    void SetEditorWindow(TfrmEditor* window);
+    // Moves the page into target at the drag's drop position, or into a new window without one.
+    void MoveToWindow(const TTabDrag* drag, IPageWindow* target);
+    void SetPageWindow(IPageWindow* window);
     void SetFileName(const std::string& name);
     bool ExistsOnDisk() const override;
     int LinkIndex() const;
@@ -64,8 +69,15 @@ public:
     std::string DisplayName() const override { return m_displayName; }
     TProject* Project() const { return m_project; }
     TSourceLinker* Linker() const { return m_linker; }
-    TStreakSynEdit* EditorControl() const { return m_editorControl; }
-    TfrmEditor* EditorWindow() const { return m_editorWindow; }
+    IPage* Page() const { return m_page; }
+    IPageWindow* PageWindow() const { return m_window; }
+    TStreakSynEdit* EditorControl() const;  // Page() as the editor control
+    TfrmEditor* EditorWindow() const;       // PageWindow() as the editor window
+
+    // What the windows and link groups tell the entry.
+    void PageFreed() { m_page = nullptr; }  // its window destroyed the page
+    void WindowClosed();                    // its window went, and the page with it
+    void SetLinker(TSourceLinker* linker) { m_linker = linker; }
 
     void* ViewNode = nullptr;  // the Files panel's slot
     TRunLock RunLock;          // set while a build or run of this entry is in progress
@@ -75,19 +87,12 @@ protected:
     // Reads the file into the page; a page that cannot be read keeps its text and raises EFileError.
     void LoadIntoPage();
 
-private:
-    friend class TSourceLinker;
-    friend class TProject;
-    friend class TSource;
-    friend class TProjectSource;
-    friend class TfrmEditor;
-
     std::string m_fileName;
     std::string m_displayName;
-    TStreakSynEdit* m_editorControl = nullptr;
+    IPage* m_page = nullptr;
     TSourceLinker* m_linker = nullptr;
     TProject* m_project = nullptr;
-    TfrmEditor* m_editorWindow = nullptr;
+    IPageWindow* m_window = nullptr;
 };
 
 // A source file of a project.
@@ -139,23 +144,22 @@ public:
     bool Close(bool& dontAsk, bool closeWindow);
     int SourceCount() const { return int(m_sources.size()); }
     TSource* SourceAt(int index) const { return m_sources.at(index); }
+    const std::vector<TSource*>& Sources() const { return m_sources; }
     int IndexOfSource(const TCustomSource* entry) const;
+    // Destroys one entry: the event, the run lock, the list, the link group.
+    void DestroySource(TSource* source);
 
     TProjectSource* ProjectSource() const { return m_projectSource.get(); }
     // The project as the build driver reads it.
     IBuildProject& BuildProject() { return m_buildView; }
-    TfrmEditor* EditorWindow() const { return m_editorWindow; }
-    void SetEditorWindowField(TfrmEditor* window) { m_editorWindow = window; }
+    // The window that the project's entries open into; none until the first opens.
+    IPageWindow* PageWindow() const { return m_window; }
+    TfrmEditor* EditorWindow() const;  // PageWindow() as the editor window
+    void SetPageWindow(IPageWindow* window) { m_window = window; }
     bool StandAlone() const { return m_standAlone; }
     int SourceCounter = 0;
 
 private:
-    friend class TCustomSource;
-    friend class TSource;
-    friend class TProjectSource;
-    friend class TProjectManager;
-    // Destroys one entry: the event, the run lock, the list, the link group.
-    void DestroySource(TSource* source);
 
     struct TBuildView : IBuildProject {
         TProject& project;
@@ -167,7 +171,7 @@ private:
 
     std::vector<TSource*> m_sources;
     TBuildView m_buildView{*this};
-    TfrmEditor* m_editorWindow = nullptr;
+    IPageWindow* m_window = nullptr;
     std::unique_ptr<TProjectSource> m_projectSource;
     bool m_standAlone;
     bool m_destroying = false;
@@ -184,8 +188,8 @@ public:
     void Remove(TCustomSource* entry);
     const std::vector<TCustomSource*>& Members() const { return m_members; }
     const std::vector<TCustomSource*>& AttachedMembers() const { return m_attached; }
-    // The control whose document is the shared text; none while no member has a page.
-    TStreakSynEdit* SharedBuffer() const;
+    // The page whose document is the shared text; none while no member has a page.
+    IPage* SharedPage() const;
 
 private:
     void RefreshCaptions();
@@ -218,9 +222,10 @@ public:
     std::function<void(TProject*)> OnProjectRemoved;
     std::function<void(TCustomSource*)> OnSourceRemoved;
 
-private:
-    friend class TProject;
+    // A project tells the manager as it goes.
     void Removed(TProject* project);
+
+private:
 
     std::vector<TProject*> m_projects;
     TProject* m_activeProject = nullptr;

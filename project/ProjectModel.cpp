@@ -1,25 +1,17 @@
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 
 #include "app/ShellUtils.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
-#include "editor/qt/EditorHost.h"
-#include "editor/qt/FrmEditor.h"
-#include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
+#include "platform/PrivateFolder.h"
 #include "project/ProjectPaths.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TProjectManager* ProjectManager = nullptr;
+IPageWindowFactory* PageWindows = nullptr;
 bool ClosingSeveral = false;
 
 namespace {
@@ -48,19 +40,28 @@ std::string FullName(const std::string& name)
     return projpath::Normalize(fsys::AbsolutePath(name));
 }
 
-// Suspends the main window's redrawing for a scope.
+// Suspends the frame's redrawing for a scope.
 struct TRedrawLock {
     TRedrawLock()
     {
-        if (EditorHost)
-            EditorHost->BeginRedrawLock();
+        if (PageWindows)
+            PageWindows->BeginRedrawLock();
     }
     ~TRedrawLock()
     {
-        if (EditorHost)
-            EditorHost->EndRedrawLock();
+        if (PageWindows)
+            PageWindows->EndRedrawLock();
     }
 };
+
+IPageWindow* NewPageWindow(bool shown)
+{
+    if (!PageWindows)
+        return nullptr;
+    const bool maximized = IniConfig ? IniConfig->ValueBool(Item::NewWindowMaximized) : true;
+    TRedrawLock lock;
+    return PageWindows->NewWindow(shown, maximized);
+}
 
 }  // namespace
 
@@ -69,24 +70,19 @@ std::string TemporaryCopyFolder()
     std::string folder = VelmoPath ? VelmoPath->GetPath(Item::TempPath) : std::string();
     if (folder.empty())
         folder = TempFolder();
-    folder = fsys::IncludeTrailingSeparator(folder);
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_IWOTH))
-        return folder;
-    // Others can write here: use a folder of our own that nobody else can have planted.
-    const std::string own = folder + "velmo-" + std::to_string(getuid());
-    if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EFileError("Cannot create the temporary folder " + own + ": " + fsys::ErrnoText(errno));
-    if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
-        throw EFileError("The temporary folder " + own + " is not a private folder of this user.");
-    return own + "/";
+    // Where others can write, a folder of our own that nobody else can have planted.
+    std::string error;
+    const std::string own = fsys::PrivateBuildFolder(folder, &error);
+    if (own.empty())
+        throw EFileError("Cannot use the temporary folder " + error + ".");
+    return own;
 }
 
 // ---- TCustomSource ----
 
 TCustomSource::TCustomSource(TProject* project, TSourceLinker* linker) : m_project(project)
 {
-    m_editorWindow = project ? project->EditorWindow() : nullptr;
+    m_window = project ? project->PageWindow() : nullptr;
     if (linker)
         linker->Add(this);
 }
@@ -95,8 +91,10 @@ TCustomSource::~TCustomSource()
 {
     if (m_linker)
         m_linker->Remove(this);
-    if (m_editorWindow && m_editorControl)
-        m_editorWindow->FreePage(this);
+    if (m_window && m_page) {
+        m_window->FreePage(this);
+        m_page = nullptr;
+    }
 }
 
 std::string TCustomSource::WriteTemporaryCopy()
@@ -108,25 +106,31 @@ std::string TCustomSource::WriteTemporaryCopy()
     return name;
 }
 
-void TCustomSource::SetEditorWindow(TfrmEditor* window)
+void TCustomSource::SetPageWindow(IPageWindow* window)
 {
-    if (window == m_editorWindow)
+    if (window == m_window)
         return;
-    TfrmEditor* old = m_editorWindow;
-    m_editorWindow = window;
-    if (!m_project || !old || m_project->EditorWindow() != old)
+    IPageWindow* old = m_window;
+    m_window = window;
+    if (!m_project || !old || m_project->PageWindow() != old)
         return;
-    for (TSource* s : m_project->m_sources)
-        if (s != this && s->m_editorWindow == old && s->m_editorControl)
+    for (TSource* s : m_project->Sources())
+        if (s != this && s->PageWindow() == old && s->Page())
             return;
     // No page of the project is left there, and an emptied window goes away: entries that have no page
     // yet must not open into it later.
-    m_project->m_editorWindow = nullptr;
-    for (TSource* s : m_project->m_sources)
-        if (s->m_editorWindow == old && !s->m_editorControl)
-            s->m_editorWindow = nullptr;
-    if (TProjectSource* own = m_project->ProjectSource(); own && own->m_editorWindow == old)
-        own->m_editorWindow = nullptr;
+    m_project->SetPageWindow(nullptr);
+    for (TSource* s : m_project->Sources())
+        if (s->PageWindow() == old && !s->Page())
+            s->m_window = nullptr;
+    if (TProjectSource* own = m_project->ProjectSource(); own && own->PageWindow() == old)
+        own->m_window = nullptr;
+}
+
+void TCustomSource::WindowClosed()
+{
+    m_page = nullptr;
+    SetPageWindow(nullptr);
 }
 
 void TCustomSource::SetFileName(const std::string& name)
@@ -135,13 +139,13 @@ void TCustomSource::SetFileName(const std::string& name)
         return;
     m_fileName = name;
     m_displayName = fsys::FileNameOf(name);
-    if (m_editorWindow)
-        m_editorWindow->EntryRenamed(this);
+    if (m_window)
+        m_window->EntryRenamed(this);
     // The project's name is part of the captions of its pages.
     if (m_project && this == m_project->ProjectSource())
-        for (TSource* s : m_project->m_sources)
-            if (s->m_editorWindow && s->m_editorWindow->ShownEntry() == s)
-                s->m_editorWindow->UpdateCaption();
+        for (TSource* s : m_project->Sources())
+            if (s->PageWindow() && s->PageWindow()->ShownEntry() == s)
+                s->PageWindow()->UpdateCaption();
 }
 
 bool TCustomSource::ExistsOnDisk() const
@@ -172,33 +176,29 @@ void TCustomSource::ReleaseRunLock()
 void TCustomSource::LoadIntoPage()
 {
     std::string error;
-    if (!m_editorControl->LoadFile(m_fileName, &error))
+    if (!m_page->LoadFile(m_fileName, &error))
         throw EFileError("Cannot open " + m_fileName + ": " + error);
 }
 
 void TCustomSource::Open(bool activate)
 {
-    if (!m_editorControl && !fsys::DirectoryOf(m_fileName).empty() && fsys::DirectoryExists(m_fileName))
+    if (!m_page && !fsys::DirectoryOf(m_fileName).empty() && fsys::DirectoryExists(m_fileName))
         throw EFileError("Cannot open " + m_fileName + ": it is a folder, not a file.");
-    if (!m_editorWindow) {
-        if (m_project && m_project->EditorWindow()) {
-            m_editorWindow = m_project->EditorWindow();
+    if (!m_window) {
+        if (m_project && m_project->PageWindow()) {
+            m_window = m_project->PageWindow();
         } else {
-            const bool maximized = IniConfig ? IniConfig->ValueBool(Item::NewWindowMaximized) : true;
-            TfrmEditor* window;
-            {
-                TRedrawLock lock;
-                window = new TfrmEditor(activate, maximized);
-            }
-            m_editorWindow = window;
+            m_window = NewPageWindow(activate);
+            if (!m_window)
+                return;  // no windows to show pages in
             if (m_project)
-                m_project->m_editorWindow = window;
+                m_project->SetPageWindow(m_window);
         }
     }
-    if (!m_editorControl) {
-        m_editorControl = m_editorWindow->NewPage(this, nullptr);
+    if (!m_page) {
+        m_page = m_window->NewPage(this, nullptr);
         const bool shared = m_linker && m_linker->Attach(this);
-        m_editorWindow->AddTab(this, -1);
+        m_window->AddTab(this, -1);
         if (ExistsOnDisk() && !shared) {
             try {
                 LoadIntoPage();
@@ -206,15 +206,15 @@ void TCustomSource::Open(bool activate)
                 // No page for a file that cannot be read: an empty one could be saved over it.
                 if (m_linker)
                     m_linker->Detach(this);
-                TfrmEditor* window = m_editorWindow;
-                window->FreePage(this);
-                SetEditorWindow(nullptr);
+                m_window->FreePage(this);
+                m_page = nullptr;
+                SetPageWindow(nullptr);
                 throw;
             }
         }
     }
     if (activate)
-        m_editorWindow->ShowEntry(this);
+        m_window->ShowEntry(this);
 }
 
 bool TCustomSource::Close(bool& dontAsk, bool closeWindow)
@@ -225,14 +225,16 @@ bool TCustomSource::Close(bool& dontAsk, bool closeWindow)
         if (!canClose)
             return false;
     }
-    if (TfrmEditor* window = m_editorWindow) {
-        if (m_linker && m_editorControl)
+    if (IPageWindow* window = m_window) {
+        if (m_linker && m_page)
             m_linker->Detach(this);
-        if (m_editorControl)
+        if (m_page) {
             window->FreePage(this);
-        SetEditorWindow(nullptr);
-        if (closeWindow && window->PageCount() == 0 && window->SubWindow())
-            window->SubWindow()->close();
+            m_page = nullptr;
+        }
+        SetPageWindow(nullptr);
+        if (closeWindow && window->PageCount() == 0)
+            window->CloseWindow();
     }
     if (m_project && m_project->StandAlone())
         if (auto* source = dynamic_cast<TSource*>(this))
@@ -240,23 +242,21 @@ bool TCustomSource::Close(bool& dontAsk, bool closeWindow)
     return canClose;
 }
 
-void TCustomSource::MoveToWindow(const TTabDrag* drag, TfrmEditor* target)
+void TCustomSource::MoveToWindow(const TTabDrag* drag, IPageWindow* target)
 {
     TRedrawLock lock;
-    TfrmEditor* old = m_editorWindow;
-    TfrmEditor* window = (drag && drag->DropIndex >= 0 && target) ? target : nullptr;
-    if (!window)
-        window = new TfrmEditor(true, IniConfig ? IniConfig->ValueBool(Item::NewWindowMaximized) : true);
-    if (window == old)
+    IPageWindow* old = m_window;
+    IPageWindow* window = (drag && drag->DropIndex >= 0 && target) ? target : NewPageWindow(true);
+    if (!window || window == old)
         return;
-    TStreakSynEdit* control = m_editorControl;
+    IPage* page = m_page;
     if (old)
         old->ReleasePage(this);
-    m_editorControl = nullptr;
-    SetEditorWindow(window);
-    if (m_project && !m_project->EditorWindow())
-        m_project->m_editorWindow = window;
-    m_editorControl = window->NewPage(this, control);
+    m_page = nullptr;
+    SetPageWindow(window);
+    if (m_project && !m_project->PageWindow())
+        m_project->SetPageWindow(window);
+    m_page = window->NewPage(this, page);
     window->AddTab(this, drag && drag->DropIndex >= 0 ? drag->DropIndex : -1);
     window->ShowEntry(this);
 }
@@ -273,23 +273,19 @@ TSource::~TSource() = default;
 
 bool TSource::GetModified() const
 {
-    if (!m_editorControl)
+    if (!m_page)
         return false;
-    if (m_editorControl->Modified())
+    if (m_page->Modified())
         return true;
-    return !ExistsOnDisk() && !m_editorControl->IsEmpty();
+    return !ExistsOnDisk() && !m_page->IsEmpty();
 }
 
 bool TSource::WriteTemporaryCopy(const std::string& fileName, std::string* error)
 {
     std::string bytes;
-    if (m_editorControl) {
-        QString reason;
-        if (!m_editorControl->TextBytes(bytes, &reason)) {
-            if (error)
-                *error = reason.toStdString();
+    if (m_page) {
+        if (!m_page->EncodedText(bytes, error))
             return false;
-        }
     } else if (!fsys::ReadFile(m_fileName, bytes, error)) {
         return false;  // neither a page nor a readable file: nothing to build from
     }
@@ -302,10 +298,10 @@ bool TSource::SaveAs(const std::string& fileName)
     const bool sameFile = IsFile(target);
 
     std::string bytes, error;
-    if (m_editorControl) {
-        QString reason;
-        if (!m_editorControl->TextBytes(bytes, &reason))
-            throw EFileError("Cannot save " + target + ": " + reason.toStdString());
+    if (m_page) {
+        std::string reason;
+        if (!m_page->EncodedText(bytes, &reason))
+            throw EFileError("Cannot save " + target + ": " + reason);
     } else if (ExistsOnDisk() && !fsys::ReadFile(m_fileName, bytes, &error)) {
         throw EFileError("Cannot read " + m_fileName + ": " + error);
     }
@@ -325,8 +321,8 @@ bool TSource::SaveAs(const std::string& fileName)
             m_linker->Remove(this);
         } else {
             for (TCustomSource* m : m_linker->Members())
-                if (m->EditorControl())
-                    m->EditorControl()->SetModified(false);
+                if (m->Page())
+                    m->Page()->SetModified(false);
         }
     }
 
@@ -349,16 +345,9 @@ bool TSource::SaveAs(const std::string& fileName)
         if (found) {
             TSourceLinker* group = found->Linker();
             const auto copyIntoShared = [&]() {
-                TStreakSynEdit* buffer = group->SharedBuffer();
-                if (!buffer || !m_editorControl)
-                    return;
                 // The group's text becomes this page's text, as one undoable step.
-                buffer->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-                buffer->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
-                const std::string utf8 = m_editorControl->text().toStdString();
-                buffer->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
-                buffer->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-                buffer->SetModified(false);
+                if (IPage* shared = group->SharedPage(); shared && m_page)
+                    shared->TakeTextOf(*m_page);
             };
             if (found->Project() == m_project && group) {
                 copyIntoShared();
@@ -386,8 +375,8 @@ bool TSource::SaveAs(const std::string& fileName)
             }
         }
     }
-    if (m_editorControl)
-        m_editorControl->SetModified(false);
+    if (m_page)
+        m_page->SetModified(false);
     SetFileName(target);
     return true;
 }
@@ -444,7 +433,7 @@ bool TProjectSource::SaveAs(const std::string& fileName)
     const std::string oldName = m_projectFile.FileName();
     m_projectFile.SetFileName(target);
     std::vector<std::string> paths;
-    for (TSource* s : m_project->m_sources) {
+    for (TSource* s : m_project->Sources()) {
         if (s->GetModified() || !s->ExistsOnDisk()) {
             bool saved = false;
             if (ProjectManager)
@@ -534,8 +523,8 @@ void TProject::DestroySource(TSource* source)
         Fire(ProjectManager->OnSourceRemoved, static_cast<TCustomSource*>(source));
     source->ReleaseRunLock();
     std::erase(m_sources, source);
-    if (source->m_editorWindow && source->m_editorControl && source->m_linker)
-        source->m_linker->Detach(source);
+    if (source->PageWindow() && source->Page() && source->Linker())
+        source->Linker()->Detach(source);
     delete source;
 }
 
@@ -605,38 +594,38 @@ bool TProject::Close(bool& dontAsk, bool closeWindow)
 
 // ---- TSourceLinker ----
 
-TStreakSynEdit* TSourceLinker::SharedBuffer() const
+IPage* TSourceLinker::SharedPage() const
 {
-    return m_attached.empty() ? nullptr : m_attached.front()->EditorControl();
+    return m_attached.empty() ? nullptr : m_attached.front()->Page();
 }
 
 void TSourceLinker::RefreshCaptions()
 {
     for (TCustomSource* m : m_members)
-        if (m->EditorWindow())
-            m->EditorWindow()->UpdateCaption();
+        if (m->PageWindow())
+            m->PageWindow()->UpdateCaption();
 }
 
 void TSourceLinker::Add(TCustomSource* entry)
 {
     m_members.push_back(entry);
-    entry->m_linker = this;
+    entry->SetLinker(this);
     RefreshCaptions();
-    if (entry->EditorControl())
+    if (entry->Page())
         Attach(entry);
 }
 
 bool TSourceLinker::Attach(TCustomSource* entry)
 {
     // The first attached page's document is the shared text (with its undo history); the others show it.
-    TStreakSynEdit* buffer = SharedBuffer();
-    const bool existed = buffer != nullptr;
+    IPage* shared = SharedPage();
+    const bool existed = shared != nullptr;
     if (std::find(m_attached.begin(), m_attached.end(), entry) == m_attached.end()) {
-        if (buffer && entry->EditorControl() && buffer != entry->EditorControl())
-            entry->EditorControl()->ShareDocumentOf(*buffer);
+        if (shared && entry->Page() && shared != entry->Page())
+            entry->Page()->ShareDocumentOf(*shared);
         m_attached.push_back(entry);
     }
-    return existed && buffer != entry->EditorControl();
+    return existed && shared != entry->Page();
 }
 
 void TSourceLinker::Detach(TCustomSource* entry)
@@ -646,8 +635,8 @@ void TSourceLinker::Detach(TCustomSource* entry)
         return;
     m_attached.erase(it);
     // The last page to leave keeps the document itself, undo history included.
-    if (!m_attached.empty() && entry->EditorControl())
-        entry->EditorControl()->UseOwnDocumentCopy();
+    if (!m_attached.empty() && entry->Page())
+        entry->Page()->UseOwnDocumentCopy();
 }
 
 void TSourceLinker::Remove(TCustomSource* entry)
@@ -657,9 +646,9 @@ void TSourceLinker::Remove(TCustomSource* entry)
         return;
     m_members.erase(it);
     Detach(entry);
-    entry->m_linker = nullptr;
-    if (entry->EditorWindow())
-        entry->EditorWindow()->UpdateCaption();
+    entry->SetLinker(nullptr);
+    if (entry->PageWindow())
+        entry->PageWindow()->UpdateCaption();
     RefreshCaptions();
     if (m_members.size() == 1) {
         Remove(m_members.front());
@@ -733,12 +722,9 @@ void TProjectManager::SetActiveProject(TProject* project)
     m_activeProject = project;
     if (IniConfig)
         IniConfig->ActiveProject = (!project || project->StandAlone()) ? nullptr : project->ProjectSource();
-    TfrmEditor* window = project ? project->EditorWindow() : nullptr;
-    if (window && !window->IsActiveWindow() && window->SubWindow()) {
-        window->SubWindow()->show();
-        if (QMdiArea* area = window->SubWindow()->mdiArea())
-            area->setActiveSubWindow(window->SubWindow());
-    }
+    IPageWindow* window = project ? project->PageWindow() : nullptr;
+    if (window && !window->IsActiveWindow())
+        window->Activate();
 }
 
 int TProjectManager::IndexOfProject(const TProject* project) const

@@ -1,0 +1,27 @@
+#pragma once
+#include "options/qt/OptionsHost.h"
+
+class TfrmMain;
+
+// The options dialog's view of the main window: its highlighter, its theme and its open pages.
+class TMainOptionsHost : public IOptionsHost {
+public:
+    explicit TMainOptionsHost(TfrmMain& main) : m_main(main) {}
+
+    TSynFortranSyn* FortranHighlighter() override;
+    QString CurrentTheme() override;
+    void SetTheme(const QString& name) override;
+    void ApplyEditorSettingsToAll() override;
+
+private:
+    TfrmMain& m_main;
+};
+
+// What the options commands do: the dialog on the page of the command's tag (0 environment, 1 editor,
+// 2 compilation, 3 project, 4 print, 5 tools), with the active page's text as the font sample, shown modally.
+void ShowOptionsDialog(TfrmMain& main, int page);
+
+// The font sample the active page offers: its selection when that lies within one line, else the text of
+// the caret's line; trimmed.
+class TStreakSynEdit;
+QString FontSampleText(const TStreakSynEdit& page);

@@ -1,0 +1,16 @@
+#pragma once
+// Ending everything a program started: the processes of one session, found by their session id, whatever
+// process groups they formed and whatever signals they ignore.
+#include <sys/types.h>
+
+namespace proc {
+
+// The session id of the process, -1 when it cannot be read (the process has gone).
+pid_t SessionOf(pid_t pid);
+// Asks every process of the session to end (SIGTERM), kills what is left after graceMs (SIGKILL) and
+// waits up to waitMs more. True when no process of the session is left. Only this user's processes count.
+bool EndSession(pid_t session, int graceMs, int waitMs = 2000);
+// True while some process of this user belongs to the session.
+bool SessionAlive(pid_t session);
+
+}  // namespace proc

@@ -1,0 +1,132 @@
+// The Console Emulator panel in its real control: the terminal rules, the line limit, and typing into a
+// program hosted by tarvik (the terminal echoes, cat answers).
+#include "app/qt/QtMainThread.h"
+#include "hosting/ConsoleWrapper.h"
+#include "ui/qt/ConsolePanel.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+}  // namespace
+
+class TestConsolePanel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void outputFollowsTheTerminalRules()
+    {
+        TConsolePanel panel;
+        panel.ConsoleWrite("abc\r\ndef\r\n");
+        QCOMPARE(panel.Text(), QString("abc\ndef\n"));
+        // The caret waits on the empty last line.
+        int line, index;
+        panel.memConsole->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 0);
+        panel.Clear();
+        panel.ConsoleWrite("abc");
+        panel.ConsoleWrite("de\bf\r");
+        panel.ConsoleWrite("\3");
+        QCOMPARE(panel.Text(), QString("abcdf\n^C"));
+    }
+
+    void piecesWithinAFrameAreShownTogether()
+    {
+        TConsolePanel panel;
+        panel.ConsoleWrite("first\r\n");  // shown at once: nothing was written in the last frame
+        QCOMPARE(panel.memConsole->text(), QString("first\n"));
+        panel.ConsoleWrite("sec");
+        panel.ConsoleWrite("ond\r\n");
+        // Collected, and shown by the frame timer without anybody asking.
+        QVERIFY(WaitFor([&] { return panel.memConsole->text() == "first\nsecond\n"; }, 2000));
+    }
+
+    void theOldestLinesGoPastTheLimit()
+    {
+        TConsolePanel panel;
+        panel.SetLineLimit(100);
+        auto* note = panel.findChild<QLabel*>("lblConsoleLimit");
+        QVERIFY(note && note->isHidden());
+        std::string text;
+        for (int i = 1; i <= 500; ++i)
+            text += "line " + std::to_string(i) + "\r\n";
+        panel.ConsoleWrite(text);
+        panel.Flush();
+        QVERIFY(panel.memConsole->lines() <= 100);
+        QVERIFY(panel.Text().endsWith("line 500\n"));
+        QVERIFY(!panel.Text().contains("line 400\n"));
+        QVERIFY(!note->isHidden());
+    }
+
+    void typingGoesToTheAttachedProgramAndEscStopsIt()
+    {
+        TQtMainThread mainThread;
+        TConsolePanel panel;
+        panel.show();
+        int stops = 0;
+        panel.OnStop = [&] { ++stops; };
+        // Detached: keys are dropped and Esc does nothing.
+        QTest::keyClick(panel.memConsole, Qt::Key_Escape);
+        QTest::keyClicks(panel.memConsole, "x");
+        QCOMPARE(stops, 0);
+        QCOMPARE(panel.Text(), QString());
+
+        TConsoleWrapper client(mainThread);
+        client.WrapperFile = std::string(VELMO_BIN_DIR) + "/tarvik";
+        client.ProgramFile = "/bin/cat";
+        client.OnOutput = [&](const std::string& text) { panel.ConsoleWrite(text); };
+        bool ended = false;
+        client.OnTerminate = [&](TConsoleWrapper&) { ended = true; };
+        client.Start();
+        panel.Attach(&client);
+        QTest::keyClicks(panel.memConsole, "1 2");
+        QTest::keyClick(panel.memConsole, Qt::Key_Tab);     // dropped
+        QTest::keyClick(panel.memConsole, Qt::Key_Return);  // carriage return
+        // The terminal's echo, then cat's answer.
+        QVERIFY2(WaitFor([&] { return panel.Text() == "1 2\n1 2\n"; }), qPrintable(panel.Text()));
+        QTest::keyClick(panel.memConsole, Qt::Key_Escape);
+        QCOMPARE(stops, 1);
+        // Ctrl+C with a selection copies instead of stopping.
+        panel.SelectAll();
+        QTest::keyClick(panel.memConsole, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(stops, 1);
+        panel.Attach(nullptr);
+        client.Stop();
+        QVERIFY(ended);
+    }
+
+    void closingTheDockWhileABuildRunsStopsIt()
+    {
+        QMainWindow window;
+        auto* dock = new QDockWidget("Console Emulator", &window);
+        TConsolePanel* panel = new TConsolePanel(dock);
+        dock->setWidget(panel);
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        window.show();
+        bool running = true;
+        int stops = 0;
+        panel->GuardDock(dock, [&] { return running; }, [&] { ++stops; });
+        dock->close();
+        QVERIFY(dock->isVisible());
+        QCOMPARE(stops, 1);
+        running = false;
+        dock->close();
+        QVERIFY(!dock->isVisible());
+        QCOMPARE(stops, 1);
+    }
+};
+
+QTEST_MAIN(TestConsolePanel)
+#include "test_console_panel.moc"

@@ -1,0 +1,243 @@
+// The Run commands through the window with the real toolchain: gfortran, ftnchek, tarvik, gdb and xterm.
+#include "BuildTestWindow.h"
+#include "build/BuildTexts.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <fstream>
+
+namespace {
+
+bool HaveToolchain() { return fsys::FileExists("/usr/bin/gfortran") && fsys::FileExists("/usr/bin/ftnchek"); }
+
+bool ProcessGone(int pid)
+{
+    if (pid <= 0)
+        return false;
+    std::string stat;
+    if (!fsys::ReadFile("/proc/" + std::to_string(pid) + "/stat", stat))
+        return true;
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z';
+}
+
+int PidIn(const QString& text)
+{
+    const qsizetype at = text.indexOf("pid ");
+    return at < 0 ? -1 : text.mid(at + 4).section('\n', 0, 0).trimmed().toInt();
+}
+
+// A loose source in a folder of its own, opened as a page.
+TCustomSource* OpenLoose(const std::string& name, const std::string& text)
+{
+    const std::string file = TestFolder() + "src/" + name;
+    WriteAll(file, text);
+    return ProjectManager->StandAloneProject()->AddSource(file, true, true);
+}
+
+const char* EchoSource =
+    "      PROGRAM ECHO\n"
+    "      CHARACTER*40 NAME\n"
+    "      WRITE(*,'(A)',ADVANCE='NO') 'Name? '\n"
+    "      READ(*,'(A)') NAME\n"
+    "      WRITE(*,'(A,A)') 'Hello, ', TRIM(NAME)\n"
+    "      END\n";
+
+}  // namespace
+
+class TestRunCommands : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!HaveToolchain())
+            QSKIP("gfortran or ftnchek is not installed");
+    }
+
+    void compileBuildsATwoFileProjectWithAnInclude()
+    {
+        TBuildTestWindow w;
+        const std::string dir = TestFolder() + "two/";
+        WriteAll(dir + "sizes.inc", "      INTEGER N\n      PARAMETER (N = 7)\n");
+        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      INCLUDE 'sizes.inc'\n      CALL SHOW(N)\n      END\n");
+        WriteAll(dir + "show.f", "      SUBROUTINE SHOW(K)\n      INTEGER K\n      PRINT '(A,I0)', 'N IS ', K\n      END\n");
+        WriteAll(dir + "two.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
+        ProjectManager->OpenProject(dir + "two.fpr");
+        QVERIFY(w.Commands->CanCompile());
+        w.Output->hide();
+        const QString last = w.RunCommand([&] { w.Commands->Compile(); });
+        QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));
+        QVERIFY(w.WaitDriversEnded());
+        QProcess run;
+        run.start(QString::fromStdString(dir + "two"), {});
+        QVERIFY(run.waitForFinished(10000));
+        QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("N IS 7"));
+        QCOMPARE(w.Status, QString());               // the end handler cleared it
+        QVERIFY(!w.Commands->IsBuildRunning());      // and released the lock
+        QVERIFY(ProjectManager->ActiveProject()->ProjectSource()->RunLock == nullptr);
+    }
+
+    void cancelDuringALongCompileTurnsTheButtonIntoOk()
+    {
+        TBuildTestWindow w;
+        std::string big = "      PROGRAM BIG\n      REAL A(100)\n";
+        for (int i = 0; i < 40000; ++i)
+            big += "      A(" + std::to_string(i % 100 + 1) + ") = A(" + std::to_string((i * 7) % 100 + 1) + ") * 1.5 + " +
+                   std::to_string(i) + ".0\n";
+        big += "      PRINT *, A(1)\n      END\n";
+        OpenLoose("big.f", big);
+        bool cancelled = false;
+        QString button;
+        bool bold = false;
+        const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmProcess& dialog) {
+            if (dialog.lblMessage->text() != BuildText::Compiling)
+                return false;
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+            cancelled = true;
+            // The dialog waits for the driver; once it has ended its button is OK.
+            (void)QTest::qWaitFor([&] { return dialog.IsFinished(); }, 30000);
+            button = dialog.btnCancel->text();
+            bold = dialog.lblMessage->font().bold();
+            return true;
+        });
+        QVERIFY(cancelled);
+        QCOMPARE(button, QString("OK"));
+        QVERIFY(bold);
+        QCOMPARE(last, QString(BuildText::TerminatedByUser));
+        QVERIFY(w.WaitDriversEnded());
+    }
+
+    void theConsoleEmulatorRunsAProgramThatPromptsAndReadsTypedInput()
+    {
+        TBuildTestWindow w;
+        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+        OpenLoose("echo.f", EchoSource);
+        w.RunCommand([&] { w.Commands->Run(); });
+        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000),
+                 qPrintable(w.Panels.Output->Text() + w.Status));
+        QVERIFY(w.Commands->IsBuildRunning());
+        QVERIFY(w.Running);
+        QTest::keyClicks(w.Panels.Console->memConsole, "Ada");
+        QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Return);
+        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Hello, Ada\n"); }, 10000),
+                 qPrintable(w.Panels.Console->Text()));
+        QVERIFY(w.WaitDriversEnded());
+        QVERIFY(!w.Running);
+        QCOMPARE(w.Panels.Console->Attached(), nullptr);
+        // The console's text stays for the next run.
+        QVERIFY(w.Panels.Console->Text().startsWith("Name? Ada\nHello, Ada\n"));
+    }
+
+    void inputDataIsTypedIntoTheProgram()
+    {
+        TBuildTestWindow w;
+        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+        IniConfig->WriteValue(Item::EnableInput, SettingValue(true));
+        OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER A, B, C\n      READ(*,*) A, B\n      READ(*,*) C\n"
+                           "      PRINT '(A,I0)', 'SUM ', A + B + C\n      END\n");
+        // The last line goes without Enter: the program still waits for it.
+        w.Panels.Input->memInput->setText("10 20\n30");
+        w.RunCommand([&] { w.Commands->Run(); });
+        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("10 20\n30"); }, 30000),
+                 qPrintable(w.Panels.Console->Text()));
+        QTest::qWait(300);
+        QVERIFY(!w.Panels.Console->Text().contains("SUM"));
+        QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("SUM 60"); }, 10000));
+        QVERIFY(w.WaitDriversEnded());
+
+        // An empty last line ends the value before it with Enter.
+        w.Panels.Console->Clear();
+        w.Panels.Input->memInput->setText("1 2\n3\n");
+        w.RunCommand([&] { w.Commands->Execute(); });
+        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("SUM 6"); }, 30000),
+                 qPrintable(w.Panels.Console->Text()));
+        QVERIFY(w.WaitDriversEnded());
+    }
+
+    void escAndStopEndALoopingProgram()
+    {
+        TBuildTestWindow w;
+        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+        OpenLoose("loop.f", "      PROGRAM LOOP\n      INTEGER I\n      WRITE(*,'(A,I0)') 'pid ', GETPID()\n"
+                            "      I = 0\n   10 I = I + 1\n      IF (MOD(I, 100000000) .EQ. 0) PRINT *, I\n      GOTO 10\n      END\n");
+        for (bool esc : {true, false}) {
+            w.Panels.Console->Clear();
+            w.RunCommand([&] { esc ? w.Commands->Run() : w.Commands->Execute(); });
+            QVERIFY(QTest::qWaitFor([&] { return PidIn(w.Panels.Console->Text()) > 0; }, 30000));
+            const int pid = PidIn(w.Panels.Console->Text());
+            if (esc)
+                QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Escape);
+            else
+                w.Commands->Stop();
+            QVERIFY(w.WaitDriversEnded(10000));
+            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 3000), qPrintable(QString::number(pid)));
+            QCOMPARE(w.Status, QString());
+        }
+    }
+
+    void stopReachesEveryDriverOfTheProject()
+    {
+        // An analysis started beside a running program has a lock of its own: Stop ends both, and the
+        // program's end does not take the analysis's dialog or lock.
+        TBuildTestWindow w;
+        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+        OpenLoose("echo2.f", EchoSource);
+        w.RunCommand([&] { w.Commands->Run(); });
+        QVERIFY(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000));
+        QVERIFY(w.Commands->CanAnalyze());
+        QVERIFY(!w.Commands->CanCompile());
+        w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.Commands->IsBuildRunning());  // the program still runs
+        QCOMPARE(w.Commands->RunningDrivers(), 1);
+        w.Commands->Stop();
+        QVERIFY(w.WaitDriversEnded(10000));
+        QVERIFY(!w.Commands->IsBuildRunning());
+    }
+
+    void doubleClickingAnAnalyserMessageShowsItsOwnFile()
+    {
+        TBuildTestWindow w;
+        const std::string dir = TestFolder() + "pair/";
+        WriteAll(dir + "a.f", "      PROGRAM A\n      CALL B\n      END\n");
+        WriteAll(dir + "b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 3.5\n      PRINT *, I\n      END\n");
+        WriteAll(dir + "pair.fpr", "[Sources]\nFILE1=a.f\nFILE2=b.f\n");
+        TProject* project = ProjectManager->OpenProject(dir + "pair.fpr");
+        // b.f has unsaved changes, so the analyser reads its temporary copy; a.f is in front.
+        project->SourceAt(1)->Open(true);
+        project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 4, 0);
+        QVERIFY(project->SourceAt(1)->GetModified());
+        project->SourceAt(0)->Open(true);
+        w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        TMessagesModel* model = w.Panels.Messages->Model();
+        QModelIndex ofB;
+        for (int row = 0; row < model->rowCount() && !ofB.isValid(); ++row)
+            if (model->List().Node(TMessagesModel::IdOf(model->index(row, 0))).Record.Text.find("b.f") != std::string::npos)
+                ofB = model->index(row, 0);
+        QVERIFY2(ofB.isValid(), qPrintable(QString::fromStdString(w.Panels.Messages->CopyText())));
+        const TMessageRecord record = model->List().Node(TMessagesModel::IdOf(ofB)).Record;
+        QCOMPARE(record.Line, 3);
+        w.Messages->show();
+        QTreeView* tree = w.Panels.Messages->trvMessages;
+        tree->scrollTo(ofB);
+        const QRect row = tree->visualRect(ofB);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        TStreakSynEdit* page = w.ActiveEditorControl();
+        QVERIFY(page && page->Entry);
+        QCOMPARE(page->Entry, static_cast<TCustomSource*>(project->SourceAt(1)));
+        QCOMPARE(page->CaretLine(), 3);
+        QCOMPARE(project->SourceAt(1)->EditorWindow()->ErrorLines(), std::vector<int>{3});
+    }
+};
+
+QTEST_MAIN(TestRunCommands)
+#include "test_run_commands.moc"

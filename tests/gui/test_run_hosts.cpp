@@ -1,0 +1,97 @@
+// Run with each terminal host and Debug through the window, in real xterm windows on the X display.
+#include "BuildTestWindow.h"
+#include "platform/Process.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::string> Windows(const std::string& name)
+{
+    std::vector<std::string> ids;
+    const std::string out = proc::RunAndCapture({"xdotool", "search", "--name", name}, 5000).Output;
+    size_t start = 0;
+    while (start < out.size()) {
+        const size_t end = out.find('\n', start);
+        const std::string id = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!id.empty())
+            ids.push_back(id);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return ids;
+}
+
+void PressKey(const std::string& window)
+{
+    proc::RunAndCapture({"xdotool", "windowfocus", "--sync", window, "key", "space"}, 5000);
+}
+
+}  // namespace
+
+class TestRunHosts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || !fsys::FileExists("/usr/bin/xterm") || !fsys::FileExists("/usr/bin/xdotool"))
+            QSKIP("no X display, xterm or xdotool");
+        if (!fsys::FileExists("/usr/bin/gfortran"))
+            QSKIP("gfortran is not installed");
+        setenv("SHELL", "/bin/sh", 1);
+    }
+
+    void runWithEachTerminalHost()
+    {
+        TBuildTestWindow w;
+        IniConfig->WriteValue(Item::MinimizeOnRun, SettingValue(true));
+        const std::string dir = TestFolder() + "hosts/";
+        WriteAll(dir + "velmohost.f", "      PROGRAM HOST\n      OPEN(1, FILE='ran.txt')\n      WRITE(1,'(A)') 'RAN'\n"
+                                      "      CLOSE(1)\n      END\n");
+        ProjectManager->StandAloneProject()->AddSource(dir + "velmohost.f", true, true);
+        for (int host : {0, 1, 2, 3}) {
+            const QString trace = QString("host %1").arg(host);
+            std::remove((dir + "ran.txt").c_str());
+            w.RunCommand([&] { w.Commands->RunWith(host); });
+            QCOMPARE(IniConfig->ValueInt(Item::RunWith), host);
+            // The dialog closed when the program started, and the window hid itself while it runs.
+            QVERIFY2(QTest::qWaitFor([&] { return ReadAll(dir + "ran.txt") == "RAN\n"; }, 30000), qPrintable(trace));
+            // Every window waits for a key: the batch file's before the run ends, the others after it.
+            QVERIFY2(QTest::qWaitFor([&] {
+                         for (const std::string& id : Windows("velmohost"))
+                             PressKey(id);
+                         return w.Commands->RunningDrivers() == 0 && Windows("velmohost").empty();
+                     }, 30000),
+                     qPrintable(trace));
+            QVERIFY2(w.Host.Window.isVisible(), qPrintable(trace));  // restored when the program ended
+            QVERIFY(!w.Commands->IsBuildRunning());
+        }
+    }
+
+    void debugStartsTheDebuggerWithTheProgramsSymbols()
+    {
+        if (!fsys::FileExists("/usr/bin/gdb"))
+            QSKIP("gdb is not installed");
+        TBuildTestWindow w;
+        const std::string dir = TestFolder() + "debug/";
+        WriteAll(dir + "velmodbg.f", "      PROGRAM DBG\n      INTEGER I\n      I = 1\n      PRINT *, I\n      END\n");
+        ProjectManager->StandAloneProject()->AddSource(dir + "velmodbg.f", true, true);
+        const std::string log = dir + "gdb.log";
+        IniConfig->WriteValue(Item::AdditionalDebuggerParameters,
+                              SettingValue("-nx -batch -ex \"set logging file " + log +
+                                           "\" -ex \"set logging enabled on\" -ex \"info line velmodbg.f:3\""));
+        QVERIFY(w.Commands->CanDebug());
+        w.RunCommand([&] { w.Commands->Debug(); });
+        QVERIFY(w.WaitDriversEnded());
+        const std::string info = proc::RunAndCapture({"readelf", "-S", dir + "velmodbg"}, 5000).Output;
+        QVERIFY2(ReadAll(log).find("Line 3 of \"") != std::string::npos, (ReadAll(log) + info).c_str());
+    }
+};
+
+QTEST_MAIN(TestRunHosts)
+#include "test_run_hosts.moc"

@@ -1,0 +1,132 @@
+#include "ui/qt/BuildNotifier.h"
+
+#include "build/qt/FrmProcess.h"
+#include "config/Config.h"
+#include "config/Items.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "project/ProjectModel.h"
+#include "ui/qt/ConsolePanel.h"
+#include "ui/qt/MessagesPanel.h"
+#include "ui/qt/OutputPanel.h"
+
+#include <QDockWidget>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace {
+
+bool Setting(int item) { return IniConfig && IniConfig->ValueBool(item); }
+
+QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmProcess* dialog, bool consoleRun)
+    : m_window(window), m_panels(panels), m_dialog(dialog), m_consoleRun(consoleRun)
+{
+}
+
+void TBuildNotifier::ReportProgress(const std::string& message, const std::string& file, int errors, int hits,
+                                    int lines, bool bold)
+{
+    m_window.SetStatusMessage(FromUtf8(message));
+    if (m_dialog)
+        m_dialog->ReportProgress(message, file, errors, hits, lines, bold);
+}
+
+void TBuildNotifier::AppendOutput(const std::string& text)
+{
+    if (m_panels.Output)
+        m_panels.Output->AppendOutput(text);
+}
+
+void TBuildNotifier::BeginMessages()
+{
+    if (m_panels.Messages)
+        m_panels.Messages->BeginMessages();
+}
+
+MessageNode TBuildNotifier::AddMessage(MessageNode parent, const TMessageRecord& record)
+{
+    return m_panels.Messages ? m_panels.Messages->AddMessage(parent, record) : nullptr;
+}
+
+void TBuildNotifier::EndMessages()
+{
+    if (m_panels.Messages)
+        m_panels.Messages->EndMessages();
+}
+
+EditorHandle TBuildNotifier::ActiveEditor()
+{
+    TStreakSynEdit* page = m_window.ActiveEditorControl();
+    return page && page->Entry ? static_cast<EditorHandle>(page->Entry->EditorWindow()) : nullptr;
+}
+
+void TBuildNotifier::RunningChanged(bool running) { m_window.SetRunningMode(running); }
+
+void TBuildNotifier::CloseDialog()
+{
+    if (m_dialog)
+        m_dialog->CloseNow();
+}
+
+void TBuildNotifier::ProgramStarted()
+{
+    CloseDialog();
+    if (m_consoleRun) {
+        // The emulator stays in sight while the program runs, above every window when it floats.
+        if (QDockWidget* dock = m_window.ConsoleDock()) {
+            m_consoleKeptVisible = true;
+            if (dock->isFloating()) {
+                dock->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                dock->show();
+            }
+        }
+    }
+    if (Setting(Item::MinimizeOnRun)) {
+        m_window.MainWidget()->hide();
+        if (m_consoleRun) {
+            IBuildWindow* window = &m_window;
+            QMetaObject::invokeMethod(m_window.MainWidget(), [window] { window->ShowConsole(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void TBuildNotifier::RestoreApplication()
+{
+    QWidget* main = m_window.MainWidget();
+    if (main->isMinimized())
+        main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->show();
+    main->raise();
+}
+
+void TBuildNotifier::ProgramEnded()
+{
+    if (Setting(Item::MinimizeOnRun))
+        RestoreApplication();
+    if (m_consoleKeptVisible) {
+        m_consoleKeptVisible = false;
+        if (QDockWidget* dock = m_window.ConsoleDock(); dock && dock->isFloating()) {
+            const bool visible = dock->isVisible();
+            dock->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            dock->setVisible(visible);
+        }
+    }
+    m_window.MainWidget()->activateWindow();
+}
+
+void TBuildNotifier::DebuggerStarted()
+{
+    CloseDialog();
+    if (Setting(Item::MinimizeOnDebug))
+        m_window.MainWidget()->showMinimized();
+}
+
+void TBuildNotifier::DebuggerEnded()
+{
+    if (Setting(Item::MinimizeOnDebug))
+        RestoreApplication();
+    m_window.MainWidget()->activateWindow();
+}

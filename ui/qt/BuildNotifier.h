@@ -1,0 +1,39 @@
+#pragma once
+// The window's side of one build: what the build driver's notifications do to the status bar, the
+// progress dialog and the panels. One per driver, so that a driver's reports reach its own dialog only.
+#include "build/BuildNotify.h"
+#include "ui/qt/BuildWindow.h"
+
+#include <QPointer>
+
+class TfrmProcess;
+
+class TBuildNotifier : public IBuildNotify {
+public:
+    TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmProcess* dialog, bool consoleRun);
+
+    void ReportProgress(const std::string& message, const std::string& file, int errors, int hits, int lines,
+                        bool bold) override;
+    void AppendOutput(const std::string& text) override;
+    void BeginMessages() override;
+    MessageNode AddMessage(MessageNode parent, const TMessageRecord& record) override;
+    void EndMessages() override;
+    EditorHandle ActiveEditor() override;
+    void RunningChanged(bool running) override;
+    void ProgramStarted() override;
+    void ProgramEnded() override;
+    void DebuggerStarted() override;
+    void DebuggerEnded() override;
+
+    TfrmProcess* Dialog() const { return m_dialog; }
+
+private:
+    void CloseDialog();
+    void RestoreApplication();
+
+    IBuildWindow& m_window;
+    TBuildPanels m_panels;
+    QPointer<TfrmProcess> m_dialog;
+    bool m_consoleRun;
+    bool m_consoleKeptVisible = false;
+};

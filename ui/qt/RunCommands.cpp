@@ -1,0 +1,342 @@
+#include "ui/qt/RunCommands.h"
+
+#include "app/StartupTexts.h"
+#include "app/qt/MessageBoxes.h"
+#include "app/qt/QtMainThread.h"
+#include "build/RunProcess.h"
+#include "build/qt/FrmProcess.h"
+#include "config/Config.h"
+#include "config/Items.h"
+#include "config/VelmoPath.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "lang/StringTable.h"
+#include "project/ProjectModel.h"
+#include "ui/qt/BuildNotifier.h"
+#include "ui/qt/ConsolePanel.h"
+#include "ui/qt/InputPanel.h"
+#include "ui/qt/MessagesPanel.h"
+#include "ui/qt/OutputPanel.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QMetaObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ConsoleEmulatorHost = 4;
+
+enum CommandKind { cmdCompile, cmdExecute, cmdAnalyze, cmdRun, cmdDebug, cmdStop, cmdRunWith0 };
+
+struct TCommandName {
+    const char* name;
+    int kind;
+};
+const TCommandName kCommands[] = {
+    {"actCompile", cmdCompile}, {"actRun", cmdExecute}, {"actAnalyze", cmdAnalyze},
+    {"actCompileandRun", cmdRun}, {"actDebug", cmdDebug}, {"actStop", cmdStop},
+    {"actRunWithPIF", cmdRunWith0}, {"actRunWithBAT", cmdRunWith0 + 1}, {"actRunDirectly", cmdRunWith0 + 2},
+    {"actRunWithCommandPrompt", cmdRunWith0 + 3}, {"actRunWithEmulator", cmdRunWith0 + 4},
+};
+
+bool Resolves(int item) { return VelmoExtension && !VelmoExtension->GetFile(item).empty(); }
+
+int RunWithSetting() { return IniConfig ? IniConfig->ValueInt(Item::RunWith) : 0; }
+
+// An entry that the project model has not destroyed meanwhile.
+bool EntryAlive(const TCustomSource* entry)
+{
+    if (!ProjectManager)
+        return false;
+    for (int p = 0; p < ProjectManager->ProjectCount(); ++p) {
+        TProject* project = ProjectManager->ProjectAt(p);
+        if (project->ProjectSource() == entry)
+            return true;
+        for (int i = 0; i < project->SourceCount(); ++i)
+            if (project->SourceAt(i) == entry)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct TRunCommands::TRun {
+    std::unique_ptr<TBuildNotifier> notify;
+    std::unique_ptr<TRunProcess> driver;
+    TCustomSource* holder = nullptr;
+    QPointer<TfrmProcess> dialog;
+    bool ended = false;
+};
+
+TRunCommands::TRunCommands(IBuildWindow& window, TBuildPanels panels, QObject* parent)
+    : QObject(parent), m_window(window), m_panels(panels), m_mainThread(std::make_unique<TQtMainThread>(this))
+{
+    Settings = InstalledSettings;
+}
+
+TRunCommands::~TRunCommands()
+{
+    // A driver waits for this thread in its calls: stop each and let the loop turn until they have ended.
+    for (auto& run : m_runs) {
+        run->driver->Stop();
+        if (run->holder)
+            run->holder->RunLock = nullptr;
+    }
+    for (auto& run : m_runs) {
+        run->driver->OnEnd = nullptr;
+        while (!run->driver->Finished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    m_runs.clear();
+}
+
+TBuildSettings TRunCommands::InstalledSettings()
+{
+    TBuildSettings s;
+    if (VelmoExtension) {
+        s.AnalyzerFile = VelmoExtension->GetFile(Item::AnalyzerExtension);
+        s.CompilerFile = VelmoExtension->GetFile(Item::CompilerExtension);
+        s.DebuggerFile = VelmoExtension->GetFile(Item::DebuggerExtension);
+    }
+    if (VelmoPath) {
+        s.InstallPath = VelmoPath->GetPath(Item::InstallPath);
+        s.BinPath = VelmoPath->GetPath(Item::BinPath);
+        s.LibPath = VelmoPath->GetPath(Item::LibPath);
+        s.TempPath = VelmoPath->GetPath(Item::TempPath);
+    }
+    if (VelmoFormat) {
+        s.AnalyzerFormat = VelmoFormat->GetFormat(Item::AnalyzerFormat);
+        s.CompilerFormat = VelmoFormat->GetFormat(Item::CompilerFormat);
+        s.DebuggerFormat = VelmoFormat->GetFormat(Item::DebuggerFormat);
+    }
+    s.Config = IniConfig;
+    return s;
+}
+
+TCustomSource* TRunCommands::ActiveEntry() const
+{
+    TStreakSynEdit* page = m_window.ActiveEditorControl();
+    return page ? page->Entry : nullptr;
+}
+
+TCustomSource* TRunCommands::LockHolder() const
+{
+    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
+    if (!project)
+        return nullptr;
+    return project->StandAlone() ? ActiveEntry() : project->ProjectSource();
+}
+
+bool TRunCommands::IsBuildRunning() const
+{
+    TCustomSource* holder = LockHolder();
+    return holder && holder->RunLock;
+}
+
+bool TRunCommands::CanCompile() const
+{
+    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
+    if (!project || !Resolves(Item::CompilerExtension) || IsBuildRunning())
+        return false;
+    return project->StandAlone() ? ActiveEntry() != nullptr : project->SourceCount() > 0;
+}
+
+bool TRunCommands::CanExecute() const { return !IsBuildRunning(); }
+
+bool TRunCommands::CanAnalyze() const { return m_window.HasEditorWindow() && Resolves(Item::AnalyzerExtension); }
+
+bool TRunCommands::CanDebug() const
+{
+    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
+    if (!project || IsBuildRunning() || !Resolves(Item::DebuggerExtension))
+        return false;
+    return !project->StandAlone() || ActiveEntry() != nullptr;
+}
+
+void TRunCommands::Compile() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink); }
+void TRunCommands::Execute() { Build(StepRun); }
+void TRunCommands::Analyze() { Build(StepAnalyse); }
+void TRunCommands::Run() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepRun); }
+void TRunCommands::Debug() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepDebug); }
+
+void TRunCommands::RunWith(int host)
+{
+    if (IniConfig)
+        IniConfig->WriteValue(Item::RunWith, SettingValue(static_cast<int32_t>(host)));
+    UpdateActions();
+    if (CanCompile())
+        Run();
+}
+
+void TRunCommands::StopBuild()
+{
+    if (TCustomSource* holder = LockHolder())
+        holder->ReleaseRunLock();
+    if (m_panels.Console)
+        m_panels.Console->Attach(nullptr);
+}
+
+void TRunCommands::StopRunsOf(TCustomSource* holder)
+{
+    for (auto& run : m_runs)
+        if (run->holder == holder && !run->ended)
+            run->driver->Stop();
+}
+
+void TRunCommands::SendInput()
+{
+    if (m_panels.Console && m_panels.Input)
+        m_panels.Console->ConsoleSend(m_panels.Input->InputText());
+}
+
+void TRunCommands::Build(uint8_t steps)
+{
+    if ((steps & StepDebug) && !Resolves(Item::DebuggerExtension)) {
+        const QString text = QString::fromStdString(
+            FormatText(StringTable[strMsgExtensionNotFound], {starttext::WebAddress, starttext::ProductName}));
+        if (ShowMessageBox(text, msg::Information, msg::YesNo) == msg::mrYes)
+            QDesktopServices::openUrl(QUrl(starttext::WebAddress));
+        return;
+    }
+    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
+    if (!project)
+        return;
+    TCustomSource* entry = ActiveEntry();
+    if (project->StandAlone() && !entry)
+        return;
+    if (m_panels.Messages)
+        m_panels.Messages->Clear();
+    if (m_panels.Output)
+        m_panels.Output->Clear();
+
+    QWidget* main = m_window.MainWidget();
+    auto* dialog = new TfrmProcess(main);
+    TStreakSynEdit* page = m_window.ActiveEditorControl();
+    dialog->ReportProgress(StringTable[strRunningAnalyzer], {}, -1, -1, page ? page->lines() : 0, false);
+
+    const bool consoleRun = (steps & StepRun) && RunWithSetting() == ConsoleEmulatorHost;
+    auto run = std::make_unique<TRun>();
+    TRun* r = run.get();
+    r->dialog = dialog;
+    r->notify = std::make_unique<TBuildNotifier>(m_window, m_panels, dialog, consoleRun);
+    r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
+                                              Settings ? Settings() : InstalledSettings());
+    r->driver->WrapperFolder = WrapperFolder;
+    if (project->StandAlone())
+        r->driver->SingleSource = entry;
+    TConsolePanel* console = m_panels.Console;
+    r->driver->ConsoleOutput = [console](const std::string& text) {
+        if (console)
+            console->ConsoleWrite(text);
+    };
+    r->driver->LinkConsole = [console](TConsoleWrapper* client) {
+        if (console)
+            console->Attach(client);
+    };
+    // WM_SENDINPUT: posted, handled when the window's loop comes round.
+    r->driver->SendInput = [this] { QMetaObject::invokeMethod(this, [this] { SendInput(); }, Qt::QueuedConnection); };
+    r->holder = project->StandAlone() ? entry : project->ProjectSource();
+    TCustomSource* holder = r->holder;
+    holder->RunLock = [this, holder] { StopRunsOf(holder); };
+    r->driver->OnEnd = [this, r](TProcess&) { Ended(r); };
+    dialog->OnCancel = [this, r] {
+        // The dialog's own driver: the same as Stop for the build it shows.
+        if (!r->ended && r->holder)
+            r->holder->ReleaseRunLock();
+    };
+    m_runs.push_back(std::move(run));
+    r->driver->Resume();
+
+    dialog->exec();
+
+    // The dialog has closed: by OK after the end, or because the program or the debugger started.
+    const bool otherHostRunning = IsBuildRunning() && RunWithSetting() != ConsoleEmulatorHost;
+    if (!otherHostRunning) {
+        auto autoshow = [](QDockWidget* dock, bool hasContent, int item) {
+            if (dock && hasContent && dock->isHidden() && IniConfig && IniConfig->ValueBool(item))
+                dock->show();
+        };
+        autoshow(m_window.OutputDock(), m_panels.Output && !m_panels.Output->IsEmpty(), Item::AutoshowOutputWindow);
+        autoshow(m_window.MessagesDock(), m_panels.Messages && m_panels.Messages->TopLevelCount() > 0,
+                 Item::AutoshowMessagesWindow);
+    }
+    if (m_window.RunningMode() && RunWithSetting() == ConsoleEmulatorHost) {
+        IBuildWindow* window = &m_window;
+        QMetaObject::invokeMethod(this, [window] { window->ShowConsole(); }, Qt::QueuedConnection);
+    }
+}
+
+void TRunCommands::Ended(TRun* run)
+{
+    run->ended = true;
+    if (run->dialog)
+        run->dialog->Finished();
+    // This driver's lock only: other drivers of the same entry keep theirs.
+    const bool othersOfHolder = std::any_of(m_runs.begin(), m_runs.end(), [run](const auto& other) {
+        return other.get() != run && !other->ended && other->holder == run->holder;
+    });
+    if (run->holder && !othersOfHolder && EntryAlive(run->holder))
+        run->holder->RunLock = nullptr;
+    m_window.SetStatusMessage(QString());
+    // Freed once its end handler has returned.
+    QMetaObject::invokeMethod(this, [this, run] {
+        std::erase_if(m_runs, [run](const auto& r) { return r.get() == run; });
+        if (OnBuildEnded)
+            OnBuildEnded();
+    }, Qt::QueuedConnection);
+}
+
+void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action)
+{
+    for (const TCommandName& c : kCommands) {
+        QAction* a = action(c.name);
+        if (!a)
+            continue;
+        m_actions.push_back({a, c.kind});
+        const int kind = c.kind;
+        if (kind >= cmdRunWith0)
+            a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, kind] {
+            switch (kind) {
+            case cmdCompile: if (CanCompile()) Compile(); break;
+            case cmdExecute: if (CanExecute()) Execute(); break;
+            case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
+            case cmdRun: if (CanCompile()) Run(); break;
+            case cmdDebug:
+                // Without a debugger the command asks about the website.
+                if (!Resolves(Item::DebuggerExtension) || CanDebug())
+                    Debug();
+                break;
+            case cmdStop: StopBuild(); break;
+            default: RunWith(kind - cmdRunWith0); break;
+            }
+            UpdateActions();
+        });
+    }
+    UpdateActions();
+}
+
+void TRunCommands::UpdateActions()
+{
+    const int host = RunWithSetting();
+    for (const TConnected& c : m_actions) {
+        switch (c.kind) {
+        case cmdCompile:
+        case cmdRun: c.action->setEnabled(CanCompile()); break;
+        case cmdExecute: c.action->setEnabled(CanExecute()); break;
+        case cmdAnalyze: c.action->setEnabled(CanAnalyze()); break;
+        case cmdDebug: c.action->setEnabled(CanDebug()); break;
+        case cmdStop: c.action->setEnabled(IsBuildRunning()); break;
+        default:
+            c.action->setEnabled(true);
+            c.action->setChecked(c.kind - cmdRunWith0 == host);
+            break;
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The Run commands: Compile, Execute, Analyze, Run, Debug, Stop and the five Run with commands. Each
+// build gets a driver of its own with its own run lock, progress dialog and end handler; the run lock of
+// the entry that holds the active project's builds stops every driver of that project.
+#include "build/BuildSettings.h"
+#include "ui/qt/BuildWindow.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class TCustomSource;
+class TQtMainThread;
+class TRunProcess;
+class TBuildNotifier;
+class TfrmProcess;
+class TConsoleWrapper;
+
+class TRunCommands : public QObject {
+public:
+    TRunCommands(IBuildWindow& window, TBuildPanels panels, QObject* parent = nullptr);
+    ~TRunCommands() override;
+
+    void Compile();
+    void Execute();
+    void Analyze();
+    void Run();
+    void Debug();
+    void Stop() { StopBuild(); }
+    // Writes item 113 "Run with" (0 PIF, 1 batch file, 2 directly, 3 command prompt, 4 Console Emulator),
+    // then runs when Run is enabled.
+    void RunWith(int host);
+
+    // The enabling rules.
+    bool CanCompile() const;  // also Run
+    bool CanExecute() const;
+    bool CanAnalyze() const;
+    bool CanDebug() const;
+    bool IsBuildRunning() const;
+    // Releases the active project's run lock (stopping each of its drivers) and detaches the console.
+    void StopBuild();
+
+    // Connects the catalogue's actions by name (actCompile, actRun, actAnalyze, actCompileandRun,
+    // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
+    // actRunWithEmulator); missing ones are skipped.
+    void ConnectActions(const std::function<QAction*(const char* name)>& action);
+    // Enables and checks the connected actions; the window calls it when it goes idle.
+    void UpdateActions();
+
+    // What a build is given of the installation; by default read from the installation objects.
+    std::function<TBuildSettings()> Settings;
+    // Where the console wrapper is written for a run; empty: beside Velmo's executable.
+    std::string WrapperFolder;
+    // After a build's end handler has run (tests and benchmarks).
+    std::function<void()> OnBuildEnded;
+    // Every driver that has not ended yet.
+    int RunningDrivers() const { return static_cast<int>(m_runs.size()); }
+
+    // The entry whose run lock belongs to the active project's builds: the project's own source for a
+    // named project, the active entry for the stand-alone project.
+    TCustomSource* LockHolder() const;
+    TCustomSource* ActiveEntry() const;
+
+private:
+    struct TRun;
+    void Build(uint8_t steps);
+    void Ended(TRun* run);
+    void StopRunsOf(TCustomSource* holder);
+    void SendInput();
+    static TBuildSettings InstalledSettings();
+
+    IBuildWindow& m_window;
+    TBuildPanels m_panels;
+    std::unique_ptr<TQtMainThread> m_mainThread;
+    std::vector<std::unique_ptr<TRun>> m_runs;
+    struct TConnected {
+        QAction* action;
+        int kind;
+    };
+    std::vector<TConnected> m_actions;
+};
