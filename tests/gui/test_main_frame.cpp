@@ -11,7 +11,7 @@
 #include "platform/FileSystem.h"
 #include "project/qt/DesktopManager.h"
 #include "project/qt/FrmDesktop.h"
-#include "project/qt/ProjectModel.h"
+#include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>
