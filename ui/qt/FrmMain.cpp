@@ -13,6 +13,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
+#include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
 
@@ -140,6 +141,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     m_synFortranSyn = std::make_unique<TSynFortranSyn>();
     m_search = std::make_unique<TSearchCommands>(this);
+    m_printing = std::make_unique<TPrintCommands>(this);
 
     CreateToolbars();
     CreatePanels();
@@ -706,14 +708,15 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 void TfrmMain::SetDefaultHeaderFooter()
 {
-    THeaderFooter& header = PrintSettings.Header;
+    TPrintSettings& settings = m_printing->SynEditPrint1.Settings;
+    THeaderFooter& header = settings.Header;
     header.Clear();
     header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
     header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
     TFontSpec small = header.DefaultFont;
     small.SetSize(6);
     header.Add("$DATE$ $TIME$", small, 2, hfaRight);
-    THeaderFooter& footer = PrintSettings.Footer;
+    THeaderFooter& footer = settings.Footer;
     footer.Clear();
     footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
 }
@@ -727,12 +730,24 @@ void TfrmMain::LoadSettings()
     m_desktopManager->LoadDesktop(m_desktopManager->IndexOf(normal) >= 0 ? normal : std::string());
     const std::string running = IniConfig->ValueString(Item::RunningDesktop);
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
-    // 165-171: the highlighter's attributes; 128-158: the printer's.
+    // 165-171: the highlighter's attributes.
     m_synFortranSyn->LoadAttributes(*IniConfig);
-    PrintSettings.Load(*IniConfig);
+    // 128-158: the printer's settings.
+    m_printing->LoadSettings(*IniConfig);
     if (LoadPanelSettings)
         LoadPanelSettings();
     RefreshStatusBar();
+}
+
+TPrintedSource TfrmMain::PrintedSource() const
+{
+    TPrintedSource source;
+    source.Editor = ActiveEditorControl();
+    if (const TCustomSource* entry = ActiveEntry()) {
+        source.FileName = entry->FileName();
+        source.DisplayName = entry->DisplayName();
+    }
+    return source;
 }
 
 void TfrmMain::SaveSettings()
@@ -741,9 +756,10 @@ void TfrmMain::SaveSettings()
         return;
     m_settingsSaved = true;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
-    // The colours chosen in the options dialog live in the highlighter until now.
+    // The colours chosen in the options dialog live in the highlighter until now, the print settings in
+    // the print engine.
     m_synFortranSyn->SaveAttributes(*IniConfig);
-    PrintSettings.Save(*IniConfig);
+    m_printing->SaveSettings(*IniConfig);
     if (SavePanelSettings)
         SavePanelSettings();
     if (m_desktopManager->CurrentIsDefault()) {
