@@ -101,6 +101,13 @@ bool EditorOptionOf(const TEditorOptions& o, int item)
     return values[item - Item::SyntaxHighlight];
 }
 
+// The font a line is shown in: its own settings over the edit's default font.
+QFont LineFont(const QTextBlock& block, const QFont& defaultFont)
+{
+    const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
+    return format.font().resolve(defaultFont);
+}
+
 }  // namespace
 
 TfrmOptions::TfrmOptions(TProjConfig& config, IOptionsHost& host, TStreakSynEdit* activeEditor, QWidget* parent)
@@ -1191,7 +1198,7 @@ void TfrmOptions::LineAttributes()
         return;
     QTextCursor cursor = CurrentRichEdit->textCursor();
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, cursor.charFormat().font(), this);
+    const QFont font = QFontDialog::getFont(&ok, LineFont(cursor.block(), CurrentRichEdit->document()->defaultFont()), this);
     if (!ok)
         return;
     cursor.movePosition(QTextCursor::StartOfBlock);
@@ -1295,8 +1302,8 @@ void TfrmOptions::ReadHeaderFooter(const THeaderFooterControls& c, THeaderFooter
             ++lineNumber;
             if (block.text().isEmpty())
                 continue;  // an empty line keeps its place and prints nothing
-            const QTextCharFormat format = block.begin().fragment().charFormat();
-            TFontSpec font = QFontToFontSpec(format.font(), to.DefaultFont.Color, to.DefaultFont.Charset);
+            const QFont lineFont = LineFont(block, document->defaultFont());
+            TFontSpec font = QFontToFontSpec(lineFont, to.DefaultFont.Color, to.DefaultFont.Charset);
             to.Add(block.text().toStdString(), font, lineNumber, kEditAlignment[e]);
         }
     }
