@@ -1,5 +1,6 @@
 #include "options/qt/FrmOptions.h"
 
+#include "app/ProgramTexts.h"
 #include "app/ShellUtils.h"
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
@@ -1402,7 +1403,7 @@ void TfrmOptions::CreateProgramsGroup()
     const std::string exe = fsys::ExecutablePath();
     ::CreateShortcut(group + "/" + title + ".desktop", title, exe, 0, 1, 0, exe, fsys::DirectoryOf(exe), "");
     const std::string web = FormatText(StringTable[strVelmo2Link], {title});
-    ::CreateShortcut(group + "/" + web + ".desktop", web, starttext::WebAddress, 0, 1, 0, "", "", "");
+    ::CreateShortcut(group + "/" + web + ".desktop", web, VelmoWebAddress, 0, 1, 0, "", "", "");
 }
 
 // ---- Apply ----
