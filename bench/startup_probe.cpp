@@ -4,7 +4,8 @@
 // The main window is the first top-level window of the started process, at least 300 x 200 pixels, whose
 // title holds <title part> (and, unless "-", the file name: proof that the file has arrived). "Painted in
 // full" is the last damage (XDamage) to that window before 300 ms without any; the time counts from just
-// before exec. Prints "paint <ms> resident <KiB>", then ends the program with SIGTERM.
+// before exec. Prints "paint <ms> resident <KiB> shown <ms>" (shown: when the window was found mapped with
+// its title), then ends the program with SIGTERM.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     }
     Window main = 0;
     Damage damage = 0;
-    Clock::time_point lastPaint{};
+    Clock::time_point lastPaint{}, shown{};
     bool painted = false;
     const auto accepts = [&](Window w) {
         XWindowAttributes a;
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
             if (main && !damage) {
                 // Watching starts with the window found: what it shows already counts as painted now.
                 damage = XDamageCreate(d, main, XDamageReportNonEmpty);
-                lastPaint = Clock::now();
+                lastPaint = shown = Clock::now();
                 painted = true;
             }
         }
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
     const double paint = Ms(start, lastPaint);
     usleep(500000);  // settled
     const long resident = ResidentKiB(child);
-    std::printf("paint %.1f resident %ld\n", paint, resident);
+    std::printf("paint %.1f resident %ld shown %.1f\n", paint, resident, Ms(start, shown));
     std::fflush(stdout);
     kill(child, SIGTERM);
     for (int i = 0; i < 100; ++i) {
