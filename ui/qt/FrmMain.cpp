@@ -15,6 +15,7 @@
 #include "lang/qt/Translate.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
+#include "ui/qt/FrameBuild.h"
 
 #if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
@@ -182,6 +183,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
+
+    // The panels of the build and the Run commands.
+    new TFrameBuild(*this);
 
     // 17. Settings.
     LoadSettings();

@@ -133,11 +133,7 @@ TCustomSource* TRunCommands::LockHolder() const
     return project->StandAlone() ? ActiveEntry() : project->ProjectSource();
 }
 
-bool TRunCommands::IsBuildRunning() const
-{
-    TCustomSource* holder = LockHolder();
-    return holder && holder->RunLock;
-}
+bool TRunCommands::IsBuildRunning() const { return m_window.IsBuildRunning(); }
 
 bool TRunCommands::CanCompile() const
 {
@@ -174,13 +170,7 @@ void TRunCommands::RunWith(int host)
         Run();
 }
 
-void TRunCommands::StopBuild()
-{
-    if (TCustomSource* holder = LockHolder())
-        holder->ReleaseRunLock();
-    if (m_panels.Console)
-        m_panels.Console->Attach(nullptr);
-}
+void TRunCommands::StopBuild() { m_window.StopBuild(); }
 
 void TRunCommands::StopRunsOf(TCustomSource* holder)
 {
@@ -240,7 +230,7 @@ void TRunCommands::Build(uint8_t steps)
             console->Attach(client);
     };
     // WM_SENDINPUT: posted, handled when the window's loop comes round.
-    r->driver->SendInput = [this] { QMetaObject::invokeMethod(this, [this] { SendInput(); }, Qt::QueuedConnection); };
+    r->driver->SendInput = [this] { m_window.PostSendInput(); };
     r->holder = project->StandAlone() ? entry : project->ProjectSource();
     TCustomSource* holder = r->holder;
     holder->RunLock = [this, holder] { StopRunsOf(holder); };
@@ -266,10 +256,8 @@ void TRunCommands::Build(uint8_t steps)
         autoshow(m_window.MessagesDock(), m_panels.Messages && m_panels.Messages->TopLevelCount() > 0,
                  Item::AutoshowMessagesWindow);
     }
-    if (m_window.RunningMode() && RunWithSetting() == ConsoleEmulatorHost) {
-        IBuildWindow* window = &m_window;
-        QMetaObject::invokeMethod(this, [window] { window->ShowConsole(); }, Qt::QueuedConnection);
-    }
+    if (m_window.RunningMode() && RunWithSetting() == ConsoleEmulatorHost)
+        m_window.PostShowConsole();
 }
 
 void TRunCommands::Ended(TRun* run)

@@ -41,9 +41,11 @@ public:
     bool CanExecute() const;
     bool CanAnalyze() const;
     bool CanDebug() const;
+    // The window's: any build of the active project, and releasing its run lock.
     bool IsBuildRunning() const;
-    // Releases the active project's run lock (stopping each of its drivers) and detaches the console.
     void StopBuild();
+    // WM_SENDINPUT: the Input Data text to the program.
+    void SendInput();
 
     // Connects the catalogue's actions by name (actCompile, actRun, actAnalyze, actCompileandRun,
     // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
@@ -71,7 +73,6 @@ private:
     void Build(uint8_t steps);
     void Ended(TRun* run);
     void StopRunsOf(TCustomSource* holder);
-    void SendInput();
     static TBuildSettings InstalledSettings();
 
     IBuildWindow& m_window;

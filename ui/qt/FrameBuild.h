@@ -1,0 +1,48 @@
+#pragma once
+// The build side of the main window: the Messages, Output, Console Emulator and Input Data panels in the
+// frame's docks with their context commands, and the Run commands driving them. Made by the frame, whose
+// child it is.
+#include "ui/qt/BuildWindow.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QTimer;
+class TfrmMain;
+class TRunCommands;
+
+class TFrameBuild : public QObject, public IBuildWindow {
+public:
+    explicit TFrameBuild(TfrmMain& frame);
+    ~TFrameBuild() override;
+
+    TRunCommands& Commands() { return *m_commands; }
+    const TBuildPanels& Panels() const { return m_panels; }
+
+    // IBuildWindow
+    QWidget* MainWidget() override;
+    void SetStatusMessage(const QString& text) override;
+    void SetRunningMode(bool running) override;
+    bool RunningMode() const override;
+    TStreakSynEdit* ActiveEditorControl() const override;
+    bool HasEditorWindow() const override;
+    bool IsBuildRunning() const override;
+    void StopBuild() override;
+    QDockWidget* OutputDock() override;
+    QDockWidget* MessagesDock() override;
+    QDockWidget* ConsoleDock() override;
+    void ShowConsole() override;
+    void PostShowConsole() override;
+    void PostSendInput() override;
+
+private:
+    void LoadSettings();
+    void SaveSettings();
+    void AddRunActions();
+
+    TfrmMain& m_frame;
+    TBuildPanels m_panels;
+    std::unique_ptr<TRunCommands> m_commands;
+    QTimer* m_idle = nullptr;
+};
