@@ -1,6 +1,7 @@
 // bench_build <command file> <source>...: builds the sources as one project (project file beside the first
 // source) with the build driver, analysis included, and prints the seconds it took. The command file gets
 // every tool the driver ran, one shell command a line, so that the same build can be run by hand.
+#include "BenchCommands.h"
 #include "build/BuildSource.h"
 #include "build/Process.h"
 #include "platform/ChildProcess.h"
@@ -61,14 +62,6 @@ public:
     void DebuggerEnded() override {}
 };
 
-std::string ShellQuote(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 std::string Which(const char* tool)
 {
     const char* path = std::getenv("PATH");
@@ -115,12 +108,7 @@ int main(int argc, char** argv)
         TProcess driver(&loop, &notify, &project, StepAnalyse | StepCompile | StepAssemble | StepLink, settings);
         bool ended = false;
         driver.OnEnd = [&](TProcess&) { ended = true; };
-        driver.OnWorker = [&](const TProcessThread& w) {
-            std::string line = "cd " + ShellQuote(w.WorkingFolder.empty() ? "/" : w.WorkingFolder) + " &&";
-            for (const auto& a : w.Arguments)
-                line += " " + ShellQuote(a);
-            commands << line << " >/dev/null 2>&1\n";
-        };
+        driver.OnWorker = [&](const TProcessThread& w) { WriteCommand(commands, w); };
         driver.Resume();
         loop.RunUntilCalled([&] { return ended; });
     }

@@ -218,6 +218,7 @@ void TRunCommands::Build(uint8_t steps)
     r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
                                               Settings ? Settings() : InstalledSettings());
     r->driver->WrapperFolder = WrapperFolder;
+    r->driver->OnWorker = OnWorker;
     if (project->StandAlone())
         r->driver->SingleSource = entry;
     TConsolePanel* console = m_panels.Console;

@@ -20,6 +20,7 @@ class TRunProcess;
 class TBuildNotifier;
 class TfrmProcess;
 class TConsoleWrapper;
+class TProcessThread;
 
 class TRunCommands : public QObject {
 public:
@@ -60,6 +61,8 @@ public:
     std::string WrapperFolder;
     // After a build's end handler has run (tests and benchmarks).
     std::function<void()> OnBuildEnded;
+    // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
+    std::function<void(const TProcessThread&)> OnWorker;
     // Every driver that has not ended yet.
     int RunningDrivers() const { return static_cast<int>(m_runs.size()); }
 
