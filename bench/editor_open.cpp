@@ -1,9 +1,13 @@
 // Opens a large fixed-form file and measures the time until the page has been painted once (the median of
 // several opens; also the part of it until the text is in the control), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
-// editor window in an MDI frame, opened through the project model.
+// editor window in an MDI frame, opened through the project model; "preview": with the file open in such a
+// page, the print preview of it until its first page has been painted with the page count known.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "options/qt/FrmPrintPreview.h"
+#include "options/qt/PrintCommands.h"
+#include "options/qt/SynEditPrintPreview.h"
 #include "project/ProjectModel.h"
 
 #include <QApplication>
@@ -73,7 +77,7 @@ void WaitForPaint(QWidget* viewport)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_editor_open bare|page FILE\n");
+        std::fprintf(stderr, "usage: bench_editor_open bare|page|preview FILE\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -108,6 +112,38 @@ int main(int argc, char** argv)
                 Settle();
             }
         }
+    } else if (mode == "preview") {
+        IniConfig = new TIniConfig(ini);
+        THost host;
+        EditorHost = &host;
+        host.window.resize(1000, 800);
+        host.window.show();
+        auto* manager = new TProjectManager;
+        TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
+        WaitForPaint(entry->EditorControl()->viewport());
+        TPrintCommands commands(&host.window);
+        const TPrintedSource source{entry->EditorControl(), entry->FileName(), entry->DisplayName()};
+        for (int i = 0; i < repeats; ++i) {
+            Settle();
+            timer.start();
+            commands.UseSource(source);
+            auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer);
+            preview->resize(1000, 800);
+            preview->show();
+            loads.push_back(timer.nsecsElapsed() / 1e6);
+            WaitForPaint(preview->SynEditPrintPreview->viewport());
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            if (preview->SynEditPrintPreview->PageCount() < 2 || preview->SynEditPrintPreview->PageNumber() != 1) {
+                std::fprintf(stderr, "the preview shows no pages\n");
+                return 1;
+            }
+            resident = ResidentKiB();
+            preview->close();
+        }
+        Settle();
+        delete manager;
+        EditorHost = nullptr;
+        delete IniConfig;
     } else {
         IniConfig = new TIniConfig(ini);
         THost host;

@@ -1,5 +1,6 @@
 #include "app/qt/Startup.h"
 #include "lang/qt/LanguageSwitch.h"
+#include "options/qt/FrmSplash.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     InstallLanguageHooks();
+    InstallSplashWindow();
     TStartup startup;
     return startup.Run(files);
 }

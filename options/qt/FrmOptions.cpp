@@ -820,22 +820,34 @@ void TfrmOptions::ApplyLanguage(TApplyLanguageEvent& e)
 
 // ---- values ----
 
-void TfrmOptions::LoadHistories()
+std::vector<std::pair<QComboBox*, int>> TfrmOptions::ParameterBoxes() const
 {
-    const std::pair<QComboBox*, int> histories[] = {
+    // Items 119..127 in this order.
+    QComboBox* const boxes[] = {cbxCompilerOptions,   cbxCompilerLibraries, cbxAnalyzerParameters,
+                                      cbxDebuggerParameters, cbxProgramParameters, cbxPreprocessorOptions,
+                                      cbxAssemblerOptions,  cbxLinkerOptions,     cbxGlobalOptions};
+    std::vector<std::pair<QComboBox*, int>> out;
+    for (int i = 0; i < 9; ++i)
+        out.push_back({boxes[i], Item::AdditionalCompilerOptionsParameters + i});
+    return out;
+}
+
+std::vector<std::pair<QComboBox*, int>> TfrmOptions::Histories() const
+{
+    std::vector<std::pair<QComboBox*, int>> out = {
         {cbxGutterWidth, Item::HistoryGutterWidth}, {cbxVLine, Item::HistoryEdgeColumn},
         {cbxMaxLineWidth, Item::HistoryMaxLineWidth}, {cbxUndoLimit, Item::HistoryUndoLimit},
-        {cbxTabStops, Item::HistoryTabStops},       {cbxSize, Item::HistoryFontSize},
-        {cbxCompilerOptions, Item::HistoryAdditionalCompilerOptionsParameters},
-        {cbxCompilerLibraries, Item::HistoryAdditionalCompilerLibrariesParameters},
-        {cbxAnalyzerParameters, Item::HistoryAdditionalAnalyzerParameters},
-        {cbxDebuggerParameters, Item::HistoryAdditionalDebuggerParameters},
-        {cbxProgramParameters, Item::HistoryProgramParameters},
-        {cbxPreprocessorOptions, Item::HistoryAdditionalPreprocessorOptionsParameters},
-        {cbxAssemblerOptions, Item::HistoryAdditionalAssemblerOptionsParameters},
-        {cbxLinkerOptions, Item::HistoryAdditionalLinkerOptionsParameters},
-        {cbxGlobalOptions, Item::HistoryAdditionalGlobalOptionsParameters}};
-    for (const auto& [box, item] : histories) {
+        {cbxTabStops, Item::HistoryTabStops},       {cbxSize, Item::HistoryFontSize}};
+    // The parameter boxes' lists are items 183..191, in the order of their items.
+    for (const auto& [box, item] : ParameterBoxes())
+        out.push_back({box, item - Item::AdditionalCompilerOptionsParameters +
+                                Item::HistoryAdditionalCompilerOptionsParameters});
+    return out;
+}
+
+void TfrmOptions::LoadHistories()
+{
+    for (const auto& [box, item] : Histories()) {
         StringList list;
         m_config.ReadStored(item, list);
         box->clear();
@@ -851,20 +863,7 @@ void TfrmOptions::StoreHistories()
                       cbxCompilerOptions, cbxCompilerLibraries, cbxAnalyzerParameters, cbxDebuggerParameters,
                       cbxProgramParameters, cbxPreprocessorOptions, cbxAssemblerOptions, cbxLinkerOptions,
                       cbxGlobalOptions});
-    const std::pair<QComboBox*, int> histories[] = {
-        {cbxGutterWidth, Item::HistoryGutterWidth}, {cbxVLine, Item::HistoryEdgeColumn},
-        {cbxMaxLineWidth, Item::HistoryMaxLineWidth}, {cbxUndoLimit, Item::HistoryUndoLimit},
-        {cbxTabStops, Item::HistoryTabStops},       {cbxSize, Item::HistoryFontSize},
-        {cbxCompilerOptions, Item::HistoryAdditionalCompilerOptionsParameters},
-        {cbxCompilerLibraries, Item::HistoryAdditionalCompilerLibrariesParameters},
-        {cbxAnalyzerParameters, Item::HistoryAdditionalAnalyzerParameters},
-        {cbxDebuggerParameters, Item::HistoryAdditionalDebuggerParameters},
-        {cbxProgramParameters, Item::HistoryProgramParameters},
-        {cbxPreprocessorOptions, Item::HistoryAdditionalPreprocessorOptionsParameters},
-        {cbxAssemblerOptions, Item::HistoryAdditionalAssemblerOptionsParameters},
-        {cbxLinkerOptions, Item::HistoryAdditionalLinkerOptionsParameters},
-        {cbxGlobalOptions, Item::HistoryAdditionalGlobalOptionsParameters}};
-    for (const auto& [box, item] : histories)
+    for (const auto& [box, item] : Histories())
         m_config.WriteStored(item, ItemsOf(box));
 }
 
@@ -878,17 +877,7 @@ void TfrmOptions::LoadValues()
     const int runWith = m_config.ValueInt(Item::RunWith);
     if (runWith >= 0 && runWith < 5)
         rbRunWith[runWith]->setChecked(true);
-    const std::pair<QComboBox*, int> texts[] = {
-        {cbxCompilerOptions, Item::AdditionalCompilerOptionsParameters},
-        {cbxCompilerLibraries, Item::AdditionalCompilerLibrariesParameters},
-        {cbxAnalyzerParameters, Item::AdditionalAnalyzerParameters},
-        {cbxDebuggerParameters, Item::AdditionalDebuggerParameters},
-        {cbxProgramParameters, Item::ProgramParameters},
-        {cbxPreprocessorOptions, Item::AdditionalPreprocessorOptionsParameters},
-        {cbxAssemblerOptions, Item::AdditionalAssemblerOptionsParameters},
-        {cbxLinkerOptions, Item::AdditionalLinkerOptionsParameters},
-        {cbxGlobalOptions, Item::AdditionalGlobalOptionsParameters}};
-    for (const auto& [box, item] : texts)
+    for (const auto& [box, item] : ParameterBoxes())
         box->setCurrentText(Q(m_config.ValueString(item)));
 }
 
@@ -1411,6 +1400,13 @@ void TfrmOptions::CreateProgramsGroup()
 
 // ---- Apply ----
 
+void TfrmOptions::WriteCheck(int item)
+{
+    for (const auto& [box, bound] : m_itemChecks)
+        if (bound == item)
+            m_config.WriteValue(item, SettingValue(box->isChecked()));
+}
+
 bool TfrmOptions::Apply()
 {
     // Every typed number is checked before anything is stored.
@@ -1449,9 +1445,7 @@ bool TfrmOptions::Apply()
     } resetDefault{m_config};
     // 2.
     for (int item : {Item::NewWindowMaximized, Item::StartWithNewSourceFile, Item::FullPathInWindowTitle})
-        for (const auto& [box, bound] : m_itemChecks)
-            if (bound == item)
-                m_config.WriteValue(item, SettingValue(box->isChecked()));
+        WriteCheck(item);
     m_config.WriteValue(Item::ANSIText, SettingValue(chkANSIText->isChecked()));
     m_config.WriteValue(Item::ShowSplashScreen, SettingValue(chkSplashScreen->isChecked()));
     if (!m_host.SetAutoExpandMessages(chkAutoExpandMessages->isChecked()))
@@ -1512,35 +1506,19 @@ bool TfrmOptions::Apply()
         m_storedPrint.Save(m_config);
     // 7.
     for (int item = Item::AutoshowOutputWindow; item <= Item::IgnoreAnalyzerErrors; ++item)
-        for (const auto& [box, bound] : m_itemChecks)
-            if (bound == item)
-                m_config.WriteValue(item, SettingValue(box->isChecked()));
+        WriteCheck(item);
     m_config.WriteValue(Item::ProcessPriority, SettingValue(int32_t(TrackBar1->value())));
     for (int i = 0; i < 5; ++i)
         if (rbRunWith[i]->isChecked())
             m_config.WriteValue(Item::RunWith, SettingValue(int32_t(i)));
     // 8.
     for (int item = Item::DebugInformation; item <= Item::AllowDollarInSymbolNames; ++item)
-        for (const auto& [box, bound] : m_itemChecks)
-            if (bound == item)
-                m_config.WriteValue(item, SettingValue(box->isChecked()));
-    const std::pair<QComboBox*, int> texts[] = {
-        {cbxCompilerOptions, Item::AdditionalCompilerOptionsParameters},
-        {cbxCompilerLibraries, Item::AdditionalCompilerLibrariesParameters},
-        {cbxAnalyzerParameters, Item::AdditionalAnalyzerParameters},
-        {cbxDebuggerParameters, Item::AdditionalDebuggerParameters},
-        {cbxProgramParameters, Item::ProgramParameters},
-        {cbxPreprocessorOptions, Item::AdditionalPreprocessorOptionsParameters},
-        {cbxAssemblerOptions, Item::AdditionalAssemblerOptionsParameters},
-        {cbxLinkerOptions, Item::AdditionalLinkerOptionsParameters},
-        {cbxGlobalOptions, Item::AdditionalGlobalOptionsParameters}};
-    for (const auto& [box, item] : texts)
+        WriteCheck(item);
+    for (const auto& [box, item] : ParameterBoxes())
         m_config.WriteValue(item, SettingValue(box->currentText().toStdString()));
     // 9.
     for (int item = Item::AskHidingMenuToolbar; item <= Item::AskSaveBeforeContinue; ++item)
-        for (const auto& [box, bound] : m_itemChecks)
-            if (bound == item)
-                m_config.WriteValue(item, SettingValue(box->isChecked()));
+        WriteCheck(item);
     // 10.
     m_host.ApplyEditorSettingsToAll();
     // 11.

@@ -164,6 +164,10 @@ private:
 
     void LoadValues();
     void LoadEditorValues();
+    // The combo boxes with their history items, and the parameter boxes with their items, in table order.
+    std::vector<std::pair<QComboBox*, int>> Histories() const;
+    std::vector<std::pair<QComboBox*, int>> ParameterBoxes() const;
+    void WriteCheck(int item);  // a check box bound to a boolean item
     void LoadHistories();
     void StoreHistories();
     void TrackChanges();

@@ -4,6 +4,8 @@
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "options/qt/FrmOptions.h"
+#include "options/qt/FrmPrintPreview.h"
+#include "options/qt/PrintCommands.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
 
@@ -18,6 +20,19 @@ void TMainOptionsHost::ApplyEditorSettingsToAll()
     for (TStreakSynEdit* page : m_main.Pages())
         if (page->Entry && page->Entry->EditorWindow())
             page->Entry->EditorWindow()->ApplyEditorSettings(page);
+}
+
+TPrintSettings* TMainOptionsHost::PrintSettings() { return &m_main.Printing().SynEditPrint1.Settings; }
+
+QSizeF TMainOptionsHost::PaperSize()
+{
+    return m_main.Printing().Printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+}
+
+void TMainOptionsHost::RefreshPrintPreview()
+{
+    if (TfrmPrintPreview* preview = TfrmPrintPreview::Current())
+        preview->UpdatePreview();
 }
 
 QString FontSampleText(const TStreakSynEdit& page)

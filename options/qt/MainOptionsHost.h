@@ -12,6 +12,9 @@ public:
     QString CurrentTheme() override;
     void SetTheme(const QString& name) override;
     void ApplyEditorSettingsToAll() override;
+    TPrintSettings* PrintSettings() override;
+    QSizeF PaperSize() override;
+    void RefreshPrintPreview() override;
 
 private:
     TfrmMain& m_main;

@@ -13,6 +13,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
+#include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/FrameBuild.h"
@@ -141,6 +142,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     m_synFortranSyn = std::make_unique<TSynFortranSyn>();
     m_search = std::make_unique<TSearchCommands>(this);
+    m_printing = std::make_unique<TPrintCommands>(this);
 
     CreateToolbars();
     CreatePanels();
@@ -716,9 +718,22 @@ void TfrmMain::LoadSettings()
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
     // 165-172: the highlighter's attributes.
     m_synFortranSyn->LoadAttributes();
+    // 128-158: the printer's settings.
+    m_printing->LoadSettings(*IniConfig);
     if (LoadPanelSettings)
         LoadPanelSettings();
     RefreshStatusBar();
+}
+
+TPrintedSource TfrmMain::PrintedSource() const
+{
+    TPrintedSource source;
+    source.Editor = ActiveEditorControl();
+    if (const TCustomSource* entry = ActiveEntry()) {
+        source.FileName = entry->FileName();
+        source.DisplayName = entry->DisplayName();
+    }
+    return source;
 }
 
 void TfrmMain::SaveSettings()
@@ -726,8 +741,10 @@ void TfrmMain::SaveSettings()
     if (!IniConfig)
         return;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
-    // The colours chosen in the options dialog live in the highlighter until now.
+    // The colours chosen in the options dialog live in the highlighter until now, the print settings in
+    // the print engine.
     m_synFortranSyn->SaveAttributes(*IniConfig);
+    m_printing->SaveSettings(*IniConfig);
     if (SavePanelSettings)
         SavePanelSettings();
     if (m_desktopManager->CurrentIsDefault()) {

@@ -22,6 +22,8 @@ class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class TCommandCatalogue;
+class TPrintCommands;
+struct TPrintedSource;
 class TCustomSource;
 class TDesktopManager;
 class TDockManager;
@@ -121,6 +123,10 @@ public:
     bool CloseAll();
 
     TSearchCommands& Search() { return *m_search; }
+    // The print engine and the exporters, with the print and export commands.
+    TPrintCommands& Printing() { return *m_printing; }
+    // What printing and exporting take of the active page (no editor when none is active).
+    TPrintedSource PrintedSource() const;
 
     // Plug points for the panels and commands built elsewhere; each is skipped while empty.
     std::function<void()> DetachConsole;     // the Console Emulator stops sending typed keys
@@ -191,6 +197,7 @@ private:
     std::unique_ptr<TSynFortranSyn> m_synFortranSyn;
     std::unique_ptr<TProjectManager> m_projects;
     std::unique_ptr<TSearchCommands> m_search;
+    std::unique_ptr<TPrintCommands> m_printing;
     std::unique_ptr<TDockManager> m_dockManager;
     std::unique_ptr<TDesktopManager> m_desktopManager;
     std::unique_ptr<TFormTranslation> m_translation;

@@ -127,6 +127,22 @@ TEST_F(BuildTest, BuildFilesNeverReplaceOthers)
     EXPECT_EQ(FilesIn(Root + "tmp"), (std::vector<std::string>{"util.f"}));  // the build's own folders are gone
 }
 
+TEST_F(BuildTest, SavedSourcesOfOneNameInTwoFoldersLinkTogether)
+{
+    fsys::CreateDirectories(Src("one"));
+    fsys::CreateDirectories(Src("two"));
+    TestProject project(Src("saved.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("main.f"), "      PROGRAM MAIN\n      CALL ONE\n"
+                                                           "      CALL TWO\n      END\n", true));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("one/util.f"), "      SUBROUTINE ONE\n      PRINT *, 'ONE'\n      END\n", true));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("two/util.f"), "      SUBROUTINE TWO\n      PRINT *, 'TWO'\n      END\n", true));
+    Build(project, BuildSteps::Compile);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(Src("saved")), " ONE\n TWO\n");
+}
+
 TEST_F(BuildTest, ModulesOfOneSourceAreFoundByTheNext)
 {
     Config->WriteBool(Item::FreeSourceFormat, true);  // free form
