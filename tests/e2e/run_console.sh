@@ -28,7 +28,14 @@ cat > "$work/greet.f" <<'F'
       END
 F
 velmo=
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -s "$work/pid.txt" ] && kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null; rm -rf "$work"' EXIT
+cleanup() {
+    rc=$?
+    [ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null
+    [ -s "$work/pid.txt" ] && kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null
+    rm -rf "$work"
+    exit $rc
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wait_for() {  # seconds, description, test...
     limit=$(( $1 * 10 )); what=$2; shift 2; i=0
