@@ -30,8 +30,8 @@ F
 velmo=
 cleanup() {
     rc=$?
-    [ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null
-    [ -s "$work/pid.txt" ] && kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null
+    [ -z "$velmo" ] || kill -KILL "$velmo" 2>/dev/null || true
+    [ ! -s "$work/pid.txt" ] || kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null || true
     rm -rf "$work"
     exit $rc
 }

@@ -52,11 +52,6 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     m_panels.Messages = new TMessagesPanel;
     m_panels.Console = new TConsolePanel;
     m_panels.Input = new TInputPanel(IniConfig);
-    Install(frame.tbrOutput, m_panels.Output, m_panels.Output->popOutput, frame.PanelMenu(frame.tbrOutput));
-    Install(frame.tbrMessages, m_panels.Messages, m_panels.Messages->popMessages, frame.PanelMenu(frame.tbrMessages));
-    Install(frame.tbrConsoleEmulator, m_panels.Console, m_panels.Console->popConsole,
-            frame.PanelMenu(frame.tbrConsoleEmulator));
-    Install(frame.tbrInput, m_panels.Input, m_panels.Input->popInput, frame.PanelMenu(frame.tbrInput));
     auto* enabled = new QToolButton;
     enabled->setDefaultAction(m_panels.Input->actEnableInput);
     enabled->setAutoRaise(true);
@@ -64,6 +59,12 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     frame.AddPanelTitleButton(frame.tbrInput, enabled);
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
+    AddRunActions();
+    Install(frame.tbrOutput, m_panels.Output, m_panels.Output->popOutput, frame.PanelMenu(frame.tbrOutput));
+    Install(frame.tbrMessages, m_panels.Messages, m_panels.Messages->popMessages, frame.PanelMenu(frame.tbrMessages));
+    Install(frame.tbrConsoleEmulator, m_panels.Console, m_panels.Console->popConsole,
+            frame.PanelMenu(frame.tbrConsoleEmulator));
+    Install(frame.tbrInput, m_panels.Input, m_panels.Input->popInput, frame.PanelMenu(frame.tbrInput));
 
     m_panels.Console->OnStop = [this] { StopBuild(); };
     if (frame.tbrConsoleEmulator)
@@ -87,7 +88,6 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     frame.LoadPanelSettings = [this] { LoadSettings(); };
     frame.SavePanelSettings = [this] { SaveSettings(); };
     LoadSettings();
-    AddRunActions();
 }
 
 TFrameBuild::~TFrameBuild()
@@ -104,8 +104,8 @@ TFrameBuild::~TFrameBuild()
 void TFrameBuild::AddRunActions()
 {
 #ifdef VELMO_BUILD_HAS_CATALOGUE
-    if (m_frame.Catalogue) {
-        m_commands->ConnectActions([this](const char* name) { return m_frame.Catalogue->Action(name); });
+    if (TCommandCatalogue* catalogue = m_frame.Catalogue) {
+        UseCatalogue(*catalogue);
         return;
     }
 #endif
@@ -152,6 +152,59 @@ void TFrameBuild::AddRunActions()
     connect(m_idle, &QTimer::timeout, this, [this] { m_commands->UpdateActions(); });
     m_idle->start(100);
 }
+
+#ifdef VELMO_BUILD_HAS_CATALOGUE
+void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
+{
+    // The catalogue enables and checks its actions; the commands run them.
+    m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); }, false);
+    for (int host = 0; host <= 4; ++host)
+        catalogue.SetCheck(TRunCommands::RunWithAction(host),
+                           [host] { return IniConfig && IniConfig->ValueInt(Item::RunWith) == host; });
+    TConsolePanel* console = m_panels.Console;
+    TOutputPanel* output = m_panels.Output;
+    TMessagesPanel* messages = m_panels.Messages;
+    TInputPanel* input = m_panels.Input;
+    // The panels' commands are the catalogue's actions, in the panels' context menus too.
+    const std::pair<const char*, QAction*> own[] = {
+        {"actConsoleCopy", console->actConsoleCopy},     {"actConsolePaste", console->actConsolePaste},
+        {"actConsoleClear", console->actConsoleClear},   {"actConsoleSelectAll", console->actConsoleSelectAll},
+        {"actCopyToClipboard", output->actCopyToClipboard}, {"actClearOutput", output->actClearOutput},
+        {"actSelectFont", output->actSelectFont},
+        {"actCopyMessagesToClipborad", messages->actCopyMessagesToClipborad},
+        {"actClearMessages", messages->actClearMessages},
+        {"actInputUndo", input->actInputUndo},           {"actInputRedo", input->actInputRedo},
+        {"actInputCut", input->actInputCut},             {"actInputCopy", input->actInputCopy},
+        {"actInputPaste", input->actInputPaste},         {"actInputClear", input->actInputClear},
+        {"actInputSelectAll", input->actInputSelectAll},
+    };
+    for (const auto& [name, panelAction] : own)
+        if (QAction* action = catalogue.Action(name))
+            connect(action, &QAction::triggered, panelAction, &QAction::trigger);
+    if (QAction* enable = catalogue.Action("actEnableInput")) {
+        enable->setCheckable(true);
+        connect(enable, &QAction::triggered, input->actEnableInput, [input](bool on) { input->actEnableInput->setChecked(on); });
+        catalogue.SetCheck("actEnableInput", [input] { return input->actEnableInput->isChecked(); });
+    }
+    catalogue.SetFact(TRule::Messages, [messages] { return messages->TopLevelCount() > 0; });
+    catalogue.SetFact(TRule::Output, [output] { return !output->IsEmpty(); });
+    catalogue.SetFact(TRule::ConsoleSelection, [console] { return console->memConsole->hasSelectedText(); });
+    catalogue.SetFact(TRule::InputUndo, [input] { return input->memInput->isUndoAvailable(); });
+    catalogue.SetFact(TRule::InputRedo, [input] { return input->memInput->isRedoAvailable(); });
+    catalogue.SetFact(TRule::InputSelection, [input] { return input->memInput->hasSelectedText(); });
+    catalogue.SetFact(TRule::InputPaste, [input] {
+        return input->memInput->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0;
+    });
+    const auto popup = [&catalogue](const char* name, QMenu*& menu) {
+        if (QMenu* shared = catalogue.Popup(name))
+            menu = shared;
+    };
+    popup("popConsole", console->popConsole);
+    popup("popOutput", output->popOutput);
+    popup("popMessages", messages->popMessages);
+    popup("popInput", input->popInput);
+}
+#endif
 
 void TFrameBuild::LoadSettings()
 {

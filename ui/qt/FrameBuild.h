@@ -9,6 +9,7 @@
 #include <memory>
 
 class QTimer;
+class TCommandCatalogue;
 class TfrmMain;
 class TRunCommands;
 
@@ -40,6 +41,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     void AddRunActions();
+    void UseCatalogue(TCommandCatalogue& catalogue);
 
     TfrmMain& m_frame;
     TBuildPanels m_panels;

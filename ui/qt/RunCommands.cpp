@@ -281,8 +281,17 @@ void TRunCommands::Ended(TRun* run)
     }, Qt::QueuedConnection);
 }
 
-void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action)
+const char* TRunCommands::RunWithAction(int host)
 {
+    for (const TCommandName& c : kCommands)
+        if (c.kind == cmdRunWith0 + host)
+            return c.name;
+    return nullptr;
+}
+
+void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action, bool manageStates)
+{
+    m_manageStates = manageStates;
     for (const TCommandName& c : kCommands) {
         QAction* a = action(c.name);
         if (!a)
@@ -313,6 +322,8 @@ void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)
 
 void TRunCommands::UpdateActions()
 {
+    if (!m_manageStates)
+        return;
     const int host = RunWithSetting();
     for (const TConnected& c : m_actions) {
         switch (c.kind) {

@@ -50,10 +50,13 @@ public:
 
     // Connects the catalogue's actions by name (actCompile, actRun, actAnalyze, actCompileandRun,
     // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
-    // actRunWithEmulator); missing ones are skipped.
-    void ConnectActions(const std::function<QAction*(const char* name)>& action);
+    // actRunWithEmulator); missing ones are skipped. With manageStates the commands enable and check
+    // them in UpdateActions; without, whoever owns the actions does (a command still checks its rule).
+    void ConnectActions(const std::function<QAction*(const char* name)>& action, bool manageStates = true);
     // Enables and checks the connected actions; the window calls it when it goes idle.
     void UpdateActions();
+    // The action names of the five Run with commands, by the value of item 113 they set.
+    static const char* RunWithAction(int host);
 
     // What a build is given of the installation; by default read from the installation objects.
     std::function<TBuildSettings()> Settings;
@@ -87,4 +90,5 @@ private:
         int kind;
     };
     std::vector<TConnected> m_actions;
+    bool m_manageStates = true;
 };
