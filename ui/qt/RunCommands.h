@@ -28,6 +28,8 @@ public:
     ~TRunCommands() override;
 
     void Compile();
+    // Compile with every source compiled again, whatever its object.
+    void CompileAll();
     void Execute();
     void Analyze();
     void Run();
@@ -48,7 +50,7 @@ public:
     // WM_SENDINPUT: the Input Data text to the program.
     void SendInput();
 
-    // Connects the catalogue's actions by name (actCompile, actRun, actAnalyze, actCompileandRun,
+    // Connects the catalogue's actions by name (actCompile, actCompileAll, actRun, actAnalyze, actCompileandRun,
     // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
     // actRunWithEmulator); missing ones are skipped. With manageStates the commands enable and check
     // them in UpdateActions; without, whoever owns the actions does (a command still checks its rule).
@@ -76,7 +78,7 @@ public:
 
 private:
     struct TRun;
-    void Build(uint8_t steps);
+    void Build(uint8_t steps, bool fullBuild = false);
     void Ended(TRun* run);
     void StopRunsOf(TCustomSource* holder);
     static TBuildSettings InstalledSettings();
