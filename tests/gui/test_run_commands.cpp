@@ -1,6 +1,10 @@
 // The Run commands through the window with the real toolchain: gfortran, ftnchek, tarvik, gdb and xterm.
 #include "BuildTestWindow.h"
 #include "build/BuildTexts.h"
+#include "config/qt/WindowSettings.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
 
 #include <QApplication>
 #include <QProcess>
@@ -223,6 +227,31 @@ private Q_SLOTS:
         w.Commands->Stop();
         QVERIFY(w.WaitDriversEnded(10000));
         QVERIFY(!w.Commands->IsBuildRunning());
+    }
+
+    void theConsoleMaximisesOverTheEditorsAndGoesBack()
+    {
+        TBuildTestWindow w;
+        QDockWidget* console = w.Console;
+        auto* button = console->findChild<QToolButton*>("ConsoleMaximizeButton");
+        QVERIFY(button);
+        TDockSite* right = FindDockSite(frmMain, "RightMiddleDock");
+        DockPanelInto(console, right);
+        console->show();
+        const QImage normal = button->icon().pixmap(16).toImage();
+        button->click();
+        QVERIFY(w.Build->ConsoleMaximized());
+        QVERIFY(console->isVisible());
+        QVERIFY(button->icon().pixmap(16).toImage() != normal);  // the restore glyph
+        button->click();
+        QCOMPARE(CurrentDockSite(console), right);
+        QCOMPARE(static_cast<QStackedWidget*>(frmMain->centralWidget())->currentWidget(), frmMain->MdiArea());
+        QCOMPARE(button->icon().pixmap(16).toImage(), normal);
+        console->setFloating(true);
+        button->click();
+        QVERIFY(w.Build->ConsoleMaximized());
+        button->click();
+        QVERIFY(console->isFloating());
     }
 
     void doubleClickingAnAnalyserMessageShowsItsOwnFile()

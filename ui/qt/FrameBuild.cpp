@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/Items.h"
+#include "config/qt/WindowSettings.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "project/ProjectModel.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,6 +59,17 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     enabled->setAutoRaise(true);
     enabled->setToolButtonStyle(Qt::ToolButtonTextOnly);
     frame.AddPanelTitleButton(frame.tbrInput, enabled);
+    if (QDockWidget* console = frame.tbrConsoleEmulator) {
+        m_maximize = new QToolButton;
+        m_maximize->setObjectName("ConsoleMaximizeButton");
+        m_maximize->setAutoRaise(true);
+        frame.AddPanelTitleButton(console, m_maximize);
+        connect(m_maximize, &QToolButton::clicked, this, [this] { ToggleConsoleMaximized(); });
+        // The glyph follows the panel whichever way it changes docks.
+        connect(console, &QDockWidget::topLevelChanged, this, [this] { RefreshMaximizeButton(); });
+        connect(console, &QDockWidget::dockLocationChanged, this, [this] { RefreshMaximizeButton(); });
+        RefreshMaximizeButton();
+    }
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
     AddRunActions();
@@ -205,6 +218,39 @@ void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
     popup("popInput", input->popInput);
 }
 #endif
+
+bool TFrameBuild::ConsoleMaximized() const
+{
+    QDockWidget* console = m_frame.tbrConsoleEmulator;
+    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    return console && maximized && CurrentDockSite(console) == maximized;
+}
+
+void TFrameBuild::ToggleConsoleMaximized()
+{
+    QDockWidget* console = m_frame.tbrConsoleEmulator;
+    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    if (!console || !maximized)
+        return;
+    if (!ConsoleMaximized()) {
+        // Remember where it came from (none when it floats), then fill the client area with it.
+        TDockSite* from = CurrentDockSite(console);
+        m_frame.SetConsoleRestoreDock(from ? from->objectName() : QString());
+        DockPanelInto(console, maximized);
+        console->setVisible(true);
+    } else {
+        TDockSite* back = FindDockSite(&m_frame, m_frame.ConsoleRestoreDock());
+        DockPanelInto(console, back && back != maximized ? back : nullptr);
+    }
+    RefreshMaximizeButton();
+}
+
+void TFrameBuild::RefreshMaximizeButton()
+{
+    if (m_maximize)
+        m_maximize->setIcon(m_maximize->style()->standardIcon(ConsoleMaximized() ? QStyle::SP_TitleBarNormalButton
+                                                                                 : QStyle::SP_TitleBarMaxButton));
+}
 
 void TFrameBuild::LoadSettings()
 {

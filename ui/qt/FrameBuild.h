@@ -19,6 +19,10 @@ public:
     ~TFrameBuild() override;
 
     TRunCommands& Commands() { return *m_commands; }
+    // The Console Emulator's maximise button: into ConsoleEmulatorDock over the editor windows, and back
+    // into the dock it came from (floating when it floated).
+    void ToggleConsoleMaximized();
+    bool ConsoleMaximized() const;
     const TBuildPanels& Panels() const { return m_panels; }
 
     // IBuildWindow
@@ -42,9 +46,11 @@ private:
     void SaveSettings();
     void AddRunActions();
     void UseCatalogue(TCommandCatalogue& catalogue);
+    void RefreshMaximizeButton();
 
     TfrmMain& m_frame;
     TBuildPanels m_panels;
     std::unique_ptr<TRunCommands> m_commands;
     QTimer* m_idle = nullptr;
+    class QToolButton* m_maximize = nullptr;
 };
