@@ -60,6 +60,14 @@ bool IsSharedEditKey(std::string_view id)
 
 bool IsPanelGroup(std::string_view group) { return group == "Console" || group == "Input"; }
 
+// Hidden commands stay out of menus and toolbars but keep their actions visible: Qt ignores the shortcut of an
+// invisible action.
+bool IsHidden(std::string_view id)
+{
+    const TCommandDef* def = FindCommand(id);
+    return def && (def->Flags & cfHidden);
+}
+
 // The toolbar commands' pictures: the desktop's icon theme where it has one, else the style's own.
 QIcon CommandIcon(std::string_view id)
 {
@@ -173,8 +181,6 @@ void TCommandCatalogue::CreateActions()
         action->setData(def.Tag);
         if (const QIcon icon = CommandIcon(def.Id); !icon.isNull())
             action->setIcon(icon);
-        if (def.Flags & cfHidden)
-            action->setVisible(false);
         if (IsPanelGroup(def.Group)) {
             // Live only where the panel adds it to its own widget.
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -230,7 +236,9 @@ QMenu* TCommandCatalogue::SubMenu(std::string_view holder, QWidget* parent)
 void TCommandCatalogue::AddItems(QMenu* menu, const std::vector<std::string_view>& items)
 {
     for (std::string_view item : items) {
-        if (item == "-") {
+        if (IsHidden(item.back() == '>' ? item.substr(0, item.size() - 1) : item)) {
+            continue;
+        } else if (item == "-") {
             menu->addSeparator();
         } else if (item == "{Theme}") {
             auto* holder = new QWidgetAction(menu);
@@ -313,7 +321,9 @@ void TCommandCatalogue::BuildToolbars()
         if (!bar || !def)
             continue;
         for (std::string_view item : def->Items) {
-            if (item == "-") {
+            if (IsHidden(item.back() == '>' ? item.substr(0, item.size() - 1) : item)) {
+                continue;
+            } else if (item == "-") {
                 bar->addSeparator();
             } else if (item == "{DesktopBox}") {
                 // The frame's own desktop box is on the bar already.
