@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
+#include "config/qt/WindowSettings.h"
 #include "editor/SynFortranSyn.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
@@ -28,8 +29,10 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -127,7 +130,10 @@ private Q_SLOTS:
         Catalogue().UpdateActions();
         QVERIFY2(Act("actSave")->isEnabled(), "an untitled source can be saved although unchanged");
         QCOMPARE(Act("actCompileAll")->isEnabled(), Act("actCompile")->isEnabled());
-        QVERIFY(!Act("actCompileAll")->isVisible());
+        // Out of every menu, yet visible: Qt drops the key of an invisible action.
+        QVERIFY(Act("actCompileAll")->isVisible());
+        for (QMenu* menu : frmMain->findChildren<QMenu*>())
+            QVERIFY2(!menu->actions().contains(Act("actCompileAll")), qPrintable(menu->objectName()));
     }
 
     void menusShowTheCatalogue()
@@ -156,6 +162,31 @@ private Q_SLOTS:
         QApplication::sendEvent(frmMain, &click);
         QVERIFY(Catalogue().Popup("popView")->isVisible());
         Catalogue().Popup("popView")->hide();
+    }
+
+    void theConsoleEmulatorCommandTogglesThePanelAndItsClientAreaPlace()
+    {
+        QDockWidget* console = frmMain->tbrConsoleEmulator;
+        TDockSite* before = CurrentDockSite(console);
+        console->show();
+        for (bool shown : {false, true}) {
+            Act("actConsoleEmulator")->trigger();
+            Catalogue().UpdateActions();
+            QCOMPARE(!console->isHidden(), shown);
+            QCOMPARE(Act("actConsoleEmulator")->isChecked(), shown);
+        }
+        // Maximised, hiding it gives the client area back to the editor windows.
+        auto* client = static_cast<QStackedWidget*>(frmMain->centralWidget());
+        DockPanelInto(console, FindDockSite(frmMain, "ConsoleEmulatorDock"));
+        QCOMPARE(client->currentWidget(), console);
+        Act("actConsoleEmulator")->trigger();
+        QVERIFY(console->isHidden());
+        QCOMPARE(client->currentWidget(), frmMain->MdiArea());
+        QVERIFY(!frmMain->MdiArea()->isHidden());
+        Act("actConsoleEmulator")->trigger();
+        QVERIFY(!console->isHidden());
+        QCOMPARE(client->currentWidget(), console);
+        DockPanelInto(console, before);
     }
 
     void templatesGoInFrontOfTheCaretLine()

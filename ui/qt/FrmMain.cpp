@@ -283,6 +283,16 @@ void TfrmMain::CreatePanels()
     resizeDocks({tbrMessages, tbrConsoleEmulator}, {150, 150}, Qt::Vertical);
 }
 
+void TfrmMain::SetConsoleEmulatorShown(bool shown)
+{
+    if (!tbrConsoleEmulator)
+        return;
+    auto* central = static_cast<QStackedWidget*>(centralWidget());
+    if (central->indexOf(tbrConsoleEmulator) >= 0)
+        central->setCurrentWidget(shown ? static_cast<QWidget*>(tbrConsoleEmulator) : m_mdi);
+    tbrConsoleEmulator->setVisible(shown);
+}
+
 void TfrmMain::CreateDocks()
 {
     CreateStandardDockSites(this);

@@ -188,6 +188,8 @@ public:
     QWidget* DesktopPanel(int item) override;
     QString ConsoleRestoreDock() const override { return m_consoleRestoreDock; }
     void SetConsoleRestoreDock(const QString& dock) override { m_consoleRestoreDock = dock; }
+    // Shows or hides the Console Emulator; while it fills the client area, the editor windows take its place.
+    void SetConsoleEmulatorShown(bool shown);
     QStatusBar* DesktopStatusBar() override { return sbrMain; }
     QList<QToolBar*> StyledToolbars() override;
     QString CurrentTheme() const override { return m_theme; }

@@ -53,8 +53,10 @@ void ConnectViewCommands(TCommandCatalogue& catalogue)
         on(id, [w] { w->setVisible(w->isHidden()); });
         catalogue.SetCheck(id, [w] { return !w->isHidden(); });
     }
-    if (QWidget* console = main.tbrConsoleEmulator)
+    if (QWidget* console = main.tbrConsoleEmulator) {
+        on("actConsoleEmulator", [&main, console] { main.SetConsoleEmulatorShown(console->isHidden()); });
         catalogue.SetCheck("actConsoleEmulator", [console] { return !console->isHidden(); });
+    }
 
     // Text style: Right and Bottom each toggle their own mark; none set means icons only.
     const auto desktops = [&main] { return main.DesktopManager(); };
