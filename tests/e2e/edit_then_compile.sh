@@ -11,13 +11,6 @@ e2e_begin edit-then-compile '[General]\nShow splash screen=0\n[Messages]\nAssoci
 printf '      PRINT *, 1\n      PRINT *, 2\n      END\n' > "$work/prog.f"
 e2e_window_manager
 e2e_start_velmo "$work/prog.f"
-wait_for() {  # seconds, description, test...
-    limit=$(( $1 * 10 )); what=$2; shift 2; i=0
-    until "$@"; do
-        i=$((i + 1)); [ $i -gt $limit ] && fail "$what"
-        sleep 0.1
-    done
-}
 no_dialog() { [ -z "$(e2e_find_dialog '^Process$')" ]; }
 close_dialog() {
     e2e_activate "$(e2e_dialog '^Process$')"

@@ -5,11 +5,19 @@
 # e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win).
 # e2e_dialog PATTERN: waits for a visible window of this Velmo, other than the main window, named PATTERN.
 # e2e_activate WINDOW: gives it the keyboard focus.
+# wait_for SECONDS DESCRIPTION TEST...: fails with DESCRIPTION unless TEST holds within SECONDS.
 
 velmo=
 wm=
 win=
 fail() { echo "FAIL: $*" >&2; exit 1; }
+wait_for() {
+    limit=$(( $1 * 10 )); what=$2; shift 2; i=0
+    until "$@"; do
+        i=$((i + 1)); [ $i -gt $limit ] && fail "$what"
+        sleep 0.1
+    done
+}
 
 e2e_begin() {
     [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
