@@ -84,7 +84,11 @@ void TOutputThread::Execute()
         }
     }
     if (failed || Terminated()) {
-        child.KillGroup();
+        // gfortran's driver and collect2 remove their temporary files when asked to end.
+        if (Terminated())
+            child.StopGroup(StopGraceMs);
+        else
+            child.KillGroup();
         child.Wait();
         ExitCode = 0;
         SetReturnValue(failed && !Terminated() ? ResultReadFailed : ResultStopped);

@@ -13,6 +13,8 @@ public:
     const std::string& Output() const { return m_output; }
 
     static constexpr size_t ChunkSize = 16367;
+    // How long a stopped tool may take to clean up before it is killed.
+    static constexpr int StopGraceMs = 2000;
 
     ~TOutputThread() override { Shutdown(); }
 

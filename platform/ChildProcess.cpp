@@ -1,5 +1,7 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/ProcessSession.h"
+
 #include "platform/FileSystem.h"
 #include "platform/ForkExec.h"
 #include "platform/Process.h"
@@ -166,6 +168,14 @@ void TChildProcess::KillGroup()
     // The group exists while its leader is unreaped, so this reaches no stranger's processes.
     ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
+}
+
+void TChildProcess::StopGroup(int graceMs)
+{
+    if (!Running())
+        return;
+    proc::EndGroup(m_pid, graceMs);
+    KillGroup();
 }
 
 void TChildProcess::Finish(int status)

@@ -67,6 +67,9 @@ public:
 
     // Ends the child and everything in its process group at once.
     void KillGroup();
+    // Asks the child's process group to end (SIGTERM), so that tools remove their own temporary files,
+    // and kills what is left after graceMs.
+    void StopGroup(int graceMs);
     // Waits for the child's end and reaps it; the exit code, or 128 + signal number for a signalled end.
     unsigned Wait();
     // Reaps the child when it has ended, ending first whatever it left running in its group; false while

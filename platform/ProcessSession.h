@@ -1,6 +1,6 @@
 #pragma once
-// Ending everything a program started: the processes of one session, found by their session id, whatever
-// process groups they formed and whatever signals they ignore.
+// Ending everything a program started: the processes of one session (or one process group), found in /proc
+// by their id, whatever process groups they formed and whatever signals they ignore.
 #include <sys/types.h>
 
 namespace proc {
@@ -12,5 +12,8 @@ pid_t SessionOf(pid_t pid);
 bool EndSession(pid_t session, int graceMs, int waitMs = 2000);
 // True while some process of this user belongs to the session.
 bool SessionAlive(pid_t session);
+// The same for a process group: SIGTERM, then SIGKILL after graceMs. The caller keeps the group's leader
+// unreaped, so that the group id cannot pass to a stranger meanwhile.
+bool EndGroup(pid_t group, int graceMs, int waitMs = 2000);
 
 }  // namespace proc

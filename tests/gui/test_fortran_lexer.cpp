@@ -102,6 +102,27 @@ private Q_SLOTS:
         QCOMPARE(Styles(ed), FreshStyles(ed.text()));
     }
 
+    // A string opened at line 10 runs on through line 11, whose trailing backslash meant nothing before:
+    // both lines' states change, and editing line 12 must still start inside the string.
+    void editBelowANewlyContinuedStringKeepsItsColour()
+    {
+        QStringList lines;
+        for (int i = 0; i < 20; ++i)
+            lines << QString("      X%1 = 'v%1' + %1").arg(i);
+        lines[11] = "      Y = 1 + \\";
+        QsciScintilla ed;
+        TFortranLexer lexer;
+        ed.setText(lines.join('\n') + '\n');
+        ed.setLexer(&lexer);
+        ed.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        ed.insertAt("'\\", 10, ed.lineLength(10) - 1);
+        StyleTo(ed, -1);
+        QCOMPARE(Styles(ed), FreshStyles(ed.text()));
+        ed.insertAt("Z", 12, 8);
+        StyleTo(ed, -1);
+        QCOMPARE(Styles(ed), FreshStyles(ed.text()));
+    }
+
     void randomEditsMatchAFreshStyling()
     {
         QsciScintilla ed;

@@ -3,39 +3,9 @@
 
 #include "build/BuildTexts.h"
 
-#include <dirent.h>
 #include <thread>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string RunProgram(const std::string& program)
-{
-    std::string out;
-    if (FILE* f = ::popen(("'" + program + "'").c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST_F(BuildTest, PreprocessedAndPlainSourcesOfAProject)
 {
@@ -125,6 +95,22 @@ TEST_F(BuildTest, BuildFilesNeverReplaceOthers)
     ASSERT_TRUE(fsys::ReadFile(Tmp("util.f"), kept));
     EXPECT_EQ(kept, "the user's own file\n");
     EXPECT_EQ(FilesIn(Root + "tmp"), (std::vector<std::string>{"util.f"}));  // the build's own folders are gone
+}
+
+TEST_F(BuildTest, SavedSourcesOfOneNameInTwoFoldersLinkTogether)
+{
+    fsys::CreateDirectories(Src("one"));
+    fsys::CreateDirectories(Src("two"));
+    TestProject project(Src("saved.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("main.f"), "      PROGRAM MAIN\n      CALL ONE\n"
+                                                           "      CALL TWO\n      END\n", true));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("one/util.f"), "      SUBROUTINE ONE\n      PRINT *, 'ONE'\n      END\n", true));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("two/util.f"), "      SUBROUTINE TWO\n      PRINT *, 'TWO'\n      END\n", true));
+    Build(project, BuildSteps::Compile);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(Src("saved")), " ONE\n TWO\n");
 }
 
 TEST_F(BuildTest, ModulesOfOneSourceAreFoundByTheNext)

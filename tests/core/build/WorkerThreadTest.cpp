@@ -1,11 +1,14 @@
 #include "build/OutputThread.h"
+#include "platform/FileSystem.h"
 #include "platform/MainThreadLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -107,6 +110,35 @@ TEST(OutputThread, StopEndsTheChildAtOnce)
     EXPECT_EQ(t.WaitFor(), ResultStopped);
     EXPECT_TRUE(failed);
     EXPECT_EQ(t.ExitCode, 0u);
+}
+
+TEST(OutputThread, StopDuringTheLinkLeavesNoFileOfTheTool)
+{
+    const std::string dir = std::string(std::getenv("TMPDIR")) + "/link stop/";
+    fsys::CreateDirectories(dir + "tmp");
+    fsys::CreateDirectories(dir + "bin");
+    std::ofstream(dir + "p.f") << "      PROGRAM P\n      PRINT *, 1\n      END\n";
+    ASSERT_EQ(std::system(("gfortran -c -o '" + dir + "p.o' '" + dir + "p.f'").c_str()), 0);
+    // A linker that waits, so that the stop comes while gfortran's temporaries exist.
+    std::ofstream(dir + "bin/ld") << "#!/bin/sh\n: > '" << dir << "linking'\nexec sleep 30\n";
+    ::chmod((dir + "bin/ld").c_str(), 0755);
+    MainThreadLoop loop;
+    TOutputThread t(&loop);
+    t.Environment.SetValue("PATH", "/usr/bin:/bin");
+    t.Environment.SetValue("TMPDIR", dir + "tmp");
+    t.Program = "/usr/bin/gfortran";
+    t.Arguments = {t.Program, "-B" + dir + "bin/", "-o", dir + "p", dir + "p.o"};
+    t.Resume();
+    for (int i = 0; i < 200 && !fsys::FileExists(dir + "linking"); ++i)
+        std::this_thread::sleep_for(25ms);
+    ASSERT_TRUE(fsys::FileExists(dir + "linking"));
+    t.Stop();
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 5s));
+    EXPECT_EQ(t.WaitFor(), ResultStopped);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "tmp"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST(OutputThread, MissingProgramCannotStart)

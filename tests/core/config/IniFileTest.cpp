@@ -167,9 +167,13 @@ TEST(IniTextForm, IntegersDecimalOrDollarHex)
     };
     for (const auto& r : rows)
         EXPECT_EQ(initext::ParseInt(r.text), r.value) << r.text;
-    EXPECT_EQ(initext::ParseBool("2"), true);
-    EXPECT_EQ(initext::ParseBool("0"), false);
-    EXPECT_EQ(initext::ParseBool("true"), std::nullopt);
+    const struct {
+        const char* text;
+        std::optional<bool> value;
+    } bools[] = {{"1", true}, {"2", true}, {"-1", true}, {"$FFFFFFFF", true}, {"0", false}, {"$0", false},
+                 {"true", std::nullopt}, {"", std::nullopt}};
+    for (const auto& b : bools)
+        EXPECT_EQ(initext::ParseBool(b.text), b.value) << b.text;
 }
 
 }  // namespace

@@ -109,6 +109,32 @@ TEST(ConsoleWrapper, PromptComesBeforeTypingAndEachTypedByteIsEchoedOnce)
     EXPECT_EQ(run.terminated, 1);
 }
 
+TEST(ConsoleWrapper, ZeroBytesNeverReachTheText)
+{
+    HostedRun run(FortranProgram("nul", "program nul\n  print '(A)', 'A' // char(0) // 'B' // char(0)\nend program\n"));
+    run.client->Start();
+    ASSERT_TRUE(run.WaitEnd());
+    EXPECT_EQ(run.output, "AB\r\n");
+}
+
+// A paste far larger than the terminal's input buffer, into a program that prompts before each read: its
+// prompts must flow while the rest of the paste waits, or neither side ever moves again.
+TEST(ConsoleWrapper, LargePasteIntoAProgramThatPromptsBeforeEachRead)
+{
+    const char* source = "program paste\n  character(len=100) :: line\n  integer :: n\n  n = 0\n  do\n"
+                         "    write(*,'(A)',advance='no') '> '\n    read(*,'(A)') line\n"
+                         "    if (line == 'end') exit\n    n = n + 1\n  end do\n  print '(A,I0)', 'lines ', n\nend program\n";
+    HostedRun run(FortranProgram("paste", source));
+    run.client->Start();
+    ASSERT_TRUE(run.WaitOutput("> "));
+    std::string paste;
+    for (int i = 0; i < 1000; ++i)
+        paste += std::string(79, 'x') + "\r";
+    run.client->WriteInput(paste + "end\r");
+    EXPECT_TRUE(run.loop.RunUntil([&] { return run.terminated > 0; }, 30s));
+    EXPECT_NE(run.output.find("lines 1000\r\n"), std::string::npos) << run.output.size();
+}
+
 TEST(ConsoleWrapper, StandardErrorReachesTheSameOutput)
 {
     HostedRun run(FortranProgram("err", StderrSource));

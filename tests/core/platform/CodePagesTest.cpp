@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iconv.h>
 #include <set>
 
 using codepage::CodePage;
@@ -28,6 +30,36 @@ TEST(CodePages, EveryByteSurvivesBothDirections)
         bool exact = false;
         EXPECT_EQ(codepage::FromUtf8(page, codepage::ToUtf8(page, all), &exact), all);
         EXPECT_TRUE(exact);
+    }
+}
+
+// Every byte that the system's converter defines means the same in our tables.
+TEST(CodePages, TablesAgreeWithTheSystemsConverter)
+{
+    const struct {
+        CodePage page;
+        const char* name;
+    } pages[] = {{CodePage::Ansi1252, "CP1252"}, {CodePage::Oem850, "CP850"}};
+    for (const auto& p : pages) {
+        iconv_t cd = iconv_open("UTF-32LE", p.name);
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << p.name;
+        int compared = 0;
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char32_t out = 0;
+            char* inp = &in;
+            char* outp = reinterpret_cast<char*>(&out);
+            size_t inLeft = 1, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1))
+                continue;  // a byte the converter leaves undefined
+            ++compared;
+            EXPECT_EQ(static_cast<uint32_t>(codepage::ToUnicode(p.page, static_cast<unsigned char>(b))),
+                      static_cast<uint32_t>(out))
+                << p.name << " byte " << b;
+        }
+        iconv_close(cd);
+        EXPECT_GE(compared, 251) << p.name;
     }
 }
 

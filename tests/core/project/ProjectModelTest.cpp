@@ -44,6 +44,20 @@ TEST_F(ProjectModelTest, NewProjectIsSavedWithItsSourceRelative)
     EXPECT_EQ(Manager->OpenProject("")->ProjectSource()->DisplayName(), "Project2.fpr");
 }
 
+TEST_F(ProjectModelTest, AddingASourceToASavedProjectMarksItModified)
+{
+    fsys::WriteFileAtomically(Dir + "main.f", "      END\n");
+    fsys::WriteFileAtomically(Dir + "extra.f", "      SUBROUTINE X\n      END\n");
+    TProject* p = Manager->OpenProject("");
+    SaveTo(p->SourceAt(0), Dir + "main.f");
+    ASSERT_TRUE(p->ProjectSource()->SaveAs(Dir + "two"));
+    ASSERT_FALSE(p->ProjectSource()->GetModified());
+    p->AddSource(Dir + "extra.f", true, true);
+    EXPECT_TRUE(p->ProjectSource()->GetModified());
+    ASSERT_TRUE(p->ProjectSource()->SaveAs(Dir + "two.fpr"));
+    EXPECT_EQ(ReadAll(Dir + "two.fpr"), "[Sources]\nFILE1=main.f\nFILE2=extra.f\n\n");
+}
+
 TEST_F(ProjectModelTest, RefusedSourceSaveWritesNoProject)
 {
     TProject* p = Manager->OpenProject("");
