@@ -9,6 +9,7 @@
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
 #include "platform/Process.h"
+#include "options/qt/FrmAbout.h"
 #include "ui/Launchers.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
@@ -88,9 +89,5 @@ void ConnectToolsCommands(TCommandCatalogue& catalogue)
             OpenWithDesktop(launch::ProjectWebsite);
     });
     on("actVelmoProjectWebsite", [] { OpenWithDesktop(launch::ProjectWebsite); });
-    on("actAbout", [&main] {
-        ShowMessageBox(QString("Velmo 3.0\r\n\r\nAn integrated development environment for Fortran.\r\n\r\n%1")
-                           .arg(launch::ProjectWebsite),
-                       msg::Information, msg::Bit(msg::OK));
-    });
+    on("actAbout", [&main] { (new TfrmAbout(&main))->exec(); });
 }
