@@ -1,13 +1,11 @@
 #include "ui/Launchers.h"
 
-#include "app/ProgramTexts.h"
 #include "app/ShellUtils.h"
 #include "build/TerminalWindow.h"
 #include "platform/Process.h"
 
 namespace launch {
 
-const char* const ProjectWebsite = VelmoWebAddress;
 const char* const GfortranManualPage = "https://gcc.gnu.org/onlinedocs/gfortran/";
 const char* const GdbManualPage = "https://sourceware.org/gdb/current/onlinedocs/gdb/";
 

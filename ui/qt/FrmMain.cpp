@@ -185,6 +185,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
 
+    // 16. The printer's header and footer when the INI file holds none.
+    SetDefaultHeaderFooter();
+
     // 17. Settings.
     LoadSettings();
 }
@@ -703,6 +706,21 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 // ---- settings ----
 
+void TfrmMain::SetDefaultHeaderFooter()
+{
+    TPrintSettings& settings = m_printing->SynEditPrint1.Settings;
+    THeaderFooter& header = settings.Header;
+    header.Clear();
+    header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
+    header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
+    TFontSpec small = header.DefaultFont;
+    small.SetSize(6);
+    header.Add("$DATE$ $TIME$", small, 2, hfaRight);
+    THeaderFooter& footer = settings.Footer;
+    footer.Clear();
+    footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
+}
+
 void TfrmMain::LoadSettings()
 {
     if (!IniConfig)
@@ -712,8 +730,8 @@ void TfrmMain::LoadSettings()
     m_desktopManager->LoadDesktop(m_desktopManager->IndexOf(normal) >= 0 ? normal : std::string());
     const std::string running = IniConfig->ValueString(Item::RunningDesktop);
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
-    // 165-172: the highlighter's attributes.
-    m_synFortranSyn->LoadAttributes();
+    // 165-171: the highlighter's attributes.
+    m_synFortranSyn->LoadAttributes(*IniConfig);
     // 128-158: the printer's settings.
     m_printing->LoadSettings(*IniConfig);
     if (LoadPanelSettings)
@@ -734,8 +752,9 @@ TPrintedSource TfrmMain::PrintedSource() const
 
 void TfrmMain::SaveSettings()
 {
-    if (!IniConfig)
+    if (!IniConfig || m_settingsSaved)
         return;
+    m_settingsSaved = true;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
     // The colours chosen in the options dialog live in the highlighter until now, the print settings in
     // the print engine.

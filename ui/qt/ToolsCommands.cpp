@@ -1,5 +1,6 @@
 #include "ui/qt/ToolsCommands.h"
 
+#include "app/ProgramTexts.h"
 #include "app/ShellUtils.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Items.h"
@@ -8,8 +9,8 @@
 #include "lang/LanguageId.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
-#include "platform/Process.h"
 #include "options/qt/FrmAbout.h"
+#include "platform/Process.h"
 #include "ui/Launchers.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
@@ -51,11 +52,11 @@ void (*OpenWithDesktop)(const QString& address) = OpenDocumentDetached;
 bool OfferWebsite()
 {
     QString text = QString::fromStdString(StringTable[strMsgExtensionNotFound]);
-    text.replace(text.indexOf("%s"), 2, launch::ProjectWebsite);
+    text.replace(text.indexOf("%s"), 2, VelmoWebAddress);
     text = edtext::Format(text, "Velmo");
     if (ShowMessageBox(text, msg::Information, msg::YesNo) != msg::mrYes)
         return false;
-    OpenWithDesktop(launch::ProjectWebsite);
+    OpenWithDesktop(VelmoWebAddress);
     return true;
 }
 
@@ -86,8 +87,9 @@ void ConnectToolsCommands(TCommandCatalogue& catalogue)
     on("actDonations", [] {
         const QString notice = QString::fromStdString(launch::DonationNotice(UserDefaultLanguageId()));
         if (ShowMessageBox(notice, msg::Information, msg::YesNo) == msg::mrYes)
-            OpenWithDesktop(launch::ProjectWebsite);
+            OpenWithDesktop(VelmoWebAddress);
     });
-    on("actVelmoProjectWebsite", [] { OpenWithDesktop(launch::ProjectWebsite); });
+    on("actVelmoProjectWebsite", [] { OpenWithDesktop(VelmoWebAddress); });
+    // The window frees itself when it closes.
     on("actAbout", [&main] { (new TfrmAbout(&main))->exec(); });
 }
