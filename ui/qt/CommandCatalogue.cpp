@@ -9,6 +9,7 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
+#include "options/qt/MainOptionsHost.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/BasicFileCommands.h"
@@ -125,6 +126,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     ConnectViewCommands(*this);
     ConnectToolsCommands(*this);
     ConnectWindowCommands(*this);
+    ConnectOptionsCommands(*this);
 
     m_clipboardText = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {

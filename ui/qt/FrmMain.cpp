@@ -17,10 +17,7 @@
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
 
-#if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
-#define VELMO_HAS_CATALOGUE 1
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -158,11 +155,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_projects = std::make_unique<TProjectManager>();
     ConnectProjectManager();
 
-#ifdef VELMO_HAS_CATALOGUE
     Catalogue = new TCommandCatalogue(*this);
-#else
-    AddEditorShortcuts();
-#endif
 
     // 10. Hints of menus and toolbars arrive as status tips (see event()).
     // 12. Language.
@@ -343,34 +336,6 @@ void TfrmMain::ConnectProjectManager()
     };
 }
 
-#ifndef VELMO_HAS_CATALOGUE
-void TfrmMain::AddEditorShortcuts()
-{
-    // Keys for the page commands until the command catalogue carries them.
-    const auto add = [this](const QKeySequence& key, auto command) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, command);
-        addAction(action);
-    };
-    const auto onPage = [this](auto command) {
-        return [this, command]() {
-            if (TStreakSynEdit* page = ActiveEditorControl())
-                command(*page);
-        };
-    };
-    add(QKeySequence::New, [this]() { NewSource(); });
-    add(QKeySequence::Save, [this]() {
-        if (TStreakSynEdit* page = ActiveEditorControl(); page && page->Entry)
-            SaveEntry(page->Entry, false);
-    });
-    add(QKeySequence::Find, onPage([this](TStreakSynEdit& p) { m_search->Find(p); }));
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), onPage([this](TStreakSynEdit& p) { m_search->Replace(p); }));
-    add(QKeySequence(Qt::Key_F3), onPage([this](TStreakSynEdit& p) { m_search->SearchAgain(p); }));
-    add(QKeySequence(Qt::CTRL | Qt::Key_G), onPage([this](TStreakSynEdit& p) { m_search->GoTo(p); }));
-}
-#endif
 
 // ---- destruction ----
 
@@ -437,20 +402,12 @@ QList<QToolBar*> TfrmMain::Toolbars() const { return {tbrMenu, tbrMain, tbrEdit,
 
 QMenu* TfrmMain::EditorMenu()
 {
-#ifdef VELMO_HAS_CATALOGUE
-    if (Catalogue)
-        return Catalogue->Popup("popEditor");
-#endif
-    return nullptr;
+    return Catalogue ? Catalogue->Popup("popEditor") : nullptr;
 }
 
 QMenu* TfrmMain::PagesMenu()
 {
-#ifdef VELMO_HAS_CATALOGUE
-    if (Catalogue)
-        return Catalogue->Popup("popPages");
-#endif
-    return nullptr;
+    return Catalogue ? Catalogue->Popup("popPages") : nullptr;
 }
 
 void TfrmMain::FillDesktopBox()

@@ -183,7 +183,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void AddEditorShortcuts();
     void SetDefaultHeaderFooter();
     void CreateDocks();
     void CreateToolbars();
