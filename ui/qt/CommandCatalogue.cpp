@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -290,6 +292,11 @@ void TCommandCatalogue::BuildMenus(QMenuBar* bar)
     }
     for (const TMenuDef& def : PopupTable())
         BuildMenu(def, &m_main);
+    // A panel's title-bar drop-down lists the same commands as its context menu.
+    for (QDockWidget* panel : m_main.Panels())
+        if (QMenu* menu = m_main.PanelMenu(panel))
+            if (const TMenuDef* def = FindMenu(PopupTable(), menu->objectName().toStdString()); def && menu->isEmpty())
+                AddItems(menu, def->Items);
     m_main.WindowMenu = [this] { return Popup("popWindow"); };
 }
 
@@ -501,6 +508,17 @@ bool TCommandCatalogue::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_main && event->type() == TApplyLanguageEvent::EventType()) {
         ApplyLanguage(*static_cast<TApplyLanguageEvent*>(event));
         return false;
+    }
+    if (watched == &m_main && event->type() == QEvent::ContextMenu) {
+        // A right click on a toolbar, a panel or a dock's free space shows the View menu.
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        for (QWidget* w = m_main.childAt(menuEvent->pos()); w && w != &m_main; w = w->parentWidget())
+            if (w == m_main.MdiArea())
+                return false;
+        if (QMenu* view = Popup("popView")) {
+            view->popup(menuEvent->globalPos());
+            return true;
+        }
     }
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
