@@ -288,6 +288,28 @@ private Q_SLOTS:
         QCOMPARE(page->CaretLine(), 2);
         QCOMPARE(page->CaretColumn(), 13);
     }
+
+    void compileSkipsWhatIsUpToDateAndCompileAllDoesNot()
+    {
+        TBuildTestWindow w;
+        const std::string dir = TestFolder() + "again/";
+        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      CALL SHOW\n      END\n");
+        WriteAll(dir + "show.f", "      SUBROUTINE SHOW\n      PRINT *, 'SHOWN'\n      END\n");
+        WriteAll(dir + "again.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
+        ProjectManager->OpenProject(dir + "again.fpr");
+        const auto build = [&](const std::function<void()>& command) {
+            const QString last = w.RunCommand(command);
+            QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));
+            QVERIFY(w.WaitDriversEnded());
+        };
+        build([&] { w.Commands->Compile(); });
+        const auto first = fsys::StampOf(dir + "main.o");
+        QVERIFY(first.has_value());
+        build([&] { w.Commands->Compile(); });  // incremental by default: nothing to do
+        QVERIFY(fsys::StampOf(dir + "main.o") == first);
+        build([&] { w.Commands->CompileAll(); });
+        QVERIFY(fsys::StampOf(dir + "main.o") != first);
+    }
 };
 
 QTEST_MAIN(TestRunCommands)
