@@ -2,6 +2,7 @@
 #include "EditorTestHost.h"
 #include "build/qt/FrmProcess.h"
 #include "config/Items.h"
+#include "ui/qt/ConsolePanel.h"
 #include "ui/qt/InputPanel.h"
 #include "ui/qt/MessagesPanel.h"
 #include "ui/qt/OutputPanel.h"
@@ -134,6 +135,17 @@ private Q_SLOTS:
         QVERIFY(panel.Text().contains("line 200"));
         QVERIFY(!panel.Text().contains("line 100\n"));
         QVERIFY(!panel.findChild<QLabel*>("lblOutputLimit")->isHidden());
+    }
+
+    void consoleAndInputTextIsReadable()
+    {
+        TTestHost host;
+        TInputPanel input(IniConfig);
+        TConsolePanel console;
+        for (QsciScintilla* control : {static_cast<QsciScintilla*>(input.memInput), static_cast<QsciScintilla*>(console.memConsole)}) {
+            control->setText("x");
+            QVERIFY2(control->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0L) >= 10, qPrintable(control->objectName()));
+        }
     }
 
     void inputDataIsJoinedWithCarriageReturnLineFeeds()

@@ -65,6 +65,18 @@ bool NavigationKey(int key)
 
 }  // namespace
 
+void UseConsoleFont(QsciScintilla& control)
+{
+    // In points: the control takes a font's size from its point size, and a pixel-sized font has none.
+    QFont font("Courier New", 10);
+    font.setStyleHint(QFont::Monospace);
+    control.setFont(font);
+    control.SendScintilla(QsciScintilla::SCI_STYLESETFONT, QsciScintilla::STYLE_DEFAULT, font.family().toUtf8().constData());
+    control.SendScintilla(QsciScintilla::SCI_STYLESETSIZEFRACTIONAL, QsciScintilla::STYLE_DEFAULT,
+                          static_cast<long>(font.pointSizeF() * 100));
+    control.SendScintilla(QsciScintilla::SCI_STYLECLEARALL);
+}
+
 TConsoleControl::TConsoleControl(QWidget* parent) : QsciScintilla(parent)
 {
     setObjectName("memConsole");
@@ -80,13 +92,7 @@ TConsoleControl::TConsoleControl(QWidget* parent) : QsciScintilla(parent)
     // Nothing here listens to changes, and the control's own handling of each change notice costs time in
     // proportion to the whole text: a program's flood of output would make every piece slower.
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(0));
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    setFont(font);
-    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, font.family().toUtf8().constData());
-    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, static_cast<long>(font.pointSizeF() * 100));
-    SendScintilla(SCI_STYLECLEARALL);
+    UseConsoleFont(*this);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 

@@ -17,6 +17,9 @@ class QMenu;
 class TConsoleWrapper;
 
 // The read-only control: keys stop the program, scroll or select; typed characters go to the program.
+// The monospace face of the Console Emulator and the Input Data panel, set on every style of the control.
+void UseConsoleFont(QsciScintilla& control);
+
 class TConsoleControl : public QsciScintilla {
 public:
     explicit TConsoleControl(QWidget* parent);

@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/Items.h"
+#include "ui/qt/ConsolePanel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,12 +20,7 @@ TInputPanel::TInputPanel(TDefaultConfig* config, QWidget* parent) : QWidget(pare
     memInput->setFrameShape(QFrame::NoFrame);
     for (int margin = 0; margin < 3; ++margin)
         memInput->setMarginWidth(margin, 0);
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    memInput->setFont(font);
-    memInput->SendScintilla(QsciScintilla::SCI_STYLESETFONT, QsciScintilla::STYLE_DEFAULT, font.family().toUtf8().constData());
-    memInput->SendScintilla(QsciScintilla::SCI_STYLECLEARALL);
+    UseConsoleFont(*memInput);
     layout->addWidget(memInput);
 
     popInput = new QMenu(this);
