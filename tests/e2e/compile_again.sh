@@ -12,7 +12,8 @@ cp "$bin/velmo" "$work/app/velmo"
 printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/app/velmo.ini"
 printf '      PROGRAM PROG\n      CALL HI\n      END\n      SUBROUTINE HI\n      PRINT *, 1\n      END\n' > "$work/prog.f"
 velmo=
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; rm -rf "$work"' EXIT
+wm=
+trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wait_for() {  # seconds, description, test...
     limit=$(( $1 * 10 )); what=$2; shift 2; i=0
@@ -52,6 +53,13 @@ build() {  # key, test for the end...
     wait_for 10 "the progress dialog stayed after $key" no_window 'Process'
 }
 
+# Without a window manager nobody makes the frame the active window again once the dialog has gone, and
+# Qt then drops the next shortcut.
+if command -v openbox >/dev/null 2>&1; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    sleep 0.5
+fi
 "$work/app/velmo" "$work/prog.f" &
 velmo=$!
 wait_for 10 "no Velmo window" has_frame
