@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
@@ -98,10 +99,14 @@ private Q_SLOTS:
         QVERIFY2(WaitFor([&] { return panel.Text() == "1 2\n1 2\n"; }), qPrintable(panel.Text()));
         QTest::keyClick(panel.memConsole, Qt::Key_Escape);
         QCOMPARE(stops, 1);
+        // Ctrl+Break as a real X11 keyboard gives it: no Qt key, the Break keysym.
+        QKeyEvent ctrlBreak(QEvent::KeyPress, 0, Qt::ControlModifier, 0x6e, 0xff6b, 0x4);
+        QApplication::sendEvent(panel.memConsole, &ctrlBreak);
+        QCOMPARE(stops, 2);
         // Ctrl+C with a selection copies instead of stopping.
         panel.SelectAll();
         QTest::keyClick(panel.memConsole, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(stops, 1);
+        QCOMPARE(stops, 2);
         panel.Attach(nullptr);
         client.Stop();
         QVERIFY(ended);

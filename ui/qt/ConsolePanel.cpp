@@ -101,7 +101,10 @@ void TConsoleControl::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
     const bool ctrlOnly = mods == Qt::ControlModifier;
-    const bool breakKey = (mods & Qt::ControlModifier) && (key == Qt::Key_Pause || key == Qt::Key_Cancel);
+    // Under X11, Ctrl+Pause comes as the Break keysym, which Qt gives no key of its own.
+    constexpr quint32 BreakKeysym = 0xff6b;
+    const bool breakKey = (mods & Qt::ControlModifier) &&
+                          (key == Qt::Key_Pause || key == Qt::Key_Cancel || event->nativeVirtualKey() == BreakKeysym);
     if (breakKey || (ctrlOnly && key == Qt::Key_C && !hasSelectedText()) || (mods == Qt::NoModifier && key == Qt::Key_Escape)) {
         if (OnStopKey)
             OnStopKey();
