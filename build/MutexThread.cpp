@@ -105,8 +105,10 @@ void TMutexThread::Stop()
 
 int TMutexThread::WaitFor()
 {
+    // The flag, not the poll, makes the work's last writes visible here.
     if (m_started && m_runner.load() != std::this_thread::get_id())
-        WaitAny({m_finished.Fd()});
+        while (!m_finished.IsSet())
+            WaitAny({m_finished.Fd()});
     return ReturnValue();
 }
 

@@ -1,10 +1,10 @@
 #include "platform/ChildProcess.h"
 
-#include "platform/ProcessSession.h"
-
+#include "platform/FdIo.h"
 #include "platform/FileSystem.h"
 #include "platform/ForkExec.h"
 #include "platform/Process.h"
+#include "platform/ProcessSession.h"
 #include "platform/ProcessSpawn.h"
 
 #include <cerrno>
@@ -30,16 +30,10 @@ TSignal::~TSignal()
 
 void TSignal::Set()
 {
+    m_set.store(true, std::memory_order_release);
     // The counter is never read down, so the descriptor stays readable: a manual-reset signal.
     const uint64_t one = 1;
-    while (::write(m_fd, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-}
-
-bool TSignal::IsSet() const
-{
-    pollfd p{m_fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
+    fdio::Write(m_fd, &one, sizeof one);
 }
 
 int WaitAny(const std::vector<int>& fds, int timeoutMs)
