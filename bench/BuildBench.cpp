@@ -1,6 +1,8 @@
-// bench_build <command file> <source>...: builds the sources as one project (project file beside the first
-// source) with the build driver, analysis included, and prints the seconds it took. The command file gets
-// every tool the driver ran, one shell command a line, so that the same build can be run by hand.
+// bench_build [-jN] [-i] [-s steps] <command file> <source>...: builds the sources as one project (project
+// file beside the first source) with the build driver, analysis included unless -s says otherwise, and
+// prints the seconds it took. The command file gets every tool the driver ran, one shell command a line, so
+// that the same build can be run by hand. -jN runs the compile steps on N workers, -i builds incrementally
+// (recording in $XDG_CACHE_HOME), -s gives the steps set (15 Compile, 14 without the analyser).
 #include "build/BuildSource.h"
 #include "build/Process.h"
 #include "platform/ChildProcess.h"
@@ -90,12 +92,25 @@ std::string Which(const char* tool)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_build <command file> <source>...\n");
+    int workers = 1, steps = StepAnalyse | StepCompile | StepAssemble | StepLink;
+    bool incremental = false;
+    int first = 1;
+    for (; first < argc && argv[first][0] == '-'; ++first) {
+        const std::string option = argv[first];
+        if (option.rfind("-j", 0) == 0)
+            workers = std::atoi(option.c_str() + 2);
+        else if (option == "-i")
+            incremental = true;
+        else if (option == "-s" && first + 1 < argc)
+            steps = std::atoi(argv[++first]);
+    }
+    if (argc - first < 2) {
+        std::fprintf(stderr, "usage: bench_build [-jN] [-i] [-s steps] <command file> <source>...\n");
         return 2;
     }
+    const char* commandFile = argv[first];
     DiskProject project;
-    for (int i = 2; i < argc; ++i)
+    for (int i = first + 1; i < argc; ++i)
         project.Sources.push_back(std::make_unique<DiskSource>(fsys::AbsolutePath(argv[i])));
     project.Project = std::make_unique<DiskSource>(fsys::DirectoryOf(project.Sources[0]->FileName()) + "bench.fpr");
     fsys::WriteFileAtomically(project.Project->FileName(), "[Project]\n");
@@ -106,13 +121,15 @@ int main(int argc, char** argv)
     const char* tmp = std::getenv("TMPDIR");
     settings.TempPath = tmp && *tmp ? tmp : "/tmp";
     settings.InstallPath = "/";
+    settings.Workers = workers;
+    settings.Incremental = incremental;
 
     MainThreadLoop loop;
     QuietNotify notify;
-    std::ofstream commands(argv[1]);
+    std::ofstream commands(commandFile);
     const auto start = std::chrono::steady_clock::now();
     {
-        TProcess driver(&loop, &notify, &project, StepAnalyse | StepCompile | StepAssemble | StepLink, settings);
+        TProcess driver(&loop, &notify, &project, static_cast<uint8_t>(steps), settings);
         bool ended = false;
         driver.OnEnd = [&](TProcess&) { ended = true; };
         driver.OnWorker = [&](const TProcessThread& w) {

@@ -23,6 +23,12 @@ struct TBuildSettings {
     std::string CompilerFormat = "-S %s %s -o %s %s";                 // Item::CompilerFormat (stored, not used)
     std::string DebuggerFormat = "%s %s";                             // Item::DebuggerFormat
     TDefaultConfig* Config = nullptr;  // not owned
+    // How the compile and assemble steps run (the window fills both from TBuildPreferences): on up to this
+    // many workers at once, in module order; and skipping saved sources whose object is up to date. One
+    // worker without skipping is the plain driver: every step one after another in project order.
+    int Workers = 1;
+    bool Incremental = false;
+    std::string StampFolder;  // where incremental builds record their objects; empty: BuildStamps' default
 };
 
 // The item values one build reads, taken together when it starts.

@@ -1,4 +1,6 @@
 #pragma once
+#include "build/BuildNotify.h"
+
 #include <string>
 
 // What the build driver needs of a source of a project. The project model implements it; the driver calls
@@ -12,6 +14,8 @@ public:
     virtual bool GetModified() const = 0;         // the text differs from the file
     // Writes the source's current text to fileName. False with the reason in *error.
     virtual bool WriteTemporaryCopy(const std::string& fileName, std::string* error) = 0;
+    // The editor window that shows the source, for messages about it; none when it has none.
+    virtual EditorHandle Editor() const { return nullptr; }
 };
 
 // The sources of a project in project order, and the project's own source (its project file).

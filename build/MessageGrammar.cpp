@@ -33,6 +33,13 @@ const char* KindLabel(uint8_t kind)
     }
 }
 
+std::string HeadlineText(uint8_t kind, const std::string& file, const std::string& lineText, const std::string& text)
+{
+    const auto slash = file.rfind('/');
+    return std::string("[") + KindLabel(kind) + "] " + (slash == std::string::npos ? file : file.substr(slash + 1)) +
+           "(" + lineText + "): " + text;
+}
+
 static bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -160,9 +167,7 @@ bool TMessageGrammar::ParseDiagnostic(const std::string& line)
         r.Text = "(" + lineText + "): " + text;
         m_lastNode = m_sink.Add(m_lastTop, r, true);
     } else {
-        const auto slash = file.rfind('/');
-        r.Text = std::string("[") + KindLabel(r.Kind) + "] " +
-                 (slash == std::string::npos ? file : file.substr(slash + 1)) + "(" + lineText + "): " + text;
+        r.Text = HeadlineText(r.Kind, file, lineText, text);
         m_lastNode = m_lastTop = m_sink.Add(nullptr, r, true);
     }
     m_previous = r;

@@ -56,3 +56,6 @@ private:
 
 // "Error", "Warning", "May be", or "" for an unclassified message.
 const char* KindLabel(uint8_t kind);
+
+// The text of a top-level message: "[" kind label "] " file name without folder "(" line "): " text.
+std::string HeadlineText(uint8_t kind, const std::string& file, const std::string& lineText, const std::string& text);

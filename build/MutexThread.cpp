@@ -21,7 +21,9 @@ public:
     {
         std::lock_guard<std::mutex> g(m_mutex);
         m_jobs.push_back(work);
-        if (m_idle > 0)
+        // An idle thread woken for an earlier job counts as idle until it has taken that job: only as many
+        // jobs as there are idle threads may wait for one, or a job would wait behind another's work.
+        if (m_jobs.size() <= static_cast<size_t>(m_idle))
             m_wake.notify_one();
         else
             std::thread([this] { Loop(); }).detach();

@@ -1,6 +1,9 @@
 #include "build/Process.h"
 
 #include "build/AnalyzeThread.h"
+#include "build/BuildOrder.h"
+#include "build/SourceScan.h"
+#include "build/BuildStamps.h"
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
 #include "config/Config.h"
@@ -8,6 +11,7 @@
 #include "platform/Folders.h"
 #include "platform/MainThread.h"
 #include "platform/PrivateFolder.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,9 +111,9 @@ bool TProcess::Prepare()
         if (m_temp.empty())
             return;
         IBuildSource& target = SingleSource ? *SingleSource : m_project->ProjectSource();
-        m_target = {target.FileName(), target.DisplayName(), target.ExistsOnDisk(), {}, {}};
+        m_target = {target.FileName(), target.DisplayName(), target.ExistsOnDisk(), {}, {}, target.Editor()};
         const auto take = [&](IBuildSource& s) {
-            TEntry e{s.FileName(), s.DisplayName(), s.ExistsOnDisk(), {}, FolderFor(s.FileName())};
+            TEntry e{s.FileName(), s.DisplayName(), s.ExistsOnDisk(), {}, FolderFor(s.FileName()), s.Editor()};
             if (e.Folder.empty()) {
                 error = "cannot create a folder in " + m_temp;
                 written = false;
@@ -154,60 +158,159 @@ bool TProcess::Prepare()
     return true;
 }
 
-bool TProcess::RunTool(const TToolStep& step, std::string* output)
+std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
 {
-    TOutputThread worker(m_main);
-    worker.Program = step.Program.Text();
-    worker.Parameters = step.Parameters.Text();
-    worker.Arguments = step.Program.Arguments();
+    auto worker = std::make_unique<TOutputThread>(m_main);
+    worker->Program = step.Program.Text();
+    worker->Parameters = step.Parameters.Text();
+    worker->Arguments = step.Program.Arguments();
     const auto params = step.Parameters.Arguments();
-    worker.Arguments.insert(worker.Arguments.end(), params.begin(), params.end());
+    worker->Arguments.insert(worker->Arguments.end(), params.begin(), params.end());
     if (step.Toolchain) {
-        worker.WorkingFolder = "/";
-        PrepareToolEnvironment(worker.Environment, m_settings.BinPath, m_settings.LibPath, step.LibraryPath);
+        worker->WorkingFolder = "/";
+        PrepareToolEnvironment(worker->Environment, m_settings.BinPath, m_settings.LibPath, step.LibraryPath);
     } else {
-        worker.WorkingFolder = m_settings.InstallPath;
+        worker->WorkingFolder = m_settings.InstallPath;
     }
     if (OnWorker)
-        OnWorker(worker);
+        OnWorker(*worker);
     Report(step.Message, step.File);
-    const int result = RunWorker(worker);
-    // The toolchain's output goes to the Output panel once the tool has ended (queued like a report); the
-    // analyser's is kept.
-    if (result == ResultDone && step.Toolchain && m_notify && !worker.Output().empty()) {
+    worker->SetPriority(m_options.Priority);
+    if (Terminated()) {
+        // A stop released between two steps: the next worker is stopped before it starts anything.
+        worker->Stop();
+    }
+    worker->Resume();
+    return worker;
+}
+
+const char* TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry,
+                              TToolReport& report)
+{
+    // The toolchain's output goes to the Output panel once the tool has ended, and its diagnostics to the
+    // Messages panel; the analyser's output is the caller's.
+    if (result == ResultDone && step.Toolchain && !worker.Output().empty()) {
+        report.Output += worker.Output();
+        TCompilerParser parser;
+        for (const auto& line : SplitLines(worker.Output()))
+            parser.ParseLine(line);
+        parser.Finish();
+        for (auto& m : parser.TakeMessages()) {
+            MapMessage(m, entry);
+            report.Messages.push_back(std::move(m));
+        }
+    }
+    // The analyser is judged on its result alone: it always exits 0 whatever it found.
+    if (result == ResultDone && (!step.Toolchain || worker.ExitCode == 0))
+        return nullptr;
+    return result == ResultCantStart ? step.CantExecute
+           : result == ResultStopped ? BuildText::TerminatedByUser
+                                     : BuildText::UnknownFailure;
+}
+
+bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry)
+{
+    auto worker = StartTool(step);
+    int result = ResultFailed;
+    if (WaitAny({worker->FinishedFd(), StopFd()}) == 1 && !worker->Finished())
+        worker->Stop();
+    result = worker->WaitFor();
+    TToolReport report;
+    const char* failure = EndTool(*worker, step, result, entry, report);
+    Deliver(report);
+    if (output)
+        *output = worker->Output();
+    if (failure)
+        Report(failure);
+    return !failure;
+}
+
+void TProcess::Deliver(TToolReport& report)
+{
+    if (m_notify && !report.Output.empty()) {
+        // Queued like a report: nothing waits for it.
         IBuildNotify* notify = m_notify;
-        const auto call = [notify, text = worker.Output()] { notify->AppendOutput(text); };
+        const auto call = [notify, text = std::move(report.Output)] { notify->AppendOutput(text); };
         if (m_main)
             m_main->Post(call);
         else
             call();
     }
-    if (output)
-        *output = worker.Output();
-    // The analyser is judged on its result alone: it always exits 0 whatever it found.
-    if (result == ResultDone && (!step.Toolchain || worker.ExitCode == 0))
-        return true;
-    Report(result == ResultCantStart ? step.CantExecute
-           : result == ResultStopped ? BuildText::TerminatedByUser
-                                     : BuildText::UnknownFailure);
-    return false;
+    report.Output.clear();
+    AddMessages(std::move(report.Messages));
+    report.Messages.clear();
+}
+
+void TProcess::AddMessages(std::vector<TCompilerMessage> messages)
+{
+    if (messages.empty())
+        return;
+    for (const auto& m : messages) {
+        if (m.Record.Kind == KindError)
+            ++m_errors;
+        else if (m.Record.Kind == KindWarning || m.Record.Kind == KindMaybe)
+            ++m_hits;
+    }
+    if (m_notify)
+        Synchronize([&] {
+            m_notify->BeginMessages();
+            for (const auto& m : messages) {
+                MessageNode node = m_notify->AddMessage(nullptr, m.Record);
+                for (const auto& d : m.Details) {
+                    TMessageRecord detail = m.Record;
+                    detail.Text = d;
+                    detail.Kind = KindDetail;
+                    m_notify->AddMessage(node, detail);
+                }
+            }
+            m_notify->EndMessages();
+        });
+    Report({}, {}, m_errors, m_hits);
+}
+
+void TProcess::MapMessage(TCompilerMessage& message, int entry) const
+{
+    std::string& file = message.Record.FileName;
+    if (file.empty())
+        return;
+    if (file[0] != '/') {
+        // The tools run in "/": a relative name is one the source wrote (an INCLUDE), found beside the
+        // source, beside its temporary copy, or in the module folder.
+        std::vector<std::string> folders;
+        if (entry >= 0) {
+            const TEntry& e = m_entries[static_cast<size_t>(entry)];
+            folders.push_back(fsys::DirectoryOf(Absolute(e.FileName)));
+            folders.push_back(fsys::DirectoryOf(e.Used));
+        }
+        folders.push_back(m_moduleFolder);
+        for (const auto& folder : folders)
+            if (!folder.empty() && fsys::FileExists(folder + file)) {
+                file = folder + file;
+                break;
+            }
+    }
+    const std::string folder = fsys::DirectoryOf(file);
+    const std::string stem = fsys::FileNameOf(fsys::ChangeExtension(file, ""));
+    for (const auto& e : m_entries) {
+        // A temporary copy, a preprocessed form, an assembler file or an object stands for its source.
+        const bool own = stem == fsys::FileNameOf(fsys::ChangeExtension(e.FileName, ""));
+        const bool source = file == e.Used || file == Absolute(e.FileName);
+        const bool buildFile = own && (folder == e.Folder || (e.OnDisk && HasExtension(file, ".o") &&
+                                                              folder == fsys::DirectoryOf(Absolute(e.FileName))));
+        if (source || buildFile) {
+            file = e.OnDisk ? Absolute(e.FileName) : e.FileName;
+            message.Record.Editor = e.Editor;
+            return;
+        }
+    }
 }
 
 bool TProcess::Analyse()
 {
     const TBuildCommands commands(m_settings, m_options);
     FilesWith(".fpp", m_preprocessInputs);
-    for (const auto& in : m_preprocessInputs) {
-        const std::string out = m_entries[static_cast<size_t>(in.Entry)].Folder +
-                                fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".f");
-        m_temporary.push_back(out);
-        if (!RunTool({commands.CompilerProgram(), commands.Preprocess(in.Name, out, IncludeFolderFor(in)),
-                      BuildText::Preprocessing, m_entries[static_cast<size_t>(in.Entry)].DisplayName, true, true,
-                      BuildText::CantExecuteCompiler}))
-            return false;
-        m_analyseInputs.push_back({out, in.Entry});
-        m_compileInputs.push_back({out, in.Entry});
-    }
+    if (!RunStage(FileStage::Preprocess, m_preprocessInputs))
+        return false;
 
     const auto files = FilesWith(".f", m_analyseInputs);
     int errors = 0, hits = 0;
@@ -243,47 +346,320 @@ bool TProcess::Analyse()
             return false;
         }
     }
-    Report({}, {}, errors, hits);
+    m_errors += errors;
+    m_hits += hits;
+    Report({}, {}, m_errors, m_hits);
+    return true;
+}
+
+TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::string& out)
+{
+    const TBuildCommands commands(m_settings, m_options);
+    const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
+    const std::string name = fsys::FileNameOf(in.Name);
+    switch (stage) {
+    case FileStage::Preprocess:
+        out = source.Folder + fsys::ChangeExtension(name, ".f");
+        m_temporary.push_back(out);
+        return {commands.CompilerProgram(), commands.Preprocess(in.Name, out, IncludeFolderFor(in)),
+                BuildText::Preprocessing, source.DisplayName, true, true, BuildText::CantExecuteCompiler};
+    case FileStage::Compile:
+        out = source.Folder + fsys::ChangeExtension(name, ".s");
+        m_temporary.push_back(out);
+        return {commands.CompilerProgram(), commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder),
+                BuildText::Compiling, source.DisplayName, true, true, BuildText::CantExecuteCompiler};
+    case FileStage::Assemble:
+        break;
+    }
+    const std::string folder = source.OnDisk ? fsys::DirectoryOf(Absolute(source.FileName)) : source.Folder;
+    out = folder + fsys::ChangeExtension(name, ".o");
+    if (!source.OnDisk)
+        m_temporary.push_back(out);
+    return {commands.CompilerProgram(), commands.Assemble(in.Name, out), BuildText::Assembling, source.DisplayName,
+            true, true, BuildText::CantExecuteCompiler};
+}
+
+void TProcess::EndStage(FileStage stage, const TFile& in, const std::string& out, bool ok)
+{
+    if (!ok) {
+        // A stopped or failed assembler must not leave a half-written object beside the source.
+        if (stage == FileStage::Assemble)
+            fsys::RemoveFile(out);
+        return;
+    }
+    switch (stage) {
+    case FileStage::Preprocess:
+        m_analyseInputs.push_back({out, in.Entry});
+        m_compileInputs.push_back({out, in.Entry});
+        break;
+    case FileStage::Compile:
+        m_assembleInputs.push_back({out, in.Entry});
+        break;
+    case FileStage::Assemble:
+        m_linkInputs.push_back({out, in.Entry});
+        break;
+    }
+}
+
+bool TProcess::RunStage(FileStage stage, const std::vector<TFile>& inputs)
+{
+    for (const auto& in : inputs) {
+        std::string out;
+        const bool ok = RunTool(StepFor(stage, in, out), nullptr, in.Entry);
+        EndStage(stage, in, out, ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string TProcess::ObjectSignature(const TFile& in) const
+{
+    // The command lines without the names of this build's own files: the options, folders and tool.
+    const TBuildCommands commands(m_settings, m_options);
+    const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
+    std::string signature = m_settings.CompilerFile + "\n" +
+                            commands.Compile("<in>", "<out>", IncludeFolderFor(in), m_moduleFolder).Text() + "\n" +
+                            commands.Assemble("<in>", "<out>").Text();
+    if (HasExtension(source.FileName, ".fpp"))
+        signature += "\n" + commands.Preprocess("<in>", "<out>", fsys::DirectoryOf(Absolute(source.FileName))).Text();
+    return signature;
+}
+
+std::string TProcess::LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const
+{
+    const TBuildCommands commands(m_settings, m_options);
+    return m_settings.CompilerFile + "\n" + commands.Link(objects, m_program).Text() +
+           (libraryPath ? "\n" + m_settings.LibPath : std::string());
+}
+
+bool TProcess::ObjectUpToDate(const TFile& in, const std::string& object) const
+{
+    const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
+    // Only a saved source is judged by its object: a temporary copy is always built.
+    if (!Incremental() || !source.OnDisk || source.Used != Absolute(source.FileName))
+        return false;
+    std::vector<std::string> inputs{source.Used}, included;
+    bool complete = false;
+    const TSourceFacts facts = ScanSourceFile(source.Used, m_options.FreeForm, {}, included, complete);
+    if (!complete)
+        return false;
+    inputs.insert(inputs.end(), included.begin(), included.end());
+    for (const auto& u : facts.Uses)
+        inputs.push_back(m_moduleFolder + u.Name + ".mod");
+    // The modules it defines must still be there for the sources that use them.
+    for (const auto& d : facts.Defines)
+        if (!fsys::FileExists(m_moduleFolder + d.Name + ".mod"))
+            return false;
+    return TBuildStamps(m_settings.StampFolder).UpToDate(object, ObjectSignature(in), inputs);
+}
+
+bool TProcess::RunJobs()
+{
+    // One job per compile input: its compile and assemble steps one after the other, on up to Workers
+    // workers at once. Each job's output and messages are handed on whole and in project order.
+    struct TJob {
+        TFile In;       // the compile input
+        TFile Current;  // the input of the step that runs: the compile input, then the assembler file
+        std::vector<FileStage> Stages;
+        size_t Next = 0;
+        bool Started = false, Done = false, Failed = false;
+        bool ModulesMade = false;  // compiled (or up to date): its users may start
+        std::unique_ptr<TOutputThread> Worker;
+        TToolStep Step;
+        std::string Out;
+        TToolReport Report;
+    };
+    const bool assemble = (m_steps & StepAssemble) != 0;
+    const size_t workers = static_cast<size_t>(std::max(1, m_settings.Workers));
+    std::vector<TJob> jobs(m_compileInputs.size());
+    std::vector<TSourceFacts> facts;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].In = jobs[i].Current = m_compileInputs[i];
+        jobs[i].Stages = {FileStage::Compile};
+        if (assemble)
+            jobs[i].Stages.push_back(FileStage::Assemble);
+        std::string text;
+        fsys::ReadFile(m_compileInputs[i].Name, text);
+        facts.push_back(ScanFortranSource(text, m_options.FreeForm));
+    }
+    // With one worker the project order stands; module order only decides what may run at the same time.
+    const TBuildOrder order = PlanBuildOrder(facts);
+    const auto where = [&](int job, int line) {
+        TCompilerMessage m;
+        const TEntry& e = m_entries[static_cast<size_t>(jobs[static_cast<size_t>(job)].In.Entry)];
+        m.Record.FileName = e.OnDisk ? Absolute(e.FileName) : e.FileName;
+        m.Record.Editor = e.Editor;
+        m.Record.Line = line > 0 ? line : -1;
+        return m;
+    };
+    if (workers > 1) {
+        for (const auto& missing : order.Missing) {
+            if (fsys::FileExists(m_moduleFolder + missing.Module + ".mod"))
+                continue;  // made elsewhere: the compiler finds it
+            TCompilerMessage m = where(missing.File, missing.Line);
+            m.Record.Kind = KindWarning;
+            m.Message = "Module '" + missing.Module + "' is defined by no source of the project";
+            m.Record.Text = m.Headline();
+            jobs[static_cast<size_t>(missing.File)].Report.Messages.push_back(std::move(m));
+        }
+        if (!order.Cycles.empty()) {
+            std::vector<TCompilerMessage> messages;
+            for (const auto& cycle : order.Cycles) {
+                TCompilerMessage m = where(cycle.front().From, cycle.front().Line);
+                m.Record.Kind = KindError;
+                m.Message = "Modules used in a cycle:";
+                for (const auto& use : cycle) {
+                    const auto name = [&](int job) {
+                        return m_entries[static_cast<size_t>(jobs[static_cast<size_t>(job)].In.Entry)].DisplayName;
+                    };
+                    m.Message += " " + name(use.From) + " uses " + use.Module + " of " + name(use.To) + ";";
+                }
+                m.Message.pop_back();
+                messages.push_back(std::move(m));
+            }
+            for (auto& m : messages)
+                m.Record.Text = m.Headline();
+            for (auto& job : jobs)
+                AddMessages(std::move(job.Report.Messages));
+            AddMessages(std::move(messages));
+            Report(BuildText::UnknownFailure);
+            return false;
+        }
+    }
+
+    const TBuildStamps stamps(m_settings.StampFolder);
+    const char* failure = nullptr;
+    size_t active = 0, delivered = 0;
+    std::vector<std::string> objects(jobs.size());
+    const auto startNext = [&](TJob& job) {
+        job.Step = StepFor(job.Stages[job.Next], job.Current, job.Out);
+        job.Worker = StartTool(job.Step);
+        ++active;
+    };
+    // Sources that others wait for go first, the most awaited first; otherwise project order.
+    std::vector<size_t> priority(jobs.size());
+    std::vector<int> users(jobs.size(), 0);
+    for (const auto& deps : order.DependsOn)
+        for (const auto& u : deps)
+            ++users[static_cast<size_t>(u.To)];
+    for (size_t i = 0; i < priority.size(); ++i)
+        priority[i] = i;
+    if (workers > 1)
+        std::stable_sort(priority.begin(), priority.end(), [&](size_t a, size_t b) { return users[a] > users[b]; });
+    for (;;) {
+        // A source found up to date lets its users start at once: the pass repeats while that happens.
+        for (bool skipped = true; skipped && !failure && !Terminated();) {
+            skipped = false;
+            for (size_t p = 0; p < jobs.size() && active < workers; ++p) {
+                const size_t i = priority[p];
+                TJob& job = jobs[i];
+                if (job.Started)
+                    continue;
+                if (workers == 1) {
+                    // One worker: strictly in project order, as the plain driver goes.
+                    if (i > 0 && !jobs[i - 1].Done)
+                        break;
+                } else {
+                    const auto& deps = order.DependsOn[i];
+                    if (!std::all_of(deps.begin(), deps.end(), [&](const TBuildOrder::TUse& u) {
+                            return jobs[static_cast<size_t>(u.To)].ModulesMade;
+                        }))
+                        continue;
+                }
+                job.Started = true;
+                if (assemble) {
+                    std::string object;
+                    const TEntry& source = m_entries[static_cast<size_t>(job.In.Entry)];
+                    object = fsys::DirectoryOf(Absolute(source.FileName)) +
+                             fsys::ChangeExtension(fsys::FileNameOf(job.In.Name), ".o");
+                    if (ObjectUpToDate(job.In, object)) {
+                        job.Done = job.ModulesMade = true;
+                        objects[i] = object;
+                        skipped = true;
+                        continue;
+                    }
+                }
+                m_compiledAny = true;
+                startNext(job);
+            }
+        }
+        // Finished jobs hand on their output in project order.
+        while (delivered < jobs.size() && (jobs[delivered].Done || (active == 0 && (failure || Terminated()))))
+            Deliver(jobs[delivered++].Report);
+        if (active == 0)
+            break;
+        std::vector<int> fds{StopFd()};
+        std::vector<TJob*> running;
+        for (auto& job : jobs)
+            if (job.Worker) {
+                fds.push_back(job.Worker->FinishedFd());
+                running.push_back(&job);
+            }
+        if (WaitAny(fds) == 0) {
+            // Stop: every worker at once.
+            for (auto* job : running)
+                job->Worker->Stop();
+        }
+        for (auto* job : running) {
+            if (!job->Worker->Finished() && !Terminated())
+                continue;
+            const int result = job->Worker->WaitFor();
+            const char* failed = EndTool(*job->Worker, job->Step, result, job->In.Entry, job->Report);
+            job->Worker.reset();
+            --active;
+            const FileStage stage = job->Stages[job->Next++];
+            if (failed) {
+                EndStage(stage, job->Current, job->Out, false);
+                job->Failed = job->Done = true;
+                if (!failure || Terminated())
+                    failure = Terminated() ? BuildText::TerminatedByUser : failed;
+                continue;
+            }
+            if (stage == FileStage::Assemble) {
+                objects[static_cast<size_t>(job - jobs.data())] = job->Out;
+                if (m_settings.Incremental)
+                    stamps.Record(job->Out, ObjectSignature(job->In));
+            } else if (!assemble) {
+                EndStage(stage, job->Current, job->Out, true);
+            }
+            job->Current = {job->Out, job->In.Entry};
+            job->ModulesMade = true;
+            if (job->Next < job->Stages.size() && !failure && !Terminated())
+                startNext(*job);
+            else
+                job->Done = true;
+        }
+    }
+    if (Terminated())
+        failure = BuildText::TerminatedByUser;
+    if (!failure && std::any_of(jobs.begin(), jobs.end(), [](const TJob& j) { return !j.Done; }))
+        failure = BuildText::UnknownFailure;  // cannot happen without a cycle, which ended the build above
+    if (failure) {
+        Report(failure);
+        return false;
+    }
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (!objects[i].empty())
+            m_linkInputs.push_back({objects[i], jobs[i].In.Entry});
     return true;
 }
 
 bool TProcess::Compile()
 {
-    const TBuildCommands commands(m_settings, m_options);
     FilesWith(".f", m_compileInputs);
-    for (const auto& in : m_compileInputs) {
-        const std::string out = m_entries[static_cast<size_t>(in.Entry)].Folder +
-                                fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".s");
-        m_temporary.push_back(out);
-        if (!RunTool({commands.CompilerProgram(),
-                      commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder), BuildText::Compiling,
-                      m_entries[static_cast<size_t>(in.Entry)].DisplayName, true, true,
-                      BuildText::CantExecuteCompiler}))
-            return false;
-        m_assembleInputs.push_back({out, in.Entry});
-    }
-    return true;
+    if (JobsWanted())
+        return RunJobs();
+    return RunStage(FileStage::Compile, m_compileInputs);
 }
 
 bool TProcess::Assemble()
 {
-    const TBuildCommands commands(m_settings, m_options);
-    FilesWith(".s", m_assembleInputs);
-    for (const auto& in : m_assembleInputs) {
-        const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
-        const std::string folder = source.OnDisk ? fsys::DirectoryOf(Absolute(source.FileName)) : source.Folder;
-        const std::string out = folder + fsys::ChangeExtension(fsys::FileNameOf(in.Name), ".o");
-        if (!source.OnDisk)
-            m_temporary.push_back(out);
-        if (!RunTool({commands.CompilerProgram(), commands.Assemble(in.Name, out), BuildText::Assembling,
-                      source.DisplayName, true, true, BuildText::CantExecuteCompiler})) {
-            // A stopped or failed assembler must not leave a half-written object beside the source.
-            fsys::RemoveFile(out);
-            return false;
-        }
-        m_linkInputs.push_back({out, in.Entry});
-    }
-    return true;
+    // Sources compiled by the jobs are assembled already; what is left are the project's own ".s" files.
+    std::vector<TFile> inputs = std::move(m_assembleInputs);
+    m_assembleInputs.clear();
+    FilesWith(".s", inputs);
+    return RunStage(FileStage::Assemble, inputs);
 }
 
 bool TProcess::Link()
@@ -298,8 +674,19 @@ bool TProcess::Link()
     if (!m_target.OnDisk)
         m_temporary.push_back(m_program);
     const bool libraryPath = m_options.RunHost() != runhost::Host::ConsoleEmulator;
-    return RunTool({commands.CompilerProgram(), commands.Link(objects, m_program), BuildText::Linking,
-                    fsys::FileNameOf(m_program), true, libraryPath, BuildText::CantExecuteCompiler});
+    const TToolStep step{commands.CompilerProgram(), commands.Link(objects, m_program), BuildText::Linking,
+                         fsys::FileNameOf(m_program), true, libraryPath, BuildText::CantExecuteCompiler};
+    const TBuildStamps stamps(m_settings.StampFolder);
+    const std::string signature = LinkSignature(objects, libraryPath);
+    // Nothing compiled and the program made from these very objects: it stands.
+    if (Incremental() && m_target.OnDisk && !m_compiledAny && stamps.UpToDate(m_program, signature, objects)) {
+        Report(step.Message, step.File);
+        return true;
+    }
+    const bool ok = RunTool(step);
+    if (ok && m_settings.Incremental && m_target.OnDisk)
+        stamps.Record(m_program, signature);
+    return ok;
 }
 
 void TProcess::Execute()

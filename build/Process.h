@@ -1,12 +1,16 @@
 #pragma once
 #include "build/BuildNotify.h"
 #include "build/BuildSettings.h"
+#include "build/CompilerParser.h"
 #include "build/BuildSource.h"
 #include "build/MutexThread.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class TOutputThread;
 
 // Bits of the steps set of a build.
 enum BuildStep : uint8_t {
@@ -40,6 +44,9 @@ public:
     ~TProcess() override;
 
     IBuildSource* SingleSource = nullptr;  // set for a loose source: only it takes part and it is the target
+    // Compile All: every source is compiled again, whatever its object (the objects made are recorded for
+    // later incremental builds all the same).
+    bool FullBuild = false;
     // Runs on the main thread once the driver has ended (posted, so it may free the driver).
     std::function<void(TProcess&)> OnEnd;
     // Called on the driver thread with each worker just before it starts: for logs and tests.
@@ -56,6 +63,7 @@ public:
         bool OnDisk = false;
         std::string Used;      // the file the steps use: the source itself or its temporary copy
         std::string Folder;    // where this source's build files go (the temporary folder or one of its own)
+        EditorHandle Editor = nullptr;
     };
 
 protected:
@@ -100,7 +108,36 @@ private:
         bool LibraryPath = true;
         const char* CantExecute;
     };
-    bool RunTool(const TToolStep& step, std::string* output = nullptr);
+    bool RunTool(const TToolStep& step, std::string* output = nullptr, int entry = -1);
+    std::unique_ptr<TOutputThread> StartTool(const TToolStep& step);
+    // What a tool that has ended left: its text and its diagnostics, given to the window in one piece.
+    struct TToolReport {
+        std::string Output;
+        std::vector<TCompilerMessage> Messages;
+    };
+    // The failure text of a tool that has ended (none when it succeeded); its output goes into report.
+    const char* EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry, TToolReport& report);
+    void Deliver(TToolReport& report);
+    // A diagnostic's file as the window knows it: relative names found beside the source, temporary copies
+    // and build files taken back to their source and its editor.
+    void MapMessage(TCompilerMessage& message, int entry) const;
+
+    // The per-file steps: the command of one step for one input, with its output file.
+    enum class FileStage { Preprocess, Compile, Assemble };
+    TToolStep StepFor(FileStage stage, const TFile& in, std::string& out);
+    // After a step for one input: its output joins the next step's inputs, or (a failed assembler) is removed.
+    void EndStage(FileStage stage, const TFile& in, const std::string& out, bool ok);
+    // The step for every input, one after another; false at the first failure.
+    bool RunStage(FileStage stage, const std::vector<TFile>& inputs);
+    // Compile (and assemble) on several workers in module order, skipping what is up to date.
+    bool RunJobs();
+    bool JobsWanted() const { return m_settings.Workers > 1 || m_settings.Incremental; }
+    bool Incremental() const { return m_settings.Incremental && !FullBuild; }
+    std::string ObjectSignature(const TFile& in) const;
+    std::string LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const;
+    bool ObjectUpToDate(const TFile& in, const std::string& object) const;
+    void AddMessages(std::vector<TCompilerMessage> messages);
+
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
     // The folder of a source whose temporary copy (or preprocessed form) is the step's input; "" otherwise.
     std::string IncludeFolderFor(const TFile& file) const;
@@ -110,6 +147,8 @@ private:
     // a fresh subfolder of it. Empty when no folder could be made.
     std::string FolderFor(const std::string& fileName);
 
+    int m_errors = 0, m_hits = 0;  // the counts the progress dialog shows: analyser and compiler together
+    bool m_compiledAny = false;    // an incremental build compiled some source (so the program is linked)
     std::string m_temp;
     std::vector<std::string> m_stems;        // the base names (without extension) given out in m_temp
     std::vector<std::string> m_ownFolders;   // subfolders of m_temp made by this build

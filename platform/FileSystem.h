@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // File-system services of the POSIX layer. Paths are UTF-8 byte strings with "/" as the separator.
@@ -44,5 +46,18 @@ bool CreateDirectories(const std::string& path);
 bool SetExecutable(const std::string& path, std::string* error = nullptr);
 
 std::string ErrnoText(int err);
+
+// When a file was last written (nanoseconds since the epoch) and its size: enough to tell a file from a
+// later one of the same name. Empty when it does not exist or is no regular file.
+struct TFileStamp {
+    int64_t Modified = 0;
+    int64_t Size = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+std::optional<TFileStamp> StampOf(const std::string& path);
+
+// Writes a file of a cache, whose loss costs nothing but its making again: through a temporary file and a
+// rename (never half written), but without waiting for the disk.
+bool WriteCacheFile(const std::string& path, const std::string& bytes);
 
 }  // namespace fsys

@@ -47,6 +47,12 @@ std::string DataHome()
     return v.empty() ? Home() + "/.local/share" : v;
 }
 
+std::string CacheHome()
+{
+    std::string v = AbsoluteVariable("XDG_CACHE_HOME");
+    return v.empty() ? Home() + "/.cache" : v;
+}
+
 std::string ApplicationsFolder()
 {
     const std::string folder = DataHome() + "/applications";

@@ -8,6 +8,7 @@ namespace xdg {
 std::string Home();        // $HOME, else the password database entry
 std::string ConfigHome();  // $XDG_CONFIG_HOME when absolute, else ~/.config
 std::string DataHome();    // $XDG_DATA_HOME when absolute, else ~/.local/share
+std::string CacheHome();   // $XDG_CACHE_HOME when absolute, else ~/.cache
 
 // $XDG_DATA_HOME/applications, created when missing (the menu of installed programs always exists).
 std::string ApplicationsFolder();

@@ -73,6 +73,8 @@ public:
     IPageWindow* PageWindow() const { return m_window; }
     TStreakSynEdit* EditorControl() const;  // Page() as the editor control
     TfrmEditor* EditorWindow() const;       // PageWindow() as the editor window
+    // The editor window as the build's messages name it: the window object itself, as EditorWindow() gives it.
+    EditorHandle Editor() const override { return m_window ? dynamic_cast<void*>(m_window) : nullptr; }
 
     // What the windows and link groups tell the entry.
     void PageFreed() { m_page = nullptr; }  // its window destroyed the page

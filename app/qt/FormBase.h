@@ -3,7 +3,10 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include "app/qt/TabOrder.h"
+
 #include <cstdint>
+#include <type_traits>
 
 // Base of every window of Velmo: a redraw lock that nests, so that a window filled in many steps paints
 // once, when the outermost EndFormUpdate is reached.
@@ -18,6 +21,15 @@ public:
     friend void BeginFormUpdate(TfrmBaseOf<W>* form);
     template <class W>
     friend void EndFormUpdate(TfrmBaseOf<W>* form);
+
+protected:
+    // A dialog's Tab key follows what the user sees, whatever order its controls were made in.
+    void showEvent(QShowEvent* event) override
+    {
+        TWidget::showEvent(event);
+        if constexpr (std::is_base_of_v<QDialog, TWidget>)
+            SetVisualTabOrder(this);
+    }
 
 private:
     int32_t m_updateCount = 0;

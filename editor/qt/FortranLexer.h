@@ -48,10 +48,13 @@ public:
     // The range a line ends with, as last styled (2 for lines never styled).
     int LineEndRange(int line) const;
 
+    // Puts the attributes' colours and font styles on every style again, over the lexer's default font
+    // (the page's font: no style may draw in another face or size).
+    void ApplyAttributes();
+
 private:
     void OnModified(int position, int modificationType, const char* text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
-    void ApplyAttributes();
     int LineState(int line) const;
 
     std::unique_ptr<TSynFortranSyn> m_ownSyn;

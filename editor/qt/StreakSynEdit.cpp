@@ -514,6 +514,17 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
     setCaretLineBackgroundColor(ColorToQColor(o.ActiveLineColor));
 
     const QString face = QString::fromStdString(o.FontName);
+    if (lexer) {
+        // The highlighter's styles draw in the page's font, also when its attributes change later.
+        QFont base = lexer->defaultFont();
+        if (!face.isEmpty())
+            base.setFamily(face);
+        if (o.FontSize > 0)
+            base.setPointSize(o.FontSize);
+        lexer->setDefaultFont(base);
+        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer))
+            fortran->ApplyAttributes();
+    }
     for (int style = 0; style <= STYLE_MAX; ++style) {
         if (style == STYLE_LINENUMBER && o.UseGutterFont)
             continue;

@@ -54,6 +54,23 @@ private Q_SLOTS:
         QVERIFY(run.waitForFinished(10000));
         QVERIFY(run.readAllStandardOutput().contains("FROM THE PAGE"));
         QCOMPARE(ReadAll(dir + "src/hello.f"), std::string("      PROGRAM HELLO\n      END\n"));
+
+        // A compiler error in the unsaved text leads to the source and its editor window, not to the copy.
+        page->SetCaretLineColumn(2, 1);
+        page->insert("      I = (1\n");
+        RecordingNotify failed;
+        TProcess again(&loop, &failed, &project->BuildProject(), BuildSteps::Program, settings);
+        ended = false;
+        again.OnEnd = [&](TProcess&) { ended = true; };
+        again.Resume();
+        QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
+        QVERIFY(!failed.Messages.empty());
+        const TMessageRecord& error = failed.Messages.front();
+        QCOMPARE(error.FileName, dir + "src/hello.f");
+        QCOMPARE(error.Line, 2);
+        QCOMPARE(error.Kind, uint8_t(KindError));
+        QCOMPARE(error.Editor, static_cast<EditorHandle>(project->SourceAt(0)->EditorWindow()));
+        QVERIFY(error.Editor != nullptr);
     }
 };
 

@@ -237,6 +237,57 @@ private Q_SLOTS:
         QCOMPARE(page->CaretLine(), 3);
         QCOMPARE(project->SourceAt(1)->EditorWindow()->ErrorLines(), std::vector<int>{3});
     }
+
+    void doubleClickingACompilerMessageLeadsToItsFileLineAndColumn()
+    {
+        TBuildTestWindow w;
+        const std::string dir = TestFolder() + "cerr/";
+        WriteAll(dir + "bad.inc", "      INTEGER K\n      K = (1\n");
+        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      INCLUDE 'bad.inc'\n      END\n");
+        WriteAll(dir + "b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 2 +* 3\n      END\n");
+        WriteAll(dir + "cerr.fpr", "[Sources]\nFILE1=main.f\nFILE2=b.f\n");
+        IniConfig->File().Write("Build", "Workers", "2");  // both sources compile, so both fail
+        TProject* project = ProjectManager->OpenProject(dir + "cerr.fpr");
+        // b.f has unsaved changes: the compiler reads its temporary copy, one line further down.
+        project->SourceAt(1)->Open(true);
+        project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 0, 0);
+        project->SourceAt(0)->Open(true);
+        w.RunCommand([&] { w.Commands->Compile(); });
+        QVERIFY(w.WaitDriversEnded());
+        TMessagesModel* model = w.Panels.Messages->Model();
+        const auto rowOf = [&](const char* file) {
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->List().Node(TMessagesModel::IdOf(model->index(row, 0))).Record.Text.find(file) !=
+                    std::string::npos)
+                    return model->index(row, 0);
+            return QModelIndex();
+        };
+        // (The analyser finds both faults too: the compiler's own words tell its messages.)
+        const QModelIndex ofB = rowOf("] b.f(4): Syntax error in expression"),
+                          ofInclude = rowOf("] bad.inc(2): Expected a right parenthesis");
+        QVERIFY2(ofB.isValid() && ofInclude.isValid(), qPrintable(QString::fromStdString(w.Panels.Messages->CopyText())));
+        w.Messages->show();
+        QTreeView* tree = w.Panels.Messages->trvMessages;
+        const auto doubleClick = [&](const QModelIndex& index) {
+            tree->scrollTo(index);
+            const QRect row = tree->visualRect(index);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        };
+        doubleClick(ofB);
+        TStreakSynEdit* page = w.ActiveEditorControl();
+        QVERIFY(page && page->Entry);
+        QCOMPARE(page->Entry, static_cast<TCustomSource*>(project->SourceAt(1)));
+        QCOMPARE(page->CaretLine(), 4);
+        QCOMPARE(page->CaretColumn(), 14);
+        // The included file is no source of the project: it opens as a page of its own.
+        doubleClick(ofInclude);
+        page = w.ActiveEditorControl();
+        QVERIFY(page && page->Entry);
+        QCOMPARE(page->Entry->FileName(), dir + "bad.inc");
+        QCOMPARE(page->CaretLine(), 2);
+        QCOMPARE(page->CaretColumn(), 13);
+    }
 };
 
 QTEST_MAIN(TestRunCommands)

@@ -5,6 +5,7 @@
 #include "app/qt/QtMainThread.h"
 #include "build/RunProcess.h"
 #include "build/qt/FrmProcess.h"
+#include "config/BuildPreferences.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
@@ -31,14 +32,14 @@ namespace {
 
 constexpr int ConsoleEmulatorHost = 4;
 
-enum CommandKind { cmdCompile, cmdExecute, cmdAnalyze, cmdRun, cmdDebug, cmdStop, cmdRunWith0 };
+enum CommandKind { cmdCompile, cmdCompileAll, cmdExecute, cmdAnalyze, cmdRun, cmdDebug, cmdStop, cmdRunWith0 };
 
 struct TCommandName {
     const char* name;
     int kind;
 };
 const TCommandName kCommands[] = {
-    {"actCompile", cmdCompile}, {"actRun", cmdExecute}, {"actAnalyze", cmdAnalyze},
+    {"actCompile", cmdCompile}, {"actCompileAll", cmdCompileAll}, {"actRun", cmdExecute}, {"actAnalyze", cmdAnalyze},
     {"actCompileandRun", cmdRun}, {"actDebug", cmdDebug}, {"actStop", cmdStop},
     {"actRunWithPIF", cmdRunWith0}, {"actRunWithBAT", cmdRunWith0 + 1}, {"actRunDirectly", cmdRunWith0 + 2},
     {"actRunWithCommandPrompt", cmdRunWith0 + 3}, {"actRunWithEmulator", cmdRunWith0 + 4},
@@ -116,6 +117,11 @@ TBuildSettings TRunCommands::InstalledSettings()
         s.DebuggerFormat = VelmoFormat->GetFormat(Item::DebuggerFormat);
     }
     s.Config = IniConfig;
+    if (IniConfig) {
+        const TBuildPreferences build = TBuildPreferences::Read(IniConfig->File());
+        s.Workers = build.WorkerCount();
+        s.Incremental = build.Incremental;
+    }
     return s;
 }
 
@@ -160,6 +166,7 @@ bool TRunCommands::CanDebug() const
 }
 
 void TRunCommands::Compile() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink); }
+void TRunCommands::CompileAll() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink, true); }
 void TRunCommands::Execute() { Build(StepRun); }
 void TRunCommands::Analyze() { Build(StepAnalyse); }
 void TRunCommands::Run() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepRun); }
@@ -195,7 +202,7 @@ void TRunCommands::SendInput()
         m_panels.Console->ConsoleSend(m_panels.Input->InputText());
 }
 
-void TRunCommands::Build(uint8_t steps)
+void TRunCommands::Build(uint8_t steps, bool fullBuild)
 {
     if ((steps & StepDebug) && !Resolves(Item::DebuggerExtension)) {
         const QString text = QString::fromStdString(
@@ -228,6 +235,7 @@ void TRunCommands::Build(uint8_t steps)
     r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
                                               Settings ? Settings() : InstalledSettings());
     r->driver->WrapperFolder = WrapperFolder;
+    r->driver->FullBuild = fullBuild;
     if (project->StandAlone())
         r->driver->SingleSource = entry;
     TConsolePanel* console = m_panels.Console;
@@ -305,6 +313,7 @@ void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)
         connect(a, &QAction::triggered, this, [this, kind] {
             switch (kind) {
             case cmdCompile: if (CanCompile()) Compile(); break;
+            case cmdCompileAll: if (CanCompile()) CompileAll(); break;
             case cmdExecute: if (CanExecute()) Execute(); break;
             case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
             case cmdRun: if (CanCompile()) Run(); break;
@@ -328,6 +337,7 @@ void TRunCommands::UpdateActions()
     for (const TConnected& c : m_actions) {
         switch (c.kind) {
         case cmdCompile:
+        case cmdCompileAll:
         case cmdRun: c.action->setEnabled(CanCompile()); break;
         case cmdExecute: c.action->setEnabled(CanExecute()); break;
         case cmdAnalyze: c.action->setEnabled(CanAnalyze()); break;

@@ -27,6 +27,8 @@ public:
     ~TRunCommands() override;
 
     void Compile();
+    // Compile with every source compiled again, whatever its object.
+    void CompileAll();
     void Execute();
     void Analyze();
     void Run();
@@ -45,7 +47,7 @@ public:
     // Releases the active project's run lock (stopping each of its drivers) and detaches the console.
     void StopBuild();
 
-    // Connects the catalogue's actions by name (actCompile, actRun, actAnalyze, actCompileandRun,
+    // Connects the catalogue's actions by name (actCompile, actCompileAll, actRun, actAnalyze, actCompileandRun,
     // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
     // actRunWithEmulator); missing ones are skipped.
     void ConnectActions(const std::function<QAction*(const char* name)>& action);
@@ -68,7 +70,7 @@ public:
 
 private:
     struct TRun;
-    void Build(uint8_t steps);
+    void Build(uint8_t steps, bool fullBuild = false);
     void Ended(TRun* run);
     void StopRunsOf(TCustomSource* holder);
     void SendInput();

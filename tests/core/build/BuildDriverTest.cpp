@@ -3,39 +3,9 @@
 
 #include "build/BuildTexts.h"
 
-#include <dirent.h>
 #include <thread>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string RunProgram(const std::string& program)
-{
-    std::string out;
-    if (FILE* f = ::popen(("'" + program + "'").c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST_F(BuildTest, PreprocessedAndPlainSourcesOfAProject)
 {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <dirent.h>
 #include <memory>
 #include <mutex>
 
@@ -32,12 +35,14 @@ public:
         Copies.push_back(fileName);
         return fsys::WriteFileAtomically(fileName, m_modifiedText.empty() ? m_text : m_modifiedText, error);
     }
+    EditorHandle Editor() const override { return Window; }
     void Modify(const std::string& text)
     {
         m_modified = true;
         m_modifiedText = text;
     }
     std::vector<std::string> Copies;
+    EditorHandle Window = nullptr;  // the editor window showing the source
 
 private:
     std::string m_file, m_text, m_modifiedText;
@@ -122,3 +127,30 @@ protected:
 // Fixed-form sources for the builds.
 inline const char* MainSource = "      PROGRAM MAIN\n      CALL HELLO\n      END\n";
 inline const char* HelloSource = "      SUBROUTINE HELLO\n      PRINT *, 'HELLO'\n      END\n";
+
+// The names in a folder, sorted, without the hidden ones.
+inline std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What a program prints on its standard output.
+inline std::string RunProgram(const std::string& program)
+{
+    std::string out;
+    if (FILE* f = ::popen(("'" + program + "'").c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, f))
+            out.append(buf, n);
+        ::pclose(f);
+    }
+    return out;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What a build needs to know of a Fortran source without compiling it: the modules it defines, the
+// modules it uses (intrinsic ones left out) and the files it includes, each with the line that names it.
+struct TSourceFacts {
+    struct TName {
+        std::string Name;  // module names in lower case; include names as written
+        int Line = 0;
+    };
+    std::vector<TName> Defines, Uses, Includes;
+};
+
+// Reads fixed-form (comment lines begin with C, c, * or !; statements from column 7) or free-form text.
+// "#include" lines count as includes too, for sources that are preprocessed.
+TSourceFacts ScanFortranSource(const std::string& text, bool freeForm);
+
+// Modules that come with the compiler and need no source of the project.
+bool IsIntrinsicModule(const std::string& lowerName);
+
+// The facts of a source file together with those of every file it includes, directly or through other
+// included files: each include is looked for in the including file's folder, then in folders (with their
+// trailing "/"). included gets the files found; complete is false when one could not be found or read.
+TSourceFacts ScanSourceFile(const std::string& file, bool freeForm, const std::vector<std::string>& folders,
+                            std::vector<std::string>& included, bool& complete);

@@ -1,0 +1,396 @@
+// Builds with the real toolchain: the compiler's diagnostics as messages, builds on several workers in module
+// order, and incremental builds.
+#include "BuildFixture.h"
+
+#include "build/BuildTexts.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <thread>
+#include <utime.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The top-level messages (details left out).
+std::vector<TMessageRecord> TopMessages(const RecordingNotify& notify)
+{
+    std::vector<TMessageRecord> top;
+    for (const auto& m : notify.Messages)
+        if (m.Kind != KindDetail)
+            top.push_back(m);
+    return top;
+}
+
+// The files the compile steps of the last build were run on, in the order they started.
+std::vector<std::string> Compiled(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> files;
+    for (const auto& c : commands)
+        if (c.rfind("-S ", 0) == 0) {
+            const auto end = c.rfind("\" -o \"");
+            const auto start = c.rfind('/', end);
+            files.push_back(c.substr(start + 1, end - start - 1));
+        }
+    return files;
+}
+
+// A process that still runs (a zombie waiting for its parent has ended).
+bool Alive(const std::string& pid)
+{
+    std::string stat;
+    if (!fsys::ReadFile("/proc/" + pid + "/stat", stat))
+        return false;
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Sets a file's time a little later than anything the last build made.
+void Touch(const std::string& file)
+{
+    const auto now = std::chrono::system_clock::now() + 2s;
+    const auto sec = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    timespec times[2] = {{sec, 0}, {sec, 0}};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+class CompilerBuild : public BuildTest {
+protected:
+    void SetUp() override
+    {
+        BuildTest::SetUp();
+        Settings.StampFolder = Root + "stamps";
+    }
+    TestSource& Add(TestProject& project, const std::string& name, const std::string& text, bool onDisk = true)
+    {
+        project.Sources.push_back(std::make_unique<TestSource>(onDisk ? Src(name) : name, text, onDisk));
+        return *project.Sources.back();
+    }
+};
+
+}  // namespace
+
+TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
+{
+    fsys::WriteFileAtomically(Src("bad.inc"), "      INTEGER K\n      K = (1\n");
+    struct Expect {
+        std::string File;
+        int Line, Column;
+        std::string Text;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Sources;  // name, text; "*" first: unsaved copy
+        bool FreeForm;
+        std::vector<Expect> Messages;
+    };
+    const Case cases[] = {
+        {"an error in the main program",
+         {{"main.f", "      PROGRAM MAIN\n      INTEGER I\n      I = 2 +* 3\n      END\n"}},
+         false,
+         {{Src("main.f"), 3, 14, "[Error] main.f(3): Syntax error in expression at (1)"}}},
+        {"an error in an INCLUDEd file, named by its relative name",
+         {{"inc.f", "      PROGRAM MAIN\n      INCLUDE 'bad.inc'\n      END\n"}},
+         false,
+         {{Src("bad.inc"), 2, 13, "[Error] bad.inc(2): Expected a right parenthesis in expression at (1)"}}},
+        {"an error in a module that another source uses",
+         {{"shapes.f", "module shapes\ncontains\nsubroutine area(r)\nreal :: r\nr = r *\nend subroutine\n"
+                       "end module\n"},
+          {"use.f", "program p\nuse shapes\ncall area(1.0)\nend program\n"}},
+         true,
+         {{Src("shapes.f"), 5, 7, "[Error] shapes.f(5): Invalid character in name at (1)"}}},
+        {"an undefined reference at link time",
+         {{"link.f", "      PROGRAM MAIN\n      CALL NOTHERE(1)\n      END\n"}},
+         false,
+         {{Src("link.f"), 2, 0, "[Error] link.f(2): undefined reference to `nothere_'"}}},
+        {"an unsaved source: its temporary copy stands for it",
+         {{"*Source1.f", "      PROGRAM MAIN\n      X = 1\n      I = X\n      Y = (2\n      END\n"}},
+         false,
+         {{"Source1.f", 4, 13, "[Error] Source1.f(4): Expected a right parenthesis in expression at (1)"}}},
+    };
+    for (const int workers : {1, 4}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + ", workers " + std::to_string(workers));
+            Config->WriteBool(115, c.FreeForm);
+            Settings.Workers = workers;
+            TestProject project(Src("msgs.fpr"));
+            for (const auto& [name, text] : c.Sources) {
+                const auto window = reinterpret_cast<EditorHandle>(project.Sources.size() + 0x11);
+                Add(project, name[0] == '*' ? name.substr(1) : name, text, name[0] != '*').Window = window;
+            }
+            Notify = RecordingNotify();
+            Build(project, 14);
+            EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+            const auto top = TopMessages(Notify);
+            ASSERT_EQ(top.size(), c.Messages.size()) << Notify.Output;
+            for (size_t i = 0; i < top.size(); ++i) {
+                EXPECT_EQ(top[i].FileName, c.Messages[i].File);
+                EXPECT_EQ(top[i].Line, c.Messages[i].Line);
+                EXPECT_EQ(top[i].Column, c.Messages[i].Column);
+                EXPECT_EQ(top[i].Text, c.Messages[i].Text);
+                EXPECT_EQ(top[i].Kind, KindError);
+                // A message about a source of the build leads to that source's editor; others (an included
+                // file) to none, so that the window opens the file.
+                const bool ofSource = c.Messages[i].File.find(".inc") == std::string::npos;
+                EXPECT_EQ(top[i].Editor, ofSource ? reinterpret_cast<EditorHandle>(0x11) : nullptr);
+            }
+            // The quoted source line and caret are the message's details; the Output keeps the text as printed.
+            // (gfortran quotes no line of an included file it found through the source's folder.)
+            if (c.Messages[0].Column > 0 && c.Messages[0].File != Src("bad.inc")) {
+                ASSERT_GT(Notify.Messages.size(), top.size());
+                EXPECT_EQ(Notify.Messages[1].Kind, KindDetail);
+                EXPECT_EQ(Notify.Messages[1].Line, c.Messages[0].Line);
+                EXPECT_EQ(Notify.Messages[1].FileName, c.Messages[0].File);
+            }
+            EXPECT_NE(Notify.Output.find(c.Messages[0].Text.substr(c.Messages[0].Text.find("): ") + 3)),
+                      std::string::npos);
+            EXPECT_EQ(Notify.LastErrors, static_cast<int>(c.Messages.size()));
+            EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+        }
+    }
+}
+
+TEST_F(CompilerBuild, WarningsAreCountedAndTheBuildGoesOn)
+{
+    Config->WriteString(119, "-Wconversion");
+    TestProject project(Src("warn.fpr"));
+    Add(project, "warn.f", "      PROGRAM MAIN\n      X = 3.7\n      I = X\n      PRINT *, I\n      END\n");
+    Build(project, 15);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked);
+    const auto top = TopMessages(Notify);
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top.back().Kind, KindWarning);
+    EXPECT_EQ(top.back().Line, 3);
+    EXPECT_EQ(top.back().Column, 10);
+    EXPECT_GE(Notify.LastHits, 1);  // the analyser's hits and the compiler's warnings together
+}
+
+TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
+{
+    Config->WriteBool(115, true);
+    Config->WriteString(119, "-Wconversion");
+    Settings.Workers = 4;
+    // Project order is the reverse of the order the modules need: top uses middle uses bottom. Each source
+    // warns once, so that its output can be found.
+    const auto source = [](const std::string& unit, const std::string& uses) {
+        return "module " + unit + "\n" + (uses.empty() ? "" : "use " + uses + "\n") +
+               "contains\nsubroutine " + unit + "_s\ninteger :: i\ni = 2.5\nprint *, i\nend subroutine\n"
+               "end module\n";
+    };
+    TestProject project(Src("chain.fpr"));
+    Add(project, "top.f", source("top", "middle"));
+    Add(project, "middle.f", source("middle", "bottom"));
+    Add(project, "bottom.f", source("bottom", ""));
+    Add(project, "main.f", "program p\nuse top\ncall top_s\nend program\n");
+    Build(project, 14);
+    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    const auto compiled = Compiled(Commands);
+    ASSERT_EQ(compiled.size(), 4u);
+    EXPECT_EQ(compiled[0], "bottom.f");
+    EXPECT_EQ(compiled[1], "middle.f");
+    EXPECT_EQ(compiled[2], "top.f");
+    EXPECT_EQ(compiled[3], "main.f");
+    // Output and messages in project order all the same.
+    const auto pos = [&](const char* f) { return Notify.Output.find(Src(f)); };
+    EXPECT_LT(pos("top.f"), pos("middle.f"));
+    EXPECT_LT(pos("middle.f"), pos("bottom.f"));
+    const auto top = TopMessages(Notify);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0].FileName, Src("top.f"));
+    EXPECT_EQ(top[2].FileName, Src("bottom.f"));
+    EXPECT_EQ(Notify.LastHits, 3);
+
+    // A cycle is reported before anything is compiled; a module no source defines is a warning.
+    TestProject cycle(Src("cycle.fpr"));
+    Add(cycle, "ca.f", "module ca\nuse cb\nend module\n");
+    Add(cycle, "cb.f", "module cb\nuse ca\nend module\n");
+    Add(cycle, "cc.f", "program p\nuse nowhere\nend program\n");
+    Notify = RecordingNotify();
+    Build(cycle, 14);
+    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    EXPECT_TRUE(Compiled(Commands).empty());
+    const auto messages = TopMessages(Notify);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Kind, KindWarning);
+    EXPECT_EQ(messages[0].Text, "[Warning] cc.f(2): Module 'nowhere' is defined by no source of the project");
+    EXPECT_EQ(messages[1].Kind, KindError);
+    EXPECT_EQ(messages[1].FileName, Src("ca.f"));
+    EXPECT_EQ(messages[1].Line, 2);
+    EXPECT_EQ(messages[1].Text, "[Error] ca.f(2): Modules used in a cycle: ca.f uses cb of cb.f; cb.f uses ca of ca.f");
+    EXPECT_EQ(Notify.LastErrors, 1);
+}
+
+TEST_F(CompilerBuild, FirstFailureLetsRunningFilesFinishAndStartsNoOther)
+{
+    // The compiler goes on with slow.f (which warns) only once bad.f has failed.
+    const std::string wrapper = Root + "slow-gfortran", failed = Root + "bad-failed";
+    ::unlink(failed.c_str());
+    fsys::WriteFileAtomically(wrapper, "#!/bin/sh\ncase \"$*\" in\n"
+                                       "*slow.f*) i=0; while [ ! -e '" + failed + "' ] && [ $i -lt 200 ]; do sleep 0.05;"
+                                       " i=$((i+1)); done; sleep 0.5;;\n"
+                                       "*bad.f*) /usr/bin/gfortran \"$@\"; rc=$?; : > '" + failed + "'; exit $rc;;\n"
+                                       "esac\nexec /usr/bin/gfortran \"$@\"\n");
+    ::chmod(wrapper.c_str(), 0755);
+    Settings.CompilerFile = wrapper;
+    Settings.Workers = 2;
+    Config->WriteString(119, "-Wconversion");
+    TestProject project(Src("first.fpr"));
+    Add(project, "slow.f", "      SUBROUTINE SLOW\n      I = 2.5\n      PRINT *, I\n      END\n");
+    Add(project, "bad.f", "      SUBROUTINE BAD\n      I = (1\n      END\n");
+    Add(project, "later.f", "      SUBROUTINE LATER\n      END\n");
+    Build(project, 14);
+    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    EXPECT_EQ(Compiled(Commands), (std::vector<std::string>{"slow.f", "bad.f"}));
+    const auto top = TopMessages(Notify);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].FileName, Src("slow.f"));  // project order, though bad.f ended first
+    EXPECT_EQ(top[0].Kind, KindWarning);
+    EXPECT_EQ(top[1].FileName, Src("bad.f"));
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"bad.f", "first.fpr", "later.f", "slow.f"}));
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+}
+
+TEST_F(CompilerBuild, StopDuringAParallelBuildEndsEveryWorker)
+{
+    // Each compile leaves its process ids behind and then takes its time.
+    const std::string pids = Root + "pids";
+    ::unlink(pids.c_str());
+    const std::string wrapper = Root + "slow-gfortran";
+    fsys::WriteFileAtomically(wrapper, "#!/bin/sh\ncase \"$1\" in -S) echo $$ >> '" + pids +
+                                           "'; sleep 30 & echo $! >> '" + pids + "'; wait;; esac\n"
+                                           "exec /usr/bin/gfortran \"$@\"\n");
+    ::chmod(wrapper.c_str(), 0755);
+    Settings.CompilerFile = wrapper;
+    Settings.Workers = 3;
+    TestProject project(Src("stop.fpr"));
+    for (const char* name : {"a.f", "b.f", "c.f", "d.f"})
+        Add(project, name, HelloSource);
+    project.Sources[1]->Modify(HelloSource);  // one temporary copy in the build too
+    std::chrono::steady_clock::duration took{};
+    Build(project, 15, nullptr, [&](TProcess& p) {
+        // The shells write no event to wake the loop: look at their file now and then.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        std::string text;
+        while (SplitLines(text).size() < 6 && std::chrono::steady_clock::now() < deadline) {
+            Loop.RunFor(10ms);
+            fsys::ReadFile(pids, text);
+        }
+        ASSERT_GE(SplitLines(text).size(), 6u) << text;
+        const auto start = std::chrono::steady_clock::now();
+        p.Stop();
+        Loop.RunUntil([&] { return p.Finished(); }, 10s);
+        took = std::chrono::steady_clock::now() - start;
+    });
+    EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser) << Notify.Output;
+    EXPECT_LT(took, 2s);
+    EXPECT_EQ(Compiled(Commands).size(), 3u);  // the fourth never started
+    std::string text;
+    ASSERT_TRUE(fsys::ReadFile(pids, text));
+    // A killed process takes a moment to go once the kill is sent.
+    for (const auto& pid : SplitLines(text)) {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (!pid.empty() && Alive(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        if (!pid.empty())
+            EXPECT_FALSE(Alive(pid)) << "process " << pid << " outlived the stop";
+    }
+    EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"a.f", "b.f", "c.f", "d.f", "stop.fpr"}));
+}
+
+TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
+{
+    Settings.Incremental = true;
+    Settings.Workers = 4;
+    fsys::WriteFileAtomically(Src("shared.inc"), "      INTEGER N\n      PARAMETER (N = 3)\n");
+    TestProject project(Src("inc.fpr"));
+    Add(project, "main.f", "      PROGRAM MAIN\n      CALL ONE\n      CALL TWO\n      CALL THREE\n      END\n");
+    Add(project, "one.f", "      SUBROUTINE ONE\n      INCLUDE 'shared.inc'\n      PRINT *, N\n      END\n");
+    Add(project, "two.f", "      SUBROUTINE TWO\n      INCLUDE 'shared.inc'\n      PRINT *, N * 2\n      END\n");
+    Add(project, "three.f", "      SUBROUTINE THREE\n      PRINT *, 'THREE'\n      END\n");
+    const auto run = [&] { return RunProgram(Src("inc")); };
+    const auto build = [&](uint8_t steps = 14) {
+        Notify = RecordingNotify();
+        Build(project, steps);
+        EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+        auto files = Compiled(Commands);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(build(), (Files{"main.f", "one.f", "three.f", "two.f"}));
+    EXPECT_EQ(run(), "           3\n           6\n THREE\n");
+
+    // Nothing changed: no tool runs at all (not even the linker).
+    EXPECT_EQ(build(), Files{});
+    EXPECT_TRUE(Commands.empty());
+
+    // A changed include rebuilds its users only, and the program follows.
+    fsys::WriteFileAtomically(Src("shared.inc"), "      INTEGER N\n      PARAMETER (N = 5)\n");
+    EXPECT_EQ(build(), (Files{"one.f", "two.f"}));
+    EXPECT_EQ(run(), "           5\n          10\n THREE\n");
+
+    // An unsaved change is always built; other options rebuild all; so does Compile All.
+    project.Sources[3]->Modify("      SUBROUTINE THREE\n      PRINT *, 'NEW'\n      END\n");
+    EXPECT_EQ(build(), Files{"three.f"});
+    EXPECT_EQ(run(), "           5\n          10\n NEW\n");
+    Config->WriteBool(116, false);
+    EXPECT_EQ(build().size(), 4u);
+    EXPECT_EQ(build(), Files{"three.f"});
+    Notify = RecordingNotify();
+    {
+        // Compile All.
+        Commands.clear();
+        TProcess p(&Loop, &Notify, &project, 14, Settings);
+        p.FullBuild = true;
+        bool ended = false;
+        p.OnEnd = [&](TProcess&) { ended = true; };
+        p.OnWorker = [&](const TProcessThread& w) { Commands.push_back(w.Parameters); };
+        p.Resume();
+        ASSERT_TRUE(Loop.RunUntil([&] { return ended; }, 60s));
+    }
+    EXPECT_EQ(Compiled(Commands).size(), 4u);
+
+    // An object that is not the one the build made (touched by hand) is made again.
+    Touch(Src("one.o"));
+    EXPECT_EQ(build(), (Files{"one.f", "three.f"}));
+}
+
+TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
+{
+    Settings.Incremental = true;
+    Settings.Workers = 3;
+    Config->WriteBool(115, true);
+    // Two users of m, which uses base: m is the most awaited source, but base comes before it.
+    TestProject project(Src("mods.fpr"));
+    Add(project, "p.f", "program p\nuse m\ncall hi\nend program\n");
+    Add(project, "q.f", "subroutine q\nuse m\ncall hi\nend subroutine\n");
+    Add(project, "m.f", "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HI'\nend subroutine\nend module\n");
+    Add(project, "base.f", "module base\ninteger :: k = 1\nend module\n");
+    const auto build = [&] {
+        Notify = RecordingNotify();
+        Build(project, 14);
+        EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+        auto files = Compiled(Commands);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(build(), (Files{"base.f", "m.f", "p.f", "q.f"}));
+    EXPECT_EQ(build(), Files{});
+    // The module's source changed but not its interface: the compiler keeps the module file, so its users
+    // stay as they are.
+    fsys::WriteFileAtomically(Src("m.f"), "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HELLO'\n"
+                                          "end subroutine\nend module\n");
+    EXPECT_EQ(build(), Files{"m.f"});
+    // A new interface reaches the users.
+    fsys::WriteFileAtomically(Src("m.f"), "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HELLO'\n"
+                                          "end subroutine\nsubroutine bye\nend subroutine\nend module\n");
+    EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
+    // A module file that is gone is made again by its source, and its users follow.
+    ::unlink(Src("m.mod").c_str());
+    EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
+    EXPECT_EQ(build(), Files{});
+}
