@@ -30,10 +30,11 @@ TSignal::~TSignal()
 
 void TSignal::Set()
 {
-    m_set.store(true, std::memory_order_release);
-    // The counter is never read down, so the descriptor stays readable: a manual-reset signal.
+    // The counter is never read down, so the descriptor stays readable: a manual-reset signal. The flag
+    // comes last: a thread that sees it may free the signal at once.
     const uint64_t one = 1;
     fdio::Write(m_fd, &one, sizeof one);
+    m_set.store(true, std::memory_order_release);
 }
 
 int WaitAny(const std::vector<int>& fds, int timeoutMs)

@@ -12,7 +12,7 @@
 // A manual-reset signal that any number of waits can include: once set it stays set, and every poll that
 // includes its descriptor wakes at once. A poll that sees the descriptor readable orders nothing for the
 // memory model: what the setting thread wrote before Set is visible to another thread once its IsSet has
-// returned true (release and acquire on a flag of its own).
+// returned true (release and acquire on a flag of its own, set after the descriptor).
 class TSignal {
 public:
     TSignal();
