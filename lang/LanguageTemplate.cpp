@@ -214,8 +214,11 @@ void MainWindow(TBuilder& b)
     b.Act("Menu:Tools", "&Tools");
     b.Act("Menu:Window", "&Window");
     b.Act("Menu:Help", "&Help");
+    b.Cap("Toolbar:ConsoleEmulator", "Console Emulator");
+    b.Cap("Toolbar:Desktop", "Desktop");
     b.Cap("Toolbar:Edit", "Edit");
     b.Cap("Toolbar:Files", "Files");
+    b.Cap("Toolbar:Input", "Input Data");
     b.Cap("Toolbar:Main", "Main");
     b.Cap("Toolbar:Menu", "Menu");
     b.Cap("Toolbar:Messages", "Messages");

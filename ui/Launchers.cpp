@@ -6,7 +6,6 @@
 
 namespace launch {
 
-const char* const ProjectWebsite = "https://velmo.example.org/";
 const char* const GfortranManualPage = "https://gcc.gnu.org/onlinedocs/gfortran/";
 const char* const GdbManualPage = "https://sourceware.org/gdb/current/onlinedocs/gdb/";
 

@@ -6,8 +6,7 @@
 // prompt runs the user's own shell).
 namespace launch {
 
-// Velmo's website and the GNU project's pages of the manuals that Debian does not ship.
-extern const char* const ProjectWebsite;
+// The GNU project's pages of the manuals that Debian does not ship.
 extern const char* const GfortranManualPage;
 extern const char* const GdbManualPage;
 

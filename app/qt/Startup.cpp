@@ -267,6 +267,9 @@ int TStartup::Shutdown()
     VelmoExtension = nullptr;
     delete VelmoFormat;
     VelmoFormat = nullptr;
+    // A session that ends without the window being closed (a termination signal) still keeps the layout.
+    if (frmMain && frmMain->isVisible())
+        frmMain->SaveSettings();
     delete frmMain;
     frmMain = nullptr;
 

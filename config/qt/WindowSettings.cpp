@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 
 namespace {
@@ -297,10 +298,31 @@ void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner
             panel->move(*left, *top);
     }
     auto width = ReadIntField(f[7]), height = ReadIntField(f[8]);
+    // Sizes below one pixel are no sizes.
+    if (width && *width < 1)
+        width.reset();
+    if (height && *height < 1)
+        height.reset();
     if (!site) {
         if (width || height)
             panel->resize(width.value_or(panel->width()), height.value_or(panel->height()));
+        // A floating panel stays where a screen shows it.
+        if (panel->isWindow()) {
+            const QRect frame = panel->frameGeometry();
+            const QRect fitted = FitOntoScreens(frame);
+            if (fitted != frame) {
+                panel->resize(panel->size() - (frame.size() - fitted.size()));
+                panel->move(fitted.topLeft());
+            }
+        }
     } else if (auto* dw = qobject_cast<QDockWidget*>(panel); dw && site->Kind() == TDockSite::PanelArea) {
+        // A docked panel is never larger than the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            if (width)
+                width = std::min(*width, screen->availableGeometry().width());
+            if (height)
+                height = std::min(*height, screen->availableGeometry().height());
+        }
         if (width)
             owner->resizeDocks({dw}, {*width}, Qt::Horizontal);
         if (height)
@@ -313,6 +335,43 @@ void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner
 }
 
 // ---- main window ----
+
+QRect FitOntoScreens(const QRect& rect)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return rect;
+    QRect r(rect.topLeft(), QSize(std::max(1, rect.width()), std::max(1, rect.height())));
+    // The screen that shows most of it, else the nearest one.
+    QScreen* best = nullptr;
+    long long bestArea = 0, bestDistance = LLONG_MAX;
+    for (QScreen* s : screens) {
+        const QRect g = s->availableGeometry();
+        const QRect common = g.intersected(r);
+        const long long area = common.isEmpty() ? 0 : (long long)common.width() * common.height();
+        const long long dx = std::max({(long long)g.left() - r.right(), (long long)r.left() - g.right(), 0LL});
+        const long long dy = std::max({(long long)g.top() - r.bottom(), (long long)r.top() - g.bottom(), 0LL});
+        const long long distance = dx * dx + dy * dy;
+        if (area > bestArea || (bestArea == 0 && area == 0 && distance < bestDistance)) {
+            best = s;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    const QRect g = best->availableGeometry();
+    const QRect common = g.intersected(r);
+    // Visible enough when the title bar can be grabbed and the window is not much larger than its screen
+    // (a frame's width more is fine).
+    constexpr int slack = 64;
+    if (r.width() <= g.width() + slack && r.height() <= g.height() + slack && common.width() >= std::min(r.width(), 64) &&
+        common.height() >= std::min(r.height(), 32))
+        return r;
+    r.setWidth(std::min(r.width(), g.width()));
+    r.setHeight(std::min(r.height(), g.height()));
+    r.moveLeft(std::clamp(r.left(), g.left(), g.left() + g.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), g.top(), g.top() + g.height() - r.height()));
+    return r;
+}
 
 TWindowPlacement GetWindowPlacement(const QWidget* window)
 {

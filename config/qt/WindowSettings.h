@@ -61,6 +61,10 @@ void SetDockOrder(QWidget* panel, int row, int position);
 // Moves panel into site (or floats it with nullptr), keeping the site's rows in order.
 void DockPanelInto(QWidget* panel, TDockSite* site);
 
+// A window rectangle that a screen shows: one lying off every screen (a monitor removed, a smaller display)
+// goes to the nearest screen, one larger than its screen shrinks to it; otherwise it stays as it is.
+QRect FitOntoScreens(const QRect& rect);
+
 // Placement of a top-level window and its application; the show command is 0 for a window not to be shown.
 TWindowPlacement GetWindowPlacement(const QWidget* window);
 void SetWindowPlacement(QWidget* window, const TWindowPlacement& placement);

@@ -1,5 +1,6 @@
 #include "editor/qt/FrmEditor.h"
 
+#include "app/qt/AppIcons.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
@@ -224,7 +225,7 @@ void TEditorTabBar::contextMenuEvent(QContextMenuEvent* e)
 TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
     : TfrmWidgetBase(nullptr), m_createShown(createShown), m_createMaximized(createMaximized)
 {
-    setWindowIcon(QIcon::fromTheme("text-x-fortran", QIcon::fromTheme("text-x-generic")));
+    setWindowIcon(VelmoMainIcon());
     m_tabEditor = new TEditorTabBar(*this);
     m_bevelPanel1 = new TBevelPanel(this);
     m_pages = new QStackedLayout(m_bevelPanel1);
@@ -291,6 +292,9 @@ TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
     if (area) {
         m_subWindow = area->addSubWindow(this);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // No stock system menu: its shortcuts (Ctrl+W) would close the window with all its pages at once.
+        m_subWindow->setSystemMenu(nullptr);
+        m_subWindow->setWindowIcon(VelmoMainIcon());
         m_subWindow->installEventFilter(this);
         m_subWindow->resize(area->width() * 3 / 4, area->height() * 3 / 4);
         if (createMaximized) {

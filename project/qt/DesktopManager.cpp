@@ -15,7 +15,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <climits>
 #include <strings.h>
 
 namespace {
@@ -291,32 +290,7 @@ void TDesktopManager::ShowMainWindow()
 
 void TDesktopManager::FitPlacementToScreens(TWindowPlacement& p)
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return;
-    QRect r(p.Left, p.Top, std::max(1, p.Right - p.Left), std::max(1, p.Bottom - p.Top));
-    // Visible enough when a corner's worth of the window (its title bar can be grabbed) lies on a screen.
-    for (QScreen* s : screens) {
-        const QRect common = s->availableGeometry().intersected(r);
-        if (common.width() >= std::min(r.width(), 64) && common.height() >= std::min(r.height(), 32))
-            return;
-    }
-    QScreen* nearest = screens.front();
-    long long best = LLONG_MAX;
-    for (QScreen* s : screens) {
-        const QRect g = s->availableGeometry();
-        const long long dx = std::max({g.left() - r.right(), r.left() - g.right(), 0});
-        const long long dy = std::max({g.top() - r.bottom(), r.top() - g.bottom(), 0});
-        if (dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = s;
-        }
-    }
-    const QRect g = nearest->availableGeometry();
-    r.setWidth(std::min(r.width(), g.width()));
-    r.setHeight(std::min(r.height(), g.height()));
-    r.moveLeft(std::clamp(r.left(), g.left(), g.left() + g.width() - r.width()));
-    r.moveTop(std::clamp(r.top(), g.top(), g.top() + g.height() - r.height()));
+    const QRect r = FitOntoScreens(QRect(p.Left, p.Top, p.Right - p.Left, p.Bottom - p.Top));
     p.Left = r.left();
     p.Top = r.top();
     p.Right = r.left() + r.width();

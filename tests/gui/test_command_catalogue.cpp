@@ -1,12 +1,15 @@
 // The command catalogue on the real main window: enabling rules, the Edit commands on a page, the View and
 // Help commands' questions, the page menu, and a language change retitling actions and menus.
+#include "app/ProgramTexts.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
+#include "config/VelmoPath.h"
 #include "editor/SynFortranSyn.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
 #include "platform/FileSystem.h"
@@ -30,6 +33,7 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <set>
 #include <cstdlib>
 
 namespace {
@@ -232,14 +236,25 @@ private Q_SLOTS:
             return int(msg::mrYes);
         };
         Act("actHelp")->trigger();
-        if (!g_opened.isEmpty() && asked.isEmpty())
-            QSKIP("a help file is installed here");
-        QVERIFY2(asked.contains(launch::ProjectWebsite), qPrintable(asked));
-        QCOMPARE(g_opened, QStringList({launch::ProjectWebsite}));
+        QVERIFY2(asked.contains(VelmoWebAddress), qPrintable(asked));
+        QCOMPARE(g_opened, QStringList({VelmoWebAddress}));
         // The GNU manuals that Debian lacks open on the GNU project's pages.
         g_opened.clear();
         Act("actGDBManual")->trigger();
         QCOMPARE(g_opened.size(), 1);
+
+        // An installed help file opens without a question.
+        fsys::WriteFileAtomically(dir + "help.html", "<html></html>");
+        IniConfig->WriteValue(Item::HelpExtension, SettingValue(std::string(dir + "help.html")));
+        TVelmoPath paths(*IniConfig, dir);
+        TVelmoExtension extensions(*IniConfig, paths);
+        VelmoExtension = &extensions;
+        asked.clear();
+        g_opened.clear();
+        Act("actContents")->trigger();
+        VelmoExtension = nullptr;
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(g_opened, QStringList({QString::fromStdString(dir + "help.html")}));
     }
 
     void pagesMenuListsThePagesOfTheWindow()
@@ -292,6 +307,34 @@ private Q_SLOTS:
         QCOMPARE(Catalogue().Popup("mnuEdit")->title(), QString("&Editar"));
         QCOMPARE(Catalogue().ThemeLabel()->text(), QString("Tema:"));
         QCOMPARE(Act("actRedo")->text(), QString("&Redo"));  // not in the file: kept
+    }
+
+    void catalogueLooksUpExactlyTheTemplatesActionsAndMenus()
+    {
+        // The drift test of the commands: every action and menu block of the main window's template is
+        // applied to a command, and no command looks up a block the template lacks.
+        TParlex language;
+        language.LoadFromResource();
+        language.Loaded = true;
+        std::set<std::string> looked;
+        TParlexItem::SetLookupObserver([&](const TParlexItem& block, const std::string&) {
+            const std::string path = block.Path();
+            if (path.rfind("OBJECTS/Form:Main/", 0) == 0)
+                looked.insert(path.substr(8));
+        });
+        const QStringList problems = Translate(language, frmMain);
+        TParlexItem::SetLookupObserver(nullptr);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        const auto isCommandBlock = [](const std::string& path) {
+            return path.find("/Action:") != std::string::npos || path.rfind("Form:Main/Menu:", 0) == 0;
+        };
+        for (const TTemplateBlock& block : TemplateBlocks())
+            if (block.path.rfind("Form:Main/", 0) == 0 && isCommandBlock(block.path))
+                QVERIFY2(looked.count(block.path), block.path.c_str());
+        for (const std::string& path : looked)
+            if (isCommandBlock(path))
+                QVERIFY2(FindTemplateBlock(path), path.c_str());
+        QCOMPARE(Act("actUndo")->text(), QString("&Undo"));  // the template holds the design texts
     }
 
     void replaceDialogTabsInReadingOrder()

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,6 +56,39 @@ bool IsSharedEditKey(std::string_view id)
 }
 
 bool IsPanelGroup(std::string_view group) { return group == "Console" || group == "Input"; }
+
+// The toolbar commands' pictures: the desktop's icon theme where it has one, else the style's own.
+QIcon CommandIcon(std::string_view id)
+{
+    static const struct {
+        const char* id;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    } icons[] = {
+        {"actNew", "document-new", QStyle::SP_FileIcon},
+        {"actOpen", "document-open", QStyle::SP_DialogOpenButton},
+        {"actSave", "document-save", QStyle::SP_DialogSaveButton},
+        {"actSaveAll", "document-save-all", QStyle::SP_DriveFDIcon},
+        {"actCut", "edit-cut", QStyle::SP_CustomBase},
+        {"actCopy", "edit-copy", QStyle::SP_CustomBase},
+        {"actPaste", "edit-paste", QStyle::SP_CustomBase},
+        {"actUndo", "edit-undo", QStyle::SP_ArrowBack},
+        {"actRedo", "edit-redo", QStyle::SP_ArrowForward},
+        {"actFind", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"actCompileandRun", "media-playback-start", QStyle::SP_MediaPlay},
+        {"actStop", "process-stop", QStyle::SP_MediaStop},
+        {"actDebug", "system-run", QStyle::SP_MediaSeekForward},
+        {"actSaveCurrentDesktop", "document-save-as", QStyle::SP_DesktopIcon},
+    };
+    for (const auto& icon : icons)
+        if (id == icon.id) {
+            QIcon themed = QIcon::fromTheme(icon.theme);
+            if (!themed.isNull() || icon.fallback == QStyle::SP_CustomBase)
+                return themed;
+            return QApplication::style()->standardIcon(icon.fallback);
+        }
+    return QIcon();
+}
 
 QList<QKeySequence> Shortcuts(std::string_view id, std::string_view text)
 {
@@ -131,6 +165,8 @@ void TCommandCatalogue::CreateActions()
         action->setShortcuts(Shortcuts(def.Id, def.Shortcut));
         action->setCheckable(def.Flags & cfCheckable);
         action->setData(def.Tag);
+        if (const QIcon icon = CommandIcon(def.Id); !icon.isNull())
+            action->setIcon(icon);
         if (def.Flags & cfHidden)
             action->setVisible(false);
         if (IsPanelGroup(def.Group)) {

@@ -19,10 +19,7 @@
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
 
-#if __has_include("ui/qt/CommandCatalogue.h")
 #include "ui/qt/CommandCatalogue.h"
-#define VELMO_HAS_CATALOGUE 1
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -160,11 +157,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_projects = std::make_unique<TProjectManager>();
     ConnectProjectManager();
 
-#ifdef VELMO_HAS_CATALOGUE
     Catalogue = new TCommandCatalogue(*this);
-#else
-    AddEditorShortcuts();
-#endif
 
     // 10. Hints of menus and toolbars arrive as status tips (see event()).
     // 12. Language.
@@ -186,6 +179,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
+
+    // 16. The printer's header and footer when the INI file holds none.
+    SetDefaultHeaderFooter();
 
     // 17. Settings.
     LoadSettings();
@@ -342,34 +338,6 @@ void TfrmMain::ConnectProjectManager()
     };
 }
 
-#ifndef VELMO_HAS_CATALOGUE
-void TfrmMain::AddEditorShortcuts()
-{
-    // Keys for the page commands until the command catalogue carries them.
-    const auto add = [this](const QKeySequence& key, auto command) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, command);
-        addAction(action);
-    };
-    const auto onPage = [this](auto command) {
-        return [this, command]() {
-            if (TStreakSynEdit* page = ActiveEditorControl())
-                command(*page);
-        };
-    };
-    add(QKeySequence::New, [this]() { NewSource(); });
-    add(QKeySequence::Save, [this]() {
-        if (TStreakSynEdit* page = ActiveEditorControl(); page && page->Entry)
-            SaveEntry(page->Entry, false);
-    });
-    add(QKeySequence::Find, onPage([this](TStreakSynEdit& p) { m_search->Find(p); }));
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), onPage([this](TStreakSynEdit& p) { m_search->Replace(p); }));
-    add(QKeySequence(Qt::Key_F3), onPage([this](TStreakSynEdit& p) { m_search->SearchAgain(p); }));
-    add(QKeySequence(Qt::CTRL | Qt::Key_G), onPage([this](TStreakSynEdit& p) { m_search->GoTo(p); }));
-}
-#endif
 
 // ---- destruction ----
 
@@ -436,20 +404,12 @@ QList<QToolBar*> TfrmMain::Toolbars() const { return {tbrMenu, tbrMain, tbrEdit,
 
 QMenu* TfrmMain::EditorMenu()
 {
-#ifdef VELMO_HAS_CATALOGUE
-    if (Catalogue)
-        return Catalogue->Popup("popEditor");
-#endif
-    return nullptr;
+    return Catalogue ? Catalogue->Popup("popEditor") : nullptr;
 }
 
 QMenu* TfrmMain::PagesMenu()
 {
-#ifdef VELMO_HAS_CATALOGUE
-    if (Catalogue)
-        return Catalogue->Popup("popPages");
-#endif
-    return nullptr;
+    return Catalogue ? Catalogue->Popup("popPages") : nullptr;
 }
 
 void TfrmMain::FillDesktopBox()
@@ -704,6 +664,21 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 // ---- settings ----
 
+void TfrmMain::SetDefaultHeaderFooter()
+{
+    TPrintSettings& settings = m_printing->SynEditPrint1.Settings;
+    THeaderFooter& header = settings.Header;
+    header.Clear();
+    header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
+    header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
+    TFontSpec small = header.DefaultFont;
+    small.SetSize(6);
+    header.Add("$DATE$ $TIME$", small, 2, hfaRight);
+    THeaderFooter& footer = settings.Footer;
+    footer.Clear();
+    footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
+}
+
 void TfrmMain::LoadSettings()
 {
     if (!IniConfig)
@@ -713,8 +688,8 @@ void TfrmMain::LoadSettings()
     m_desktopManager->LoadDesktop(m_desktopManager->IndexOf(normal) >= 0 ? normal : std::string());
     const std::string running = IniConfig->ValueString(Item::RunningDesktop);
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
-    // 165-172: the highlighter's attributes.
-    m_synFortranSyn->LoadAttributes();
+    // 165-171: the highlighter's attributes.
+    m_synFortranSyn->LoadAttributes(*IniConfig);
     // 128-158: the printer's settings.
     m_printing->LoadSettings(*IniConfig);
     if (LoadPanelSettings)
@@ -735,8 +710,9 @@ TPrintedSource TfrmMain::PrintedSource() const
 
 void TfrmMain::SaveSettings()
 {
-    if (!IniConfig)
+    if (!IniConfig || m_settingsSaved)
         return;
+    m_settingsSaved = true;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
     // The colours chosen in the options dialog live in the highlighter until now, the print settings in
     // the print engine.

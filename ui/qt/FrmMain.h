@@ -142,7 +142,9 @@ public:
 
     // The window's settings (loaded at the end of creation, saved when it closes).
     void LoadSettings();
+    // Saves once; a later call (the end of the session after a close) does nothing.
     void SaveSettings();
+    bool SettingsSaved() const { return m_settingsSaved; }
     // The first-show question about a hidden menu bar.
     void AskForHiddenMenu();
 
@@ -181,7 +183,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void AddEditorShortcuts();
+    void SetDefaultHeaderFooter();
     void CreateDocks();
     void CreateToolbars();
     void CreatePanels();
@@ -209,6 +211,7 @@ private:
     QString m_consoleRestoreDock;
     QString m_theme = "Default";
     bool m_shownOnce = false;
+    bool m_settingsSaved = false;
     bool m_refreshPosted = false;
     bool m_mdiSequence = false;  // a Ctrl-held page switching sequence is under way
     bool m_fillingDesktopList = false;

@@ -1,5 +1,6 @@
 #include "ui/qt/ToolsCommands.h"
 
+#include "app/ProgramTexts.h"
 #include "app/ShellUtils.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Items.h"
@@ -8,6 +9,7 @@
 #include "lang/LanguageId.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
+#include "options/qt/FrmAbout.h"
 #include "platform/Process.h"
 #include "ui/Launchers.h"
 #include "ui/qt/CommandCatalogue.h"
@@ -50,11 +52,11 @@ void (*OpenWithDesktop)(const QString& address) = OpenDocumentDetached;
 bool OfferWebsite()
 {
     QString text = QString::fromStdString(StringTable[strMsgExtensionNotFound]);
-    text.replace(text.indexOf("%s"), 2, launch::ProjectWebsite);
+    text.replace(text.indexOf("%s"), 2, VelmoWebAddress);
     text = edtext::Format(text, "Velmo");
     if (ShowMessageBox(text, msg::Information, msg::YesNo) != msg::mrYes)
         return false;
-    OpenWithDesktop(launch::ProjectWebsite);
+    OpenWithDesktop(VelmoWebAddress);
     return true;
 }
 
@@ -85,12 +87,11 @@ void ConnectToolsCommands(TCommandCatalogue& catalogue)
     on("actDonations", [] {
         const QString notice = QString::fromStdString(launch::DonationNotice(UserDefaultLanguageId()));
         if (ShowMessageBox(notice, msg::Information, msg::YesNo) == msg::mrYes)
-            OpenWithDesktop(launch::ProjectWebsite);
+            OpenWithDesktop(VelmoWebAddress);
     });
-    on("actVelmoProjectWebsite", [] { OpenWithDesktop(launch::ProjectWebsite); });
+    on("actVelmoProjectWebsite", [] { OpenWithDesktop(VelmoWebAddress); });
     on("actAbout", [&main] {
-        ShowMessageBox(QString("Velmo 3.0\r\n\r\nAn integrated development environment for Fortran.\r\n\r\n%1")
-                           .arg(launch::ProjectWebsite),
-                       msg::Information, msg::Bit(msg::OK));
+        TfrmAbout about(&main);
+        about.exec();
     });
 }

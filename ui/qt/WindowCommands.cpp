@@ -2,6 +2,7 @@
 
 #include "editor/qt/FrmEditor.h"
 #include "project/qt/DesktopManager.h"
+#include "project/qt/FrmDesktop.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
@@ -87,6 +88,18 @@ void ConnectWindowCommands(TCommandCatalogue& catalogue)
             d->SetFullScreen(!d->IsFullScreen());
     });
     catalogue.SetCheck("actFullScreen", [desktops] { return desktops() && desktops()->IsFullScreen(); });
+
+    // The Desktop toolbar's commands, each with its dialog and questions.
+    const std::pair<const char*, bool (*)(QWidget*, TDesktopManager&)> desktopCommands[] = {
+        {"actSaveCurrentDesktop", desktopcmd::SaveCurrent}, {"actSetRunningDesktop", desktopcmd::SetRunning},
+        {"actCopyDesktop", desktopcmd::Copy},               {"actRemoveDesktop", desktopcmd::Remove},
+        {"actRenameDesktop", desktopcmd::Rename},           {"actResetToDefaultSettings", desktopcmd::ResetToDefaults}};
+    for (const auto& [id, command] : desktopCommands)
+        on(id, [&main, &catalogue, command = command] {
+            if (TDesktopManager* d = main.DesktopManager())
+                command(&main, *d);
+            catalogue.ScheduleUpdate();
+        });
 
     // The page menu works on the entry its editor window stored before opening it, while it is still open.
     const auto stored = [&main]() -> TCustomSource* {
