@@ -1,4 +1,6 @@
 #pragma once
+#include "app/StartupTexts.h"
+
 #include <string>
 
 // The program's own texts that no language file translates: chosen once, by the user's default language
@@ -13,4 +15,4 @@ TProgramTexts ProgramTextsFor(int languageId);
 const TProgramTexts& ProgramTexts();
 
 // The project's web site, the same in every language.
-inline constexpr char VelmoWebAddress[] = "https://velmo.example.org/";
+inline constexpr const char* VelmoWebAddress = starttext::WebAddress;

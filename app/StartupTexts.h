@@ -13,7 +13,7 @@ inline constexpr char DdeService[] = "Velmo";
 inline constexpr char DdeTopic[] = "Velmo3DDE";
 // The project's web address: the About window shows it, the Programs group links to it, and a missing
 // component's question offers it.
-inline constexpr char WebAddress[] = "https://velmo.sourceforge.io/";
+inline constexpr char WebAddress[] = "https://velmo.example.org/";
 
 // Shown at start when the INI file exists but cannot be read; it is never written over.
 inline constexpr char strMsgSettingsNotRead[] =

@@ -1,5 +1,6 @@
 #include "options/qt/FrmOptions.h"
 
+#include "app/ProgramTexts.h"
 #include "app/ShellUtils.h"
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
@@ -99,6 +100,13 @@ bool EditorOptionOf(const TEditorOptions& o, int item)
                              o.EnhanceHomeKey, o.HideScrollbarsAsNecessary, o.ScrollByOneLess, o.ScrollPastEof,
                              o.ScrollPastEol, o.MaintainCaretColumn, o.RightMouseMovesCursor};
     return values[item - Item::SyntaxHighlight];
+}
+
+// The font a line is shown in: its own settings over the edit's default font.
+QFont LineFont(const QTextBlock& block, const QFont& defaultFont)
+{
+    const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
+    return format.font().resolve(defaultFont);
 }
 
 }  // namespace
@@ -1191,7 +1199,7 @@ void TfrmOptions::LineAttributes()
         return;
     QTextCursor cursor = CurrentRichEdit->textCursor();
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, cursor.charFormat().font(), this);
+    const QFont font = QFontDialog::getFont(&ok, LineFont(cursor.block(), CurrentRichEdit->document()->defaultFont()), this);
     if (!ok)
         return;
     cursor.movePosition(QTextCursor::StartOfBlock);
@@ -1295,8 +1303,8 @@ void TfrmOptions::ReadHeaderFooter(const THeaderFooterControls& c, THeaderFooter
             ++lineNumber;
             if (block.text().isEmpty())
                 continue;  // an empty line keeps its place and prints nothing
-            const QTextCharFormat format = block.begin().fragment().charFormat();
-            TFontSpec font = QFontToFontSpec(format.font(), to.DefaultFont.Color, to.DefaultFont.Charset);
+            const QFont lineFont = LineFont(block, document->defaultFont());
+            TFontSpec font = QFontToFontSpec(lineFont, to.DefaultFont.Color, to.DefaultFont.Charset);
             to.Add(block.text().toStdString(), font, lineNumber, kEditAlignment[e]);
         }
     }
@@ -1395,7 +1403,7 @@ void TfrmOptions::CreateProgramsGroup()
     const std::string exe = fsys::ExecutablePath();
     ::CreateShortcut(group + "/" + title + ".desktop", title, exe, 0, 1, 0, exe, fsys::DirectoryOf(exe), "");
     const std::string web = FormatText(StringTable[strVelmo2Link], {title});
-    ::CreateShortcut(group + "/" + web + ".desktop", web, starttext::WebAddress, 0, 1, 0, "", "", "");
+    ::CreateShortcut(group + "/" + web + ".desktop", web, VelmoWebAddress, 0, 1, 0, "", "", "");
 }
 
 // ---- Apply ----

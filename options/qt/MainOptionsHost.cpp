@@ -7,13 +7,27 @@
 #include "options/qt/FrmPrintPreview.h"
 #include "options/qt/PrintCommands.h"
 #include "project/ProjectModel.h"
+#include "project/qt/DesktopManager.h"
+#include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
+#include "ui/qt/Themes.h"
+
+#include <QAction>
 
 TSynFortranSyn* TMainOptionsHost::FortranHighlighter() { return m_main.FortranHighlighter(); }
 
-QString TMainOptionsHost::CurrentTheme() { return m_main.CurrentTheme(); }
+QStringList TMainOptionsHost::ThemeNames() { return themes::Names(); }
 
-void TMainOptionsHost::SetTheme(const QString& name) { m_main.SwitchTheme(name); }
+QString TMainOptionsHost::CurrentTheme() { return themes::Current(); }
+
+void TMainOptionsHost::SetTheme(const QString& name)
+{
+    // The desktop keeps the theme (item 15), as the Options menu's theme box does.
+    if (TDesktopManager* desktops = m_main.DesktopManager())
+        desktops->SetTheme(name);
+    else
+        m_main.SwitchTheme(name);
+}
 
 void TMainOptionsHost::ApplyEditorSettingsToAll()
 {
@@ -57,4 +71,14 @@ void ShowOptionsDialog(TfrmMain& main, int page)
     if (active)
         dialog.SetSampleText(FontSampleText(*active));
     dialog.exec();
+}
+
+void ConnectOptionsCommands(TCommandCatalogue& catalogue)
+{
+    for (const char* id : {"actEnvironmentOptions", "actEditorOptions", "actCompilationOptions", "actProjectOptions",
+                           "actPrintOptions", "actToolsOptions"})
+        if (QAction* action = catalogue.Action(id))
+            QObject::connect(action, &QAction::triggered, &catalogue, [&catalogue, action] {
+                ShowOptionsDialog(catalogue.Main(), action->data().toInt());  // the page is the command's tag
+            });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "options/qt/OptionsHost.h"
 
+class TCommandCatalogue;
 class TfrmMain;
 
 // The options dialog's view of the main window: its highlighter, its theme and its open pages.
@@ -9,6 +10,7 @@ public:
     explicit TMainOptionsHost(TfrmMain& main) : m_main(main) {}
 
     TSynFortranSyn* FortranHighlighter() override;
+    QStringList ThemeNames() override;
     QString CurrentTheme() override;
     void SetTheme(const QString& name) override;
     void ApplyEditorSettingsToAll() override;
@@ -23,6 +25,8 @@ private:
 // What the options commands do: the dialog on the page of the command's tag (0 environment, 1 editor,
 // 2 compilation, 3 project, 4 print, 5 tools), with the active page's text as the font sample, shown modally.
 void ShowOptionsDialog(TfrmMain& main, int page);
+// Connects the six options commands (actEnvironmentOptions ... actToolsOptions) to the dialog.
+void ConnectOptionsCommands(TCommandCatalogue& catalogue);
 
 // The font sample the active page offers: its selection when that lies within one line, else the text of
 // the caret's line; trimmed.

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -132,6 +134,15 @@ private Q_SLOTS:
         QVERIFY(Catalogue().ThemeBox());
         QCOMPARE(Catalogue().ThemeBox()->count(), 5);
         QVERIFY(!frmMain->tbrRun->actions().isEmpty());
+        // Each panel's title-bar drop-down holds its context commands.
+        QVERIFY(frmMain->PanelMenu(frmMain->tbrMessages)->actions().contains(Act("actClearMessages")));
+        QVERIFY(frmMain->PanelMenu(frmMain->tbrOutput)->actions().contains(Act("actSelectFont")));
+        // A right click on a toolbar shows the View menu.
+        const QPoint onBar = frmMain->tbrRun->mapTo(frmMain, frmMain->tbrRun->rect().center());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, onBar, frmMain->mapToGlobal(onBar));
+        QApplication::sendEvent(frmMain, &click);
+        QVERIFY(Catalogue().Popup("popView")->isVisible());
+        Catalogue().Popup("popView")->hide();
     }
 
     void templatesGoInFrontOfTheCaretLine()

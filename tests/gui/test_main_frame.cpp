@@ -108,6 +108,10 @@ private Q_SLOTS:
         for (QToolBar* bar : frmMain->Toolbars())
             QCOMPARE(DockOf(bar), QString("TopOuterDock"));
         QCOMPARE(frmMain->MainMenu->parentWidget(), frmMain->tbrMenu);
+        // The menu bar has the first row to itself; the other toolbars share the next, in design order.
+        QVERIFY(frmMain->tbrMenu->y() < frmMain->tbrMain->y());
+        QCOMPARE(frmMain->tbrEdit->y(), frmMain->tbrMain->y());
+        QVERIFY(frmMain->tbrMain->x() < frmMain->tbrEdit->x() && frmMain->tbrRun->x() < frmMain->tbrDesktop->x());
         const QString homes[] = {"LeftMiddleDock", "BottomMiddleDock", "BottomMiddleDock", "RightMiddleDock",
                                  "RightMiddleDock"};
         for (int i = 0; i < 5; ++i) {

@@ -1,6 +1,7 @@
 // The options dialog on a real store: what it shows, what Apply stores and where, and the controls'
 // own rules (number boxes, the Color page, the header and footer edits).
 #include "app/qt/MessageBoxes.h"
+#include "tests/support/WindowTests.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
@@ -16,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -429,6 +432,42 @@ private Q_SLOTS:
         QVERIFY(fsys::ReadFile(data + "/applications/Velmo 3.0/Velmo 3.0 on the Web.desktop", text));
         QVERIFY(text.find("Type=Link") != std::string::npos);
         QVERIFY(text.find("URL=http") != std::string::npos);
+    }
+
+    void lineAttributesSetTheFontOfTheCaretsWholeLine()
+    {
+        auto dlg = Open();
+        QTextEdit* left = dlg->Footer.Edits[0];
+        left->setPlainText("first\nsecond line");
+        QCOMPARE(dlg->CurrentRichEdit, left);  // a changed edit becomes the current one
+        QTextCursor cursor = left->textCursor();
+        cursor.setPosition(9);  // inside "second line"
+        left->setTextCursor(cursor);
+        QString family;  // one the font dialog can show in bold
+        for (const QString& f : QFontDatabase::families())
+            if (QFontDatabase::styles(f).contains("Bold") && QFontDatabase::styles(f).contains("Regular"))
+                family = f;
+        if (family.isEmpty())
+            QSKIP("no font family with a bold style");
+        WhenModal([family](QWidget* w) {
+            auto* fonts = qobject_cast<QFontDialog*>(w);
+            QVERIFY(fonts);
+            fonts->setCurrentFont(QFont(family, 12, QFont::Bold));
+            fonts->accept();
+        });
+        dlg->actLineAttributes->trigger();
+        QVERIFY(dlg->Apply());
+        TPrintSettings read;
+        read.Load(*config);
+        QCOMPARE(read.Footer.Items.size(), size_t(2));
+        QCOMPARE(read.Footer.Items[0].Text, std::string("first"));
+        QVERIFY(!(read.Footer.Items[0].Font.Style & fsBold));
+        // A line typed without attributes takes the footer's default font.
+        QCOMPARE(read.Footer.Items[0].Font.Name, read.Footer.DefaultFont.Name);
+        QCOMPARE(read.Footer.Items[0].Font.Size(), read.Footer.DefaultFont.Size());
+        QCOMPARE(read.Footer.Items[1].Text, std::string("second line"));
+        QCOMPARE(read.Footer.Items[1].LineNumber, 2);
+        QVERIFY(read.Footer.Items[1].Font.Style & fsBold);
     }
 
     void theLanguageSetsTheSampleAndItsErrorLine()

@@ -8,12 +8,14 @@
 #include "options/qt/ColorControls.h"
 #include "options/qt/FrmOptions.h"
 #include "options/qt/MainOptionsHost.h"
+#include "options/qt/PrintCommands.h"
 #include "platform/FileSystem.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -66,6 +68,8 @@ private Q_SLOTS:
             QCOMPARE(dlg->pgcOptions->currentIndex(), int(TfrmOptions::pgEditor));
             QCOMPARE(dlg->lblFontDisplay->text(), QString("PROGRAM"));
             dlg->cbxTabStops->setCurrentText("3");
+            dlg->cbxMarginUnits->setCurrentIndex(muMillimetres);
+            dlg->edtMargins[0]->setText("30");
             dlg->lstElements->setCurrentRow(2);  // Keyword
             QTest::mouseClick(dlg->grdColors, Qt::LeftButton, {}, dlg->grdColors->rect().topLeft() + QPoint(2, 2));
             dlg->btnOK->click();
@@ -76,11 +80,13 @@ private Q_SLOTS:
         for (TStreakSynEdit* page : frmMain->Pages())
             QCOMPARE(page->tabWidth(), 3);
         QCOMPARE(frmMain->FortranHighlighter()->KeyAttri.Foreground(), TColor(0));  // black, the first cell
-        // The colours reach the INI file with the window's settings.
+        QCOMPARE(frmMain->Printing().SynEditPrint1.Settings.Margins.Left, 30.0);
+        // The colours and the printer's settings reach the INI file with the window's settings.
         frmMain->SaveSettings();
         TAttributeSpec stored;
         TextToAttribute(stored, IniConfig->ValueString(Item::HighlightKey));
         QCOMPARE(stored.Foreground, TColor(0));
+        QCOMPARE(IniConfig->ValueFloat(Item::PrintLeftMargin), 30.0);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
+#include "options/qt/MainOptionsHost.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/BasicFileCommands.h"
@@ -24,6 +25,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -123,6 +126,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     ConnectViewCommands(*this);
     ConnectToolsCommands(*this);
     ConnectWindowCommands(*this);
+    ConnectOptionsCommands(*this);
 
     m_clipboardText = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -286,6 +290,11 @@ void TCommandCatalogue::BuildMenus(QMenuBar* bar)
     }
     for (const TMenuDef& def : PopupTable())
         BuildMenu(def, &m_main);
+    // A panel's title-bar drop-down lists the same commands as its context menu.
+    for (QDockWidget* panel : m_main.Panels())
+        if (QMenu* menu = m_main.PanelMenu(panel))
+            if (const TMenuDef* def = FindMenu(PopupTable(), menu->objectName().toStdString()); def && menu->isEmpty())
+                AddItems(menu, def->Items);
     m_main.WindowMenu = [this] { return Popup("popWindow"); };
 }
 
@@ -497,6 +506,17 @@ bool TCommandCatalogue::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_main && event->type() == TApplyLanguageEvent::EventType()) {
         ApplyLanguage(*static_cast<TApplyLanguageEvent*>(event));
         return false;
+    }
+    if (watched == &m_main && event->type() == QEvent::ContextMenu) {
+        // A right click on a toolbar, a panel or a dock's free space shows the View menu.
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        for (QWidget* w = m_main.childAt(menuEvent->pos()); w && w != &m_main; w = w->parentWidget())
+            if (w == m_main.MdiArea())
+                return false;
+        if (QMenu* view = Popup("popView")) {
+            view->popup(menuEvent->globalPos());
+            return true;
+        }
     }
     switch (event->type()) {
     case QEvent::ShortcutOverride: {

@@ -215,6 +215,11 @@ void TfrmMain::CreateToolbars()
     cbxDesktop->setMinimumContentsLength(10);
     cbxDesktop->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     tbrDesktop->addWidget(cbxDesktop);
+    // The menu bar takes the whole first row; the other toolbars follow it on the next one, in design order.
+    SetDockOrder(tbrMenu, 0, 0);
+    int position = 0;
+    for (QToolBar* bar : {tbrMain, tbrEdit, tbrRun, tbrDesktop})
+        SetDockOrder(bar, 1, position++);
     // Choosing a desktop loads it; typing a new name and Enter saves the layout under it.
     connect(cbxDesktop, &QComboBox::activated, this, [this](int index) {
         if (m_fillingDesktopList)
