@@ -1,6 +1,10 @@
 #pragma once
 #include <QColor>
 
+#include <functional>
+
+class QAction;
+
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -35,6 +39,10 @@ public:
     virtual QMenu* PagesMenu() { return nullptr; }
     // Told which entry a tab-row context menu concerns before it opens.
     virtual void SetPagesMenuEntry(TCustomSource* entry) {}
+    // The main window's command of that name (the editor modes of the status bar: "actEditorModeInsert",
+    // "actEditorModeOverwrite", "actEditorSelModeNormal", "actEditorSelModeLine", "actEditorSelModeColumn");
+    // none while the host has no commands, and the window's status bar then changes its page itself.
+    std::function<QAction*(const char* id)> CommandAction;
 };
 
 extern IEditorHost* EditorHost;

@@ -257,25 +257,35 @@ TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
     m_statusSelMode->setToolTip("Selection mode");
     m_statusSelMode->setPopupMode(QToolButton::InstantPopup);
     m_statusSelMode->setAutoRaise(true);
+    // The drop-downs show the main window's mode commands (with their check marks) when it has them.
+    const auto command = [](const char* id) -> QAction* {
+        return EditorHost && EditorHost->CommandAction ? EditorHost->CommandAction(id) : nullptr;
+    };
     auto* modeMenu = new QMenu(m_statusMode);
-    modeMenu->addAction(edtext::strInsert(), this, [this]() {
-        if (m_shownEntry && m_shownEntry->EditorControl())
-            m_shownEntry->EditorControl()->SetInsertMode(true);
-    });
-    modeMenu->addAction(edtext::strOverwrite(), this, [this]() {
-        if (m_shownEntry && m_shownEntry->EditorControl())
-            m_shownEntry->EditorControl()->SetInsertMode(false);
-    });
-    m_statusMode->setMenu(modeMenu);
     auto* selMenu = new QMenu(m_statusSelMode);
-    const std::pair<QString, TSelectionMode> selModes[] = {{edtext::strSelNormal(), TSelectionMode::Normal},
-                                                           {edtext::strSelLine(), TSelectionMode::Line},
-                                                           {edtext::strSelColumn(), TSelectionMode::Column}};
-    for (const auto& [caption, mode] : selModes)
-        selMenu->addAction(caption, this, [this, mode = mode]() {
+    if (command("actEditorModeInsert")) {
+        modeMenu->addActions({command("actEditorModeInsert"), command("actEditorModeOverwrite")});
+        selMenu->addActions({command("actEditorSelModeNormal"), command("actEditorSelModeLine"),
+                             command("actEditorSelModeColumn")});
+    } else {
+        modeMenu->addAction(edtext::strInsert(), this, [this]() {
             if (m_shownEntry && m_shownEntry->EditorControl())
-                m_shownEntry->EditorControl()->SetSelectionMode(mode);
+                m_shownEntry->EditorControl()->SetInsertMode(true);
         });
+        modeMenu->addAction(edtext::strOverwrite(), this, [this]() {
+            if (m_shownEntry && m_shownEntry->EditorControl())
+                m_shownEntry->EditorControl()->SetInsertMode(false);
+        });
+        const std::pair<QString, TSelectionMode> selModes[] = {{edtext::strSelNormal(), TSelectionMode::Normal},
+                                                               {edtext::strSelLine(), TSelectionMode::Line},
+                                                               {edtext::strSelColumn(), TSelectionMode::Column}};
+        for (const auto& [caption, mode] : selModes)
+            selMenu->addAction(caption, this, [this, mode = mode]() {
+                if (m_shownEntry && m_shownEntry->EditorControl())
+                    m_shownEntry->EditorControl()->SetSelectionMode(mode);
+            });
+    }
+    m_statusMode->setMenu(modeMenu);
     m_statusSelMode->setMenu(selMenu);
     row->addWidget(m_statusPosition);
     separator();

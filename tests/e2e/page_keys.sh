@@ -5,27 +5,10 @@
 # $1: the build's bin folder. Needs an X display (skipped without one).
 set -eu
 bin=$1
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
-work=${TMPDIR:-/tmp}/page-keys.$$
-mkdir -p "$work/app"
-cp "$bin/velmo" "$work/app/velmo"
-printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/app/velmo.ini"
+. "$(dirname "$0")/../support/e2e-session.sh"
+e2e_begin page-keys '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n'
 for f in a b c; do printf '      END\n' > "$work/$f.f"; done
-velmo=
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$work/app/velmo" "$work/a.f" "$work/b.f" "$work/c.f" &
-velmo=$!
-i=0
-win=
-while [ -z "$win" ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "no Velmo window"
-    sleep 0.1
-    win=$(xdotool search --onlyvisible --pid "$velmo" --name '^Velmo 3\.0' 2>/dev/null | head -n 1 || true)
-done
-sleep 0.5
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+e2e_start_velmo "$work/a.f" "$work/b.f" "$work/c.f"
 
 # Types a mark into the page in front, saves it and tells which file took it.
 front() {
@@ -49,8 +32,5 @@ sleep 0.3
 [ "$(front Z)" = a ] || fail "Ctrl+W changed the pages"
 for f in b c; do grep -q Z "$work/$f.f" && fail "a page went away with Ctrl+W"; done
 kill -0 "$velmo" || fail "Velmo ended"
-kill -TERM "$velmo"
-rc=0; wait "$velmo" || rc=$?
-velmo=
-[ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
+e2e_end_velmo
 echo "PASS"

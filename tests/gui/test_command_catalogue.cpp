@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cstdio>
 #include <set>
@@ -104,6 +105,18 @@ private Q_SLOTS:
         QVERIFY2(!Act("actSave")->isEnabled(), "a page just read is not modified");
         QVERIFY(!Act("actUndo")->isEnabled());
         QVERIFY(Act("actEditorModeInsert")->isChecked());
+        // The editor window's status bar offers the same mode commands.
+        QToolButton* selMode = nullptr;
+        for (QToolButton* b : frmMain->ActiveEditorWindow()->StatusGroup()->findChildren<QToolButton*>())
+            if (b->menu() && b->menu()->actions().contains(Act("actEditorSelModeColumn")))
+                selMode = b;
+        QVERIFY(selMode);
+        Act("actEditorSelModeColumn")->trigger();
+        Catalogue().UpdateActions();
+        QCOMPARE(page->SelectionMode(), TSelectionMode::Column);
+        QVERIFY(Act("actEditorSelModeColumn")->isChecked());
+        QVERIFY(!Act("actEditorSelModeNormal")->isChecked());
+        Act("actEditorSelModeNormal")->trigger();
 
         page->insert("C typed\n");
         Catalogue().UpdateActions();

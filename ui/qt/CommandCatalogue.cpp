@@ -112,6 +112,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     setObjectName("Actions");
     m_flatMenuStyle = IniConfig ? IniConfig->ValueInt(Item::FlatMenuStyle) & 0x7F : 0;
     CreateActions();
+    m_main.CommandAction = [this](const char* id) { return Action(id); };
     m_translation = std::make_unique<TFormTranslation>("Main");
     m_translation->Bind("", &m_main);
     for (const TCommandDef& def : CommandTable())
@@ -154,6 +155,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
 
 TCommandCatalogue::~TCommandCatalogue()
 {
+    m_main.CommandAction = nullptr;
     qApp->removeEventFilter(this);
 }
 
