@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -165,6 +166,34 @@ private Q_SLOTS:
         QCOMPARE(BoxEntries(), (QStringList{"None", "Coding"}));
         QCOMPARE(frmMain->cbxDesktop->currentText(), QString("Coding"));
         QVERIFY(frmMain->tbrFiles->isHidden());
+    }
+
+    void typingANameIntoTheDesktopBoxSavesANewDesktop()
+    {
+        Start();
+        frmMain->tbrFiles->hide();
+        QVERIFY(Desktops().SaveDesktop("Coding"));
+        const std::string coding = ReadAll(dir + "Coding.dsk");
+        frmMain->tbrFiles->show();
+        // A prefix of an existing name is a name of its own: nothing completes it to "Coding" and loads that.
+        QLineEdit* edit = frmMain->cbxDesktop->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, "Cod");
+        QVERIFY(frmMain->EditingDesktopName);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!frmMain->EditingDesktopName);
+        QCOMPARE(BoxEntries(), (QStringList{"None", "Coding", "Cod"}));
+        QCOMPARE(frmMain->cbxDesktop->currentText(), QString("Cod"));
+        QVERIFY(!frmMain->tbrFiles->isHidden());
+        QVERIFY(ReadAll(dir + "Cod.dsk").find("Files window=1,") != std::string::npos);
+        QCOMPARE(ReadAll(dir + "Coding.dsk"), coding);
+        // Choosing an entry loads it; an empty text saves nothing.
+        frmMain->cbxDesktop->setCurrentIndex(1);
+        Q_EMIT frmMain->cbxDesktop->activated(1);
+        QVERIFY(frmMain->tbrFiles->isHidden());
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Desktops().DesktopCount(), 2);
     }
 
     void choosingNoneKeepsTheArrangementAndResetRestoresTheDefaults()

@@ -211,6 +211,8 @@ void TfrmMain::CreateToolbars()
     cbxDesktop->setObjectName("cbxDesktop");
     cbxDesktop->setEditable(true);
     cbxDesktop->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: a typed name is a new desktop's, never a prefix that picks (and loads) an existing one.
+    cbxDesktop->setCompleter(nullptr);
     cbxDesktop->setMinimumWidth(80);
     cbxDesktop->setMinimumContentsLength(10);
     cbxDesktop->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -224,6 +226,7 @@ void TfrmMain::CreateToolbars()
     connect(cbxDesktop, &QComboBox::activated, this, [this](int index) {
         if (m_fillingDesktopList)
             return;
+        EditingDesktopName = false;
         m_desktopManager->LoadDesktop(index <= 0 ? std::string() : cbxDesktop->itemText(index).toStdString());
     });
     connect(cbxDesktop->lineEdit(), &QLineEdit::textEdited, this, [this] { EditingDesktopName = true; });
