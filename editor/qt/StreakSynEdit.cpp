@@ -325,7 +325,14 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         fortran->Invalidate();
     m_lineCount = lines();
     ApplyGutter();
-    SendScintilla(SCI_GOTOPOS, caret);
+    // To the start without scrolling there: that makes the control lay the first line out at once, which
+    // for a line of megabytes took seconds; the first paint lays out no more than it shows.
+    if (caret > 0) {
+        SendScintilla(SCI_GOTOPOS, caret);
+    } else {
+        SendScintilla(SCI_SETEMPTYSELECTION, 0L);
+        SendScintilla(SCI_SETXOFFSET, 0L);
+    }
     m_undoDepth = 0;
     m_dirtyLine = -1;
     Q_EMIT PageTextChanged();
