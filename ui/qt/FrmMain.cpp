@@ -18,6 +18,7 @@
 #include "project/qt/DesktopManager.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
+#include "ui/qt/FrameBuild.h"
 
 #include "ui/qt/CommandCatalogue.h"
 
@@ -187,6 +188,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
+
+    // The panels of the build and the Run commands.
+    new TFrameBuild(*this);
 
     // 16. The printer's header and footer when the INI file holds none.
     SetDefaultHeaderFooter();
