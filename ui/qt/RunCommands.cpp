@@ -161,12 +161,12 @@ bool TRunCommands::CanDebug() const
     return !project->StandAlone() || ActiveEntry() != nullptr;
 }
 
-void TRunCommands::Compile() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink); }
-void TRunCommands::CompileAll() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink, true); }
-void TRunCommands::Execute() { Build(StepRun); }
-void TRunCommands::Analyze() { Build(StepAnalyse); }
-void TRunCommands::Run() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepRun); }
-void TRunCommands::Debug() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepDebug); }
+void TRunCommands::Compile() { Build(BuildSteps::Compile); }
+void TRunCommands::CompileAll() { Build(BuildSteps::Compile, true); }
+void TRunCommands::Execute() { Build(BuildSteps::Execute); }
+void TRunCommands::Analyze() { Build(BuildSteps::Analyze); }
+void TRunCommands::Run() { Build(BuildSteps::CompileAndRun); }
+void TRunCommands::Debug() { Build(BuildSteps::Debug); }
 
 void TRunCommands::RunWith(int host)
 {
