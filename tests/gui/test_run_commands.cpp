@@ -1,5 +1,7 @@
 // The Run commands through the window with the real toolchain: gfortran, ftnchek, tarvik, gdb and xterm.
 #include "BuildTestWindow.h"
+#include "app/StartupTexts.h"
+#include "app/qt/MessageBoxes.h"
 #include "build/BuildTexts.h"
 #include "config/qt/WindowSettings.h"
 
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <fstream>
 
 namespace {
@@ -227,6 +230,35 @@ private Q_SLOTS:
         w.Commands->Stop();
         QVERIFY(w.WaitDriversEnded(10000));
         QVERIFY(!w.Commands->IsBuildRunning());
+    }
+
+    void debugWithoutADebuggerOffersTheWebsiteAndBuildsNothing()
+    {
+        // A PATH with the compiler and the analyser but no debugger.
+        const std::string tools = TestFolder() + "nodebugger/";
+        fsys::CreateDirectories(tools);
+        for (const char* tool : {"gfortran", "ftnchek"})
+            QVERIFY(::symlink((std::string("/usr/bin/") + tool).c_str(), (tools + tool).c_str()) == 0);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(tools));
+        {
+            TBuildTestWindow w;
+            OpenLoose("nodbg.f", "      PROGRAM NODBG\n      END\n");
+            QVERIFY(w.Commands->CanCompile());
+            QVERIFY(!w.Commands->CanDebug());
+            QString asked;
+            MessageBoxAnswerer = [&](QMessageBox& box) {
+                asked = box.text();
+                MessageBoxButton(box, msg::No)->click();
+                return 0;
+            };
+            w.Commands->Debug();
+            MessageBoxAnswerer = nullptr;
+            QVERIFY2(asked.contains(starttext::WebAddress) && asked.contains("Velmo"), qPrintable(asked));
+            QCOMPARE(w.Commands->RunningDrivers(), 0);
+            QCOMPARE(ProcessDialog, nullptr);
+        }
+        qputenv("PATH", path);
     }
 
     void theConsoleMaximisesOverTheEditorsAndGoesBack()
