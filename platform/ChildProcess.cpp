@@ -37,6 +37,20 @@ void TSignal::Set()
     m_set.store(true, std::memory_order_release);
 }
 
+bool TSignal::IsSet() const
+{
+    if (m_set.load(std::memory_order_acquire))
+        return true;
+    pollfd p{m_fd, POLLIN, 0};
+    return fdio::Poll(&p, 1, 0) > 0;
+}
+
+void TSignal::Await() const
+{
+    while (!m_set.load(std::memory_order_acquire))
+        WaitAny({m_fd});
+}
+
 int WaitAny(const std::vector<int>& fds, int timeoutMs)
 {
     std::vector<pollfd> p;

@@ -11,8 +11,8 @@
 
 // A manual-reset signal that any number of waits can include: once set it stays set, and every poll that
 // includes its descriptor wakes at once. A poll that sees the descriptor readable orders nothing for the
-// memory model: what the setting thread wrote before Set is visible to another thread once its IsSet has
-// returned true (release and acquire on a flag of its own, set after the descriptor).
+// memory model: what the setting thread wrote before Set is visible to another thread once Await has
+// returned (release and acquire on a flag of its own, set last, so that the waiter may then free it).
 class TSignal {
 public:
     TSignal();
@@ -21,7 +21,10 @@ public:
     TSignal& operator=(const TSignal&) = delete;
 
     void Set();
-    bool IsSet() const { return m_set.load(std::memory_order_acquire); }
+    // True once Set has begun.
+    bool IsSet() const;
+    // Returns once Set has ended, with everything the setting thread wrote before it visible.
+    void Await() const;
     int Fd() const { return m_fd; }
 
 private:
