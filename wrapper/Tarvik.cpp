@@ -97,6 +97,6 @@ int main(int argc, char** argv)
     fdio::Write(stopWait, &one, sizeof one);
     waiter.join();
     delete handler;
-    waitpid(pid, nullptr, WNOHANG);
+    proc::ReapIfEnded(pid);
     _exit(ExitNormal);
 }
