@@ -11,6 +11,7 @@ namespace fsys {
 bool FileExists(const std::string& path);       // a file (or a link to one), not a folder
 bool DirectoryExists(const std::string& path);  // a folder (or a link to one)
 bool IsWritableDirectory(const std::string& path);
+bool IsWritableFile(const std::string& path);    // this process may write it
 
 // The absolute path of the running executable (from /proc/self/exe).
 std::string ExecutablePath();
