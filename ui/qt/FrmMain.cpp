@@ -2,6 +2,7 @@
 
 #include "app/StartupTexts.h"
 #include "app/qt/AppIcons.h"
+#include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
@@ -15,6 +16,7 @@
 #include "lang/qt/Translate.h"
 #include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
+#include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/FrameBuild.h"
 
@@ -597,7 +599,7 @@ int TfrmMain::OpenFiles(const QStringList& files)
     int opened = 0;
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
-        if (QFileInfo(file).isFile() && OpenFile(file))
+        if (fsys::IsRegularFile(TextToFileName(file)) && OpenFile(file))
             ++opened;
     }
     return opened;
@@ -609,9 +611,8 @@ bool TfrmMain::OpenFile(const QString& file)
         NewSource();
         return true;
     }
-    const QString path = QFileInfo(file).absoluteFilePath();
     try {
-        ProjectManager->ActiveProject()->AddSource(path.toStdString(), true, true);
+        ProjectManager->ActiveProject()->AddSource(fsys::AbsolutePath(TextToFileName(file)), true, true);
     } catch (const EFileError& e) {
         ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
         return false;
