@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         host.window.resize(1000, 800);
         host.window.show();
         auto* manager = new TProjectManager;
-        TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
+        TCustomSource* entry = manager->StandAloneProject()->AddSource(file);
         WaitForPaint(entry->EditorControl()->viewport());
         TPrintCommands commands(&host.window);
         const TPrintedSource source{entry->EditorControl(), entry->FileName(), entry->DisplayName()};
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         auto* manager = new TProjectManager;
         for (int i = 0; i < repeats; ++i) {
             timer.start();
-            TCustomSource* entry = manager->StandAloneProject()->AddSource(file, true, true);
+            TCustomSource* entry = manager->StandAloneProject()->AddSource(file);
             loads.push_back(timer.nsecsElapsed() / 1e6);
             WaitForPaint(entry->EditorControl()->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);

@@ -410,7 +410,7 @@ void TProjectSource::Load(const std::string& fileName)
     std::string firstError;
     for (size_t i = 0; i < paths.size(); ++i) {
         try {
-            m_project->AddSource(paths[i], i == 0, i == 0);
+            m_project->AddSource(paths[i], {.Show = i == 0, .Activate = i == 0});
         } catch (const EFileError& e) {
             if (firstError.empty())
                 firstError = e.what();
@@ -528,7 +528,7 @@ void TProject::DestroySource(TSource* source)
     delete source;
 }
 
-TCustomSource* TProject::AddSource(const std::string& fileName, bool show, bool activate)
+TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
 {
     TCustomSource* entry = nullptr;
     TSourceLinker* group = nullptr;
@@ -563,8 +563,8 @@ TCustomSource* TProject::AddSource(const std::string& fileName, bool show, bool 
             group->Add(source);
         entry = source;
     }
-    if (show || activate)
-        entry->Open(activate);
+    if (how.Show || how.Activate)
+        entry->Open(how.Activate);
     return entry;
 }
 
@@ -708,7 +708,7 @@ TProject* TProjectManager::OpenProject(const std::string& fileName)
             }
         }
     } else {
-        project->AddSource("", true, true);
+        project->AddSource("");
         project->ProjectSource()->SetFileName(projpath::NewProjectName(++ProjectCounter));
     }
     SetActiveProject(project);

@@ -136,12 +136,18 @@ private:
 };
 
 // A project: a named one kept in a project file, or the stand-alone project of loose files.
+// How AddSource shows the entry's page: opened (shown) and made the active page, by default both.
+struct TPageShow {
+    bool Show = true;
+    bool Activate = true;
+};
+
 class TProject {
 public:
     explicit TProject(bool standAlone);
     virtual ~TProject();
 
-    TCustomSource* AddSource(const std::string& fileName, bool show, bool activate);
+    TCustomSource* AddSource(const std::string& fileName, TPageShow how = {});
     bool RemoveSource(TCustomSource* entry, bool& dontAsk);
     bool Close(bool& dontAsk, bool closeWindow);
     int SourceCount() const { return int(m_sources.size()); }

@@ -37,7 +37,7 @@ class TestEditorWindow : public QObject {
     TCustomSource* OpenText(const std::string& name, const std::string& text)
     {
         WriteAll(dir + name, text);
-        return ProjectManager->StandAloneProject()->AddSource(dir + name, true, true);
+        return ProjectManager->StandAloneProject()->AddSource(dir + name);
     }
 
 private Q_SLOTS:
@@ -56,7 +56,7 @@ private Q_SLOTS:
 
     void guidesFollowTheSettings()
     {
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");
         TStreakSynEdit* page = s->EditorControl();
         QCOMPARE(page->Streaks().Count(), 3);
         QCOMPARE(page->Streaks().At(0).Column, 5);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         for (const Row& r : rows) {
             fresh();
             IniConfig->WriteValue(r.item, r.value);
-            TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+            TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");
             const long got = s->EditorControl()->SendScintilla(r.message, 0UL);
             QVERIFY2(got == r.expected, qPrintable(QString("item %1: %2").arg(r.item).arg(got)));
         }
@@ -326,7 +326,7 @@ private Q_SLOTS:
 
     void captionsOfLooseAndNamedEntries()
     {
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("", true, true);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");
         QCOMPARE(s->EditorWindow()->windowTitle(), QString("Source1.f"));
         WriteAll(dir + "main.f", "x\n");
         WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=main.f\n");
@@ -391,8 +391,8 @@ private Q_SLOTS:
     void removingPagesShowsTheNeighbourAndClosesTheEmptyWindow()
     {
         TProject* p = ProjectManager->OpenProject("");
-        p->AddSource("", true, true);
-        p->AddSource("", true, true);
+        p->AddSource("");
+        p->AddSource("");
         TfrmEditor* w = p->SourceAt(0)->EditorWindow();
         QPointer<QMdiSubWindow> sub = w->SubWindow();
         QCOMPARE(w->PageCount(), 3);
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QFETCH(QString, order);
         TProject* p = ProjectManager->OpenProject("");
         for (int i = 0; i < 4; ++i)
-            p->AddSource("", true, true);
+            p->AddSource("");
         TfrmEditor* w = p->SourceAt(0)->EditorWindow();
         TCustomSource* active = w->ShownEntry();
         w->MoveTab(from, drop);
@@ -442,7 +442,7 @@ private Q_SLOTS:
     void tabDroppedOnAnotherWindowMovesThePageThere()
     {
         TProject* p = ProjectManager->OpenProject("");
-        p->AddSource("", true, true);
+        p->AddSource("");
         TSource* moved = p->SourceAt(1);
         TfrmEditor* first = moved->EditorWindow();
         moved->MoveToWindow(nullptr, nullptr);
@@ -463,7 +463,7 @@ private Q_SLOTS:
     void nextPageWrapsInTheOnlyWindow()
     {
         TProject* p = ProjectManager->OpenProject("");
-        p->AddSource("", true, true);
+        p->AddSource("");
         TfrmEditor* w = p->SourceAt(0)->EditorWindow();
         QCOMPARE(w->ShownEntry(), p->SourceAt(1));
         w->NextPage();
@@ -481,7 +481,7 @@ private Q_SLOTS:
     void closingTheWindowStopsAtARefusal()
     {
         TProject* p = ProjectManager->OpenProject("");
-        p->AddSource("", true, true);
+        p->AddSource("");
         p->SourceAt(0)->EditorControl()->insert("keep me");
         TfrmEditor* w = p->SourceAt(0)->EditorWindow();
         ProjectManager->OnCloseSourceQuery = [](TCustomSource* e, bool& canClose, bool&) { canClose = !e->GetModified(); };

@@ -52,7 +52,7 @@ private Q_SLOTS:
             bytes += char(b);
         bytes += std::string("\0\0tail", 6);
         WriteAll(dir + "bin.f", bytes);
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "bin.f", true, true);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "bin.f");
         QVERIFY(!s->GetModified());
         SaveTo(s, dir + "copy.f");
         QCOMPARE(ReadAll(dir + "copy.f"), bytes);
@@ -73,7 +73,7 @@ private Q_SLOTS:
         for (int i = 0; bytes.size() < 500000; ++i)
             bytes += i % 7 == 0 ? std::string("\xE9\xFF\x80 text\r") : std::string("      X = 1\r\n");
         WriteAll(dir + "big.f", bytes);
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "big.f", true, true);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "big.f");
         QVERIFY(!s->GetModified());
         SaveTo(s, dir + "big-copy.f");
         QCOMPARE(ReadAll(dir + "big-copy.f"), bytes);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, mode);
         WriteAll(dir + "eol.f", bytes.toStdString());
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "eol.f", true, true);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "eol.f");
         QCOMPARE(int(Page(s)->eolMode()), mode);
     }
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         // Trailing blanks are trimmed from lines the user edits, never from what was read.
         IniConfig->WriteValue(Item::TrimTrailingSpaces, SettingValue(true));
         WriteAll(dir + "blanks.f", "      X = 1   \n      Y = 2   ");
-        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "blanks.f", true, true);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "blanks.f");
         Page(s)->setCursorPosition(1, 3);
         QCoreApplication::processEvents();
         Page(s)->setCursorPosition(0, 2);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(mkfifo((dir + "pipe.f").c_str(), 0600), 0);
         TProject* sa = ProjectManager->StandAloneProject();
         for (const char* name : {"dir.f", "pipe.f"}) {
-            QVERIFY_THROWS_EXCEPTION(EFileError, sa->AddSource(dir + name, true, true));
+            QVERIFY_THROWS_EXCEPTION(EFileError, sa->AddSource(dir + name));
             QCOMPARE(sa->SourceAt(0)->EditorControl(), nullptr);
         }
     }
@@ -185,9 +185,9 @@ private Q_SLOTS:
     {
         WriteAll(dir + "x.f", "X\n");
         TProject* p1 = ProjectManager->OpenProject("");
-        TCustomSource* x = p1->AddSource(dir + "x.f", true, true);
+        TCustomSource* x = p1->AddSource(dir + "x.f");
         TProject* sa = ProjectManager->StandAloneProject();
-        TCustomSource* loose = sa->AddSource("", true, true);
+        TCustomSource* loose = sa->AddSource("");
         Page(loose)->insert("Y\n");
         SaveTo(loose, dir + "x.f");
         QVERIFY(loose->Linker() && loose->Linker() == x->Linker());
@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         TProject* p = ProjectManager->OpenProject("");
         TSource* s = p->SourceAt(0);
-        p->AddSource("", true, true);
+        p->AddSource("");
         TfrmEditor* first = s->EditorWindow();
         TStreakSynEdit* control = s->EditorControl();
         control->insert("kept");

@@ -42,7 +42,7 @@ TCustomSource* OpenLoose(const std::string& name, const std::string& text)
 {
     const std::string file = TestFolder() + "src/" + name;
     WriteAll(file, text);
-    return ProjectManager->StandAloneProject()->AddSource(file, true, true);
+    return ProjectManager->StandAloneProject()->AddSource(file);
 }
 
 const char* EchoSource =

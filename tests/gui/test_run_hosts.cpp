@@ -53,7 +53,7 @@ private Q_SLOTS:
         const std::string dir = TestFolder() + "hosts/";
         WriteAll(dir + "velmohost.f", "      PROGRAM HOST\n      OPEN(1, FILE='ran.txt')\n      WRITE(1,'(A)') 'RAN'\n"
                                       "      CLOSE(1)\n      END\n");
-        ProjectManager->StandAloneProject()->AddSource(dir + "velmohost.f", true, true);
+        ProjectManager->StandAloneProject()->AddSource(dir + "velmohost.f");
         for (int host : {0, 1, 2, 3}) {
             const QString trace = QString("host %1").arg(host);
             std::remove((dir + "ran.txt").c_str());
@@ -80,7 +80,7 @@ private Q_SLOTS:
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "debug/";
         WriteAll(dir + "velmodbg.f", "      PROGRAM DBG\n      INTEGER I\n      I = 1\n      PRINT *, I\n      END\n");
-        ProjectManager->StandAloneProject()->AddSource(dir + "velmodbg.f", true, true);
+        ProjectManager->StandAloneProject()->AddSource(dir + "velmodbg.f");
         const std::string log = dir + "gdb.log";
         IniConfig->WriteValue(Item::AdditionalDebuggerParameters,
                               SettingValue("-nx -batch -ex \"set logging file " + log +

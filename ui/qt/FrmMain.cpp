@@ -622,7 +622,7 @@ bool TfrmMain::OpenFile(const QString& file)
         return true;
     }
     try {
-        ProjectManager->ActiveProject()->AddSource(fsys::AbsolutePath(TextToFileName(file)), true, true);
+        ProjectManager->ActiveProject()->AddSource(fsys::AbsolutePath(TextToFileName(file)));
     } catch (const EFileError& e) {
         ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
         return false;
@@ -630,7 +630,7 @@ bool TfrmMain::OpenFile(const QString& file)
     return true;
 }
 
-void TfrmMain::NewSource() { ProjectManager->ActiveProject()->AddSource(std::string(), true, true); }
+void TfrmMain::NewSource() { ProjectManager->ActiveProject()->AddSource(std::string()); }
 
 void TfrmMain::BringToFront()
 {

@@ -36,7 +36,7 @@ TCustomSource* EntryOf(const std::string& file, TStreakSynEdit* activePage)
         return listed;
     if (!fsys::FileExists(file))
         return nullptr;
-    return ProjectManager->StandAloneProject()->AddSource(file, true, true);
+    return ProjectManager->StandAloneProject()->AddSource(file);
 }
 
 }  // namespace

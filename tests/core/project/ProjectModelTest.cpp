@@ -52,7 +52,7 @@ TEST_F(ProjectModelTest, AddingASourceToASavedProjectMarksItModified)
     SaveTo(p->SourceAt(0), Dir + "main.f");
     ASSERT_TRUE(p->ProjectSource()->SaveAs(Dir + "two"));
     ASSERT_FALSE(p->ProjectSource()->GetModified());
-    p->AddSource(Dir + "extra.f", true, true);
+    p->AddSource(Dir + "extra.f");
     EXPECT_TRUE(p->ProjectSource()->GetModified());
     ASSERT_TRUE(p->ProjectSource()->SaveAs(Dir + "two.fpr"));
     EXPECT_EQ(ReadAll(Dir + "two.fpr"), "[Sources]\nFILE1=main.f\nFILE2=extra.f\n\n");
@@ -121,7 +121,7 @@ TEST_F(ProjectModelTest, UnreadableProjectFileOpensNoProject)
 TEST_F(ProjectModelTest, SaveMakesBackupAndFailedSaveLosesNothing)
 {
     WriteAll(Dir + "prog.f", "old\n");
-    TCustomSource* s = Manager->StandAloneProject()->AddSource(Dir + "prog.f", true, true);
+    TCustomSource* s = Manager->StandAloneProject()->AddSource(Dir + "prog.f");
     Page(s)->Type("new\n");
     SaveTo(s, "");
     EXPECT_EQ(ReadAll(Dir + "prog.~f"), "old\n");
@@ -130,7 +130,7 @@ TEST_F(ProjectModelTest, SaveMakesBackupAndFailedSaveLosesNothing)
 
     // The folder vanishes under the page: the save fails, the page stays modified.
     fsys::CreateDirectories(Dir + "tmpdir");
-    TCustomSource* t = Manager->StandAloneProject()->AddSource(Dir + "tmpdir/x.f", true, true);
+    TCustomSource* t = Manager->StandAloneProject()->AddSource(Dir + "tmpdir/x.f");
     Page(t)->Type("typed\n");
     ::rmdir((Dir + "tmpdir").c_str());
     EXPECT_THROW(t->SaveAs(""), EFileError);
@@ -146,7 +146,7 @@ TEST_F(ProjectModelTest, SaveMakesBackupAndFailedSaveLosesNothing)
     // With backups off no backup appears.
     IniConfig->WriteValue(Item::CreateBackupFile, SettingValue(false));
     WriteAll(Dir + "nob.f", "1\n");
-    TCustomSource* u = Manager->StandAloneProject()->AddSource(Dir + "nob.f", true, true);
+    TCustomSource* u = Manager->StandAloneProject()->AddSource(Dir + "nob.f");
     SaveTo(u, "");
     EXPECT_FALSE(fsys::FileExists(Dir + "nob.~f"));
 }
@@ -159,7 +159,7 @@ TEST_F(ProjectModelTest, UnreadableSourceGivesErrorAndNoPage)
     TProject* sa = Manager->StandAloneProject();
     for (const char* name : {"dir.f", "pipe.f"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(sa->AddSource(Dir + name, true, true), EFileError);
+        EXPECT_THROW(sa->AddSource(Dir + name), EFileError);
         TSource* entry = sa->SourceAt(sa->SourceCount() - 1);
         EXPECT_EQ(entry->FileName(), Dir + name);
         EXPECT_EQ(entry->Page(), nullptr);
@@ -174,8 +174,8 @@ TEST_F(ProjectModelTest, OpeningAListedFileShowsTheExistingEntry)
 {
     WriteAll(Dir + "a.f", "A\n");
     TProject* sa = Manager->StandAloneProject();
-    TCustomSource* first = sa->AddSource(Dir + "a.f", true, true);
-    EXPECT_EQ(sa->AddSource(Dir + "./a.f", true, true), first);
+    TCustomSource* first = sa->AddSource(Dir + "a.f");
+    EXPECT_EQ(sa->AddSource(Dir + "./a.f"), first);
     EXPECT_EQ(sa->SourceCount(), 1);
 }
 
@@ -205,8 +205,8 @@ TEST_F(ProjectModelTest, SavingOntoAFileOfAnotherProjectLinksThem)
 {
     WriteAll(Dir + "x.f", "X\n");
     TProject* p1 = Manager->OpenProject("");
-    TCustomSource* x = p1->AddSource(Dir + "x.f", true, true);
-    TCustomSource* loose = Manager->StandAloneProject()->AddSource("", true, true);
+    TCustomSource* x = p1->AddSource(Dir + "x.f");
+    TCustomSource* loose = Manager->StandAloneProject()->AddSource("");
     Page(loose)->Type("Y\n");
     SaveTo(loose, Dir + "x.f");
     ASSERT_TRUE(loose->Linker() && loose->Linker() == x->Linker());
@@ -221,7 +221,7 @@ TEST_F(ProjectModelTest, ClosingLooseAndNamedSources)
     TProject* sa = Manager->StandAloneProject();
     int removed = 0;
     Manager->OnSourceRemoved = [&](TCustomSource*) { ++removed; };
-    TCustomSource* loose = sa->AddSource(Dir + "a.f", true, true);
+    TCustomSource* loose = sa->AddSource(Dir + "a.f");
     TabWindow* window = Window(loose);
     bool dontAsk = false;
     EXPECT_TRUE(loose->Close(dontAsk, true));
@@ -257,7 +257,7 @@ TEST_F(ProjectModelTest, ClosingTheActiveProjectActivatesTheNextOrPrevious)
 TEST_F(ProjectModelTest, NoToTheProjectClosesItsSourcesWithoutQuestions)
 {
     TProject* p = Manager->OpenProject("");
-    p->AddSource("", true, true);
+    p->AddSource("");
     Page(p->SourceAt(0))->Type("one");
     Page(p->SourceAt(1))->Type("two");
     int asked = 0;
@@ -277,7 +277,7 @@ TEST_F(ProjectModelTest, NoToTheProjectClosesItsSourcesWithoutQuestions)
 TEST_F(ProjectModelTest, CancelKeepsTheRestOpen)
 {
     TProject* p = Manager->OpenProject("");
-    p->AddSource("", true, true);
+    p->AddSource("");
     p->ProjectSource()->SetModified(false);
     Page(p->SourceAt(0))->Type("one");
     Page(p->SourceAt(1))->Type("two");
@@ -296,7 +296,7 @@ TEST_F(ProjectModelTest, CancelKeepsTheRestOpen)
 
 TEST_F(ProjectModelTest, TemporaryCopyHoldsTheCurrentTextInAPrivateFolder)
 {
-    TCustomSource* s = Manager->StandAloneProject()->AddSource("", true, true);
+    TCustomSource* s = Manager->StandAloneProject()->AddSource("");
     Page(s)->Type("      PRINT *, 1\n");
     const std::string name = s->WriteTemporaryCopy();
     EXPECT_EQ(fsys::FileNameOf(name), "Source1.f");
@@ -304,7 +304,7 @@ TEST_F(ProjectModelTest, TemporaryCopyHoldsTheCurrentTextInAPrivateFolder)
 
     // Without a page the file on disk is copied.
     WriteAll(Dir + "disk.f", "D\n");
-    TCustomSource* listed = Manager->OpenProject("")->AddSource(Dir + "disk.f", false, false);
+    TCustomSource* listed = Manager->OpenProject("")->AddSource(Dir + "disk.f", {.Show = false, .Activate = false});
     ASSERT_FALSE(listed->Page());
     EXPECT_EQ(ReadAll(listed->WriteTemporaryCopy()), "D\n");
 
@@ -340,7 +340,7 @@ TEST_F(ProjectModelTest, RunLockIsReleasedWithTheEntry)
     int released = 0;
     p->SourceAt(0)->RunLock = [&] { ++released; };
     p->ProjectSource()->RunLock = [&] { ++released; };
-    TCustomSource* loose = Manager->StandAloneProject()->AddSource("", true, true);
+    TCustomSource* loose = Manager->StandAloneProject()->AddSource("");
     loose->RunLock = [&] { ++released; };
     bool dontAsk = true;
     loose->Close(dontAsk, true);
@@ -360,7 +360,7 @@ TEST_F(ProjectModelTest, OddFileNamesSurviveTheProjectFile)
     EXPECT_TRUE(p->RemoveSource(p->SourceAt(0), dontAsk));
     for (const std::string& n : names) {
         WriteAll(folder + n, n + "\n");
-        p->AddSource(folder + n, false, false);
+        p->AddSource(folder + n, {.Show = false, .Activate = false});
     }
     EXPECT_TRUE(p->ProjectSource()->SaveAs(folder + "-p 'x'.fpr"));
     const std::string text = ReadAll(folder + "-p 'x'.fpr");
@@ -385,7 +385,7 @@ TEST_F(ProjectModelTest, FailedProjectSaveKeepsItModified)
 {
     WriteAll(Dir + "a.f", "A\n");
     TProject* p = Manager->OpenProject(Dir + "demo.fpr");
-    p->AddSource(Dir + "a.f", true, true);
+    p->AddSource(Dir + "a.f");
     fsys::CreateDirectories(Dir + "taken.fpr");
     EXPECT_THROW(p->ProjectSource()->SaveAs(Dir + "taken.fpr"), EFileError);
     EXPECT_TRUE(p->ProjectSource()->GetModified());
@@ -436,7 +436,7 @@ TEST_F(ProjectModelTest, MoveToWindowHandsThePageOver)
 {
     TProject* p = Manager->OpenProject("");
     TSource* s = p->SourceAt(0);
-    TCustomSource* other = p->AddSource("", true, true);
+    TCustomSource* other = p->AddSource("");
     IPageWindow* first = s->PageWindow();
     IPage* page = s->Page();
     Page(s)->Type("kept");
@@ -460,7 +460,7 @@ TEST_F(ProjectModelTest, WithoutWindowsEntriesHaveNoPagesAndBuildFromDisk)
 {
     PageWindows = nullptr;
     WriteAll(Dir + "a.f", "A\n");
-    TCustomSource* s = Manager->StandAloneProject()->AddSource(Dir + "a.f", true, true);
+    TCustomSource* s = Manager->StandAloneProject()->AddSource(Dir + "a.f");
     EXPECT_EQ(s->Page(), nullptr);
     EXPECT_FALSE(s->GetModified());
     std::string error;
