@@ -10,6 +10,7 @@ namespace fsys {
 
 bool FileExists(const std::string& path);       // a file (or a link to one), not a folder
 bool DirectoryExists(const std::string& path);  // a folder (or a link to one)
+bool IsRegularFile(const std::string& path);    // a plain file (or a link to one): no pipe, device or socket
 bool IsWritableDirectory(const std::string& path);
 
 // The absolute path of the running executable (from /proc/self/exe).

@@ -12,7 +12,7 @@
 #include "options/qt/MainOptionsHost.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/BasicFileCommands.h"
+#include "ui/qt/FileCommands.h"
 #include "ui/qt/EditCommands.h"
 #include "ui/qt/FrmMain.h"
 #include "ui/qt/Themes.h"
@@ -122,7 +122,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     if (m_main.MainMenu)
         BuildMenus(m_main.MainMenu);
     BuildToolbars();
-    ConnectBasicFileCommands(*this);
+    ConnectFileCommands(*this);
     ConnectEditCommands(*this);
     ConnectViewCommands(*this);
     ConnectToolsCommands(*this);
