@@ -3,6 +3,7 @@
 // prints the seconds it took. The command file gets every tool the driver ran, one shell command a line, so
 // that the same build can be run by hand. -jN runs the compile steps on N workers, -i builds incrementally
 // (recording in $XDG_CACHE_HOME), -s gives the steps set (15 Compile, 14 without the analyser).
+#include "BenchCommands.h"
 #include "build/BuildSource.h"
 #include "build/Process.h"
 #include "platform/ChildProcess.h"
@@ -62,14 +63,6 @@ public:
     void DebuggerStarted() override {}
     void DebuggerEnded() override {}
 };
-
-std::string ShellQuote(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::string Which(const char* tool)
 {
@@ -132,12 +125,7 @@ int main(int argc, char** argv)
         TProcess driver(&loop, &notify, &project, static_cast<uint8_t>(steps), settings);
         bool ended = false;
         driver.OnEnd = [&](TProcess&) { ended = true; };
-        driver.OnWorker = [&](const TProcessThread& w) {
-            std::string line = "cd " + ShellQuote(w.WorkingFolder.empty() ? "/" : w.WorkingFolder) + " &&";
-            for (const auto& a : w.Arguments)
-                line += " " + ShellQuote(a);
-            commands << line << " >/dev/null 2>&1\n";
-        };
+        driver.OnWorker = [&](const TProcessThread& w) { WriteCommand(commands, w); };
         driver.Resume();
         loop.RunUntilCalled([&] { return ended; });
     }

@@ -1,6 +1,7 @@
 // Styles a generated 200,000-line fixed-form Fortran file with Velmo's lexer and with QScintilla's built-in
-// Fortran 77 lexer in one offscreen editor, and measures the scanner alone and the lines restyled by edits.
-// Last line: "ratio <ours/built-in>".
+// Fortran 77 lexer (folding off, as ours does not fold) in two offscreen editors holding the same text, round
+// by round, and measures the scanner alone and the lines restyled by edits.
+// Last line: "ratio <ours/built-in>", the median of the rounds' ratios.
 #include "editor/qt/FortranLexer.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,18 +64,32 @@ std::string Generate(int lines, int* continuedLine)
     return text;
 }
 
-// Styles the whole document with the editor's current lexer: median of runs.
-double StyleAll(QsciScintilla& editor, int runs)
+// Styles the whole document once with the editor's current lexer and checks that the styling reached its
+// end; the time in seconds.
+double StyleAll(QsciScintilla& editor)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = Clock::now();
-        editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
-        times.push_back(Seconds(t0, Clock::now()));
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    auto t0 = Clock::now();
+    editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    const double took = Seconds(t0, Clock::now());
+    if (editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length) {
+        std::fprintf(stderr, "styling stopped short of the end\n");
+        std::exit(1);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return took;
 }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One side of the comparison: a view of the same document with a lexer of its own.
+struct Side {
+    QsciScintilla Editor;
+    std::vector<double> Times;
+};
 
 }  // namespace
 
@@ -107,23 +123,48 @@ int main(int argc, char** argv)
         std::printf("scanner: %.1f ms, %.0f MB/s\n", best * 1e3, text.size() / 1e6 / best);
     }
 
-    QsciScintilla editor;
-    editor.resize(800, 600);
-    editor.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    TFortranLexer ours;
+    // Two editors with the same text, each with its lexer set once (the lexer and the styles belong to the
+    // document): every round styles the text from the top with each, the side that goes first alternating,
+    // and the ratio is the median of the rounds'.
+    Side builtinSide, oursSide;
+    builtinSide.Editor.resize(800, 600);
+    builtinSide.Editor.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    oursSide.Editor.resize(800, 600);
+    oursSide.Editor.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     QsciLexerFortran77 builtin;
-    const int runs = 5;
-    double oursTime = 0, builtinTime = 0;
-    for (int round = 0; round < 2; ++round) {
-        editor.setLexer(&builtin);
-        builtinTime = StyleAll(editor, runs);
-        editor.setLexer(&ours);
-        ours.ResetStyledLines();
-        oursTime = StyleAll(editor, runs);
+    builtinSide.Editor.setLexer(&builtin);
+    // The built-in lexer folds unless told not to; ours does not fold, so neither side does.
+    builtinSide.Editor.SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "0");
+    const long folding = builtinSide.Editor.SendScintilla(QsciScintillaBase::SCI_GETPROPERTYINT, "fold", 0L);
+    TFortranLexer ours;
+    oursSide.Editor.setLexer(&ours);
+    QsciScintilla& editor = oursSide.Editor;
+    const int rounds = 21;
+    std::vector<double> ratios;
+    for (int round = -1; round < rounds; ++round) {  // round -1 warms both up and is not counted
+        Side* order[2] = {&builtinSide, &oursSide};
+        if (round % 2 != 0)
+            std::swap(order[0], order[1]);
+        double t[2] = {0, 0};
+        for (Side* side : order) {
+            if (side == &oursSide)
+                ours.ResetStyledLines();
+            const double took = StyleAll(side->Editor);
+            t[side == &oursSide] = took;
+            if (round >= 0)
+                side->Times.push_back(took);
+        }
+        if (ours.StyledLines().Count != lineCount) {
+            std::fprintf(stderr, "our lexer styled %d of %d lines\n", ours.StyledLines().Count, lineCount);
+            return 1;
+        }
+        if (round >= 0)
+            ratios.push_back(t[1] / t[0]);
     }
-    std::printf("ours: %.1f ms for the whole document (%d lines per run)\n", oursTime * 1e3,
-                ours.StyledLines().Count / runs);
-    std::printf("built-in QsciLexerFortran77: %.1f ms for the whole document\n", builtinTime * 1e3);
+    std::printf("ours: %.1f ms for the whole document (median of %d rounds)\n", Median(oursSide.Times) * 1e3,
+                rounds);
+    std::printf("built-in QsciLexerFortran77, folding %s: %.1f ms for the whole document\n",
+                folding ? "on" : "off", Median(builtinSide.Times) * 1e3);
 
     // Typing into the middle: a letter inside a statement, then a backslash that continues a string.
     auto typeAt = [&](int line, int column, const char* what, const char* label) {
@@ -146,6 +187,6 @@ int main(int argc, char** argv)
     typeAt(static_cast<int>(before), static_cast<int>(editor.lineLength(static_cast<int>(before)) - 1), "'\\",
            "an open continued string");
 
-    std::printf("ratio %.3f\n", oursTime / builtinTime);
+    std::printf("ratio %.3f\n", Median(ratios));
     return 0;
 }

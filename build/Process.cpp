@@ -325,8 +325,13 @@ bool TProcess::Analyse()
                 folders.push_back(folder);
         }
         std::string output;
-        if (!RunTool({commands.AnalyzerProgram(), commands.Analyse(files, folders), BuildText::RunningAnalyzer,
-                      m_target.DisplayName, false, false, BuildText::CantExecuteAnalyzer},
+        if (!RunTool({.Program = commands.AnalyzerProgram(),
+                      .Parameters = commands.Analyse(files, folders),
+                      .Message = BuildText::RunningAnalyzer,
+                      .File = m_target.DisplayName,
+                      .Toolchain = false,
+                      .LibraryPath = false,
+                      .CantExecute = BuildText::CantExecuteAnalyzer},
                      &output))
             return false;
 
@@ -361,13 +366,19 @@ TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::str
     case FileStage::Preprocess:
         out = source.Folder + fsys::ChangeExtension(name, ".f");
         m_temporary.push_back(out);
-        return {commands.CompilerProgram(), commands.Preprocess(in.Name, out, IncludeFolderFor(in)),
-                BuildText::Preprocessing, source.DisplayName, true, true, BuildText::CantExecuteCompiler};
+        return {.Program = commands.CompilerProgram(),
+                .Parameters = commands.Preprocess(in.Name, out, IncludeFolderFor(in)),
+                .Message = BuildText::Preprocessing,
+                .File = source.DisplayName,
+                .CantExecute = BuildText::CantExecuteCompiler};
     case FileStage::Compile:
         out = source.Folder + fsys::ChangeExtension(name, ".s");
         m_temporary.push_back(out);
-        return {commands.CompilerProgram(), commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder),
-                BuildText::Compiling, source.DisplayName, true, true, BuildText::CantExecuteCompiler};
+        return {.Program = commands.CompilerProgram(),
+                .Parameters = commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder),
+                .Message = BuildText::Compiling,
+                .File = source.DisplayName,
+                .CantExecute = BuildText::CantExecuteCompiler};
     case FileStage::Assemble:
         break;
     }
@@ -375,8 +386,11 @@ TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::str
     out = folder + fsys::ChangeExtension(name, ".o");
     if (!source.OnDisk)
         m_temporary.push_back(out);
-    return {commands.CompilerProgram(), commands.Assemble(in.Name, out), BuildText::Assembling, source.DisplayName,
-            true, true, BuildText::CantExecuteCompiler};
+    return {.Program = commands.CompilerProgram(),
+            .Parameters = commands.Assemble(in.Name, out),
+            .Message = BuildText::Assembling,
+            .File = source.DisplayName,
+            .CantExecute = BuildText::CantExecuteCompiler};
 }
 
 void TProcess::EndStage(FileStage stage, const TFile& in, const std::string& out, bool ok)
@@ -674,8 +688,12 @@ bool TProcess::Link()
     if (!m_target.OnDisk)
         m_temporary.push_back(m_program);
     const bool libraryPath = m_options.RunHost() != runhost::Host::ConsoleEmulator;
-    const TToolStep step{commands.CompilerProgram(), commands.Link(objects, m_program), BuildText::Linking,
-                         fsys::FileNameOf(m_program), true, libraryPath, BuildText::CantExecuteCompiler};
+    const TToolStep step{.Program = commands.CompilerProgram(),
+                         .Parameters = commands.Link(objects, m_program),
+                         .Message = BuildText::Linking,
+                         .File = fsys::FileNameOf(m_program),
+                         .LibraryPath = libraryPath,
+                         .CantExecute = BuildText::CantExecuteCompiler};
     const TBuildStamps stamps(m_settings.StampFolder);
     const std::string signature = LinkSignature(objects, libraryPath);
     // Nothing compiled and the program made from these very objects: it stands.

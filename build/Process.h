@@ -102,11 +102,11 @@ private:
     // Runs one toolchain step; false (with the failure reported) when it did not succeed.
     struct TToolStep {
         TCommandLine Program, Parameters;
-        const char* Message;
+        const char* Message = nullptr;
         std::string File;
         bool Toolchain = true;    // false: the analyser, with its own folder and environment
-        bool LibraryPath = true;
-        const char* CantExecute;
+        bool LibraryPath = true;  // LIBRARY_PATH names "Lib Path" for the tool
+        const char* CantExecute = nullptr;
     };
     bool RunTool(const TToolStep& step, std::string* output = nullptr, int entry = -1);
     std::unique_ptr<TOutputThread> StartTool(const TToolStep& step);

@@ -2,9 +2,11 @@
 
 #include <cassert>
 
-// Items 58 and 59 name the files of the GNU toolchain as Debian installs it: the driver, analyser,
+// Item::InstallBinFiles and Item::InstallLibFiles name the files of the GNU toolchain as Debian installs it: the driver, analyser,
 // preprocessor, assembler and linker in the "Bin Path" folder, the compiler proper, start-up objects and
 // run-time libraries in gfortran's own library folder ("Lib Path").
+// A table laid out by hand.
+// clang-format off
 static const ConfigItem kItems[ConfigItemCount] = {
     {"Desktop", "Desktop", ConfigKind::String, ConfigForm::Plain, false, "", 0}, // 0
     {"Desktop", "Running desktop", ConfigKind::String, ConfigForm::Plain, false, "", 0}, // 1
@@ -212,6 +214,7 @@ static const ConfigItem kItems[ConfigItemCount] = {
     // Velmo's own: the most lines the Output and Console Emulator panels keep (the oldest go first).
     {"General", "Panel line limit", ConfigKind::Integer, ConfigForm::Plain, false, "", 100000}, // 203
 };
+// clang-format on
 
 const ConfigItem& ItemRow(int item)
 {

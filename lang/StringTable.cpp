@@ -4,6 +4,8 @@
 
 namespace {
 
+// A table laid out by hand.
+// clang-format off
 const char* const kNames[StringCount] = {
     "strMsgFileMissing", "strVerifyingComponents", "strCreatingEnvironment", "strStarting",
     "strMsgAssociateExtension", "strSourceFileDescription", "strVelmo2Link", "strSource", "strVelmo2Dialog",
@@ -17,6 +19,7 @@ const char* const kNames[StringCount] = {
     "strCantExecuteCompiler", "strCantExecuteDebugger", "strCantExecuteCompiledFile", "strWaitingProcess",
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
     "strCharsetDefault", "strCharsetOEM"};
+// clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
     "The file %s is missing.\r\n(Reinstall the %s to resolve this problem)\r\n"

@@ -6,6 +6,8 @@ class TParlex;
 
 // Texts the program composes at run time, replaced by name from the "STRINGS" block of a language.
 // Every user reads the variable each time it shows the text, so a change of language shows at the next use.
+// A table laid out by hand.
+// clang-format off
 enum TStringsEnum {
     strMsgFileMissing, strVerifyingComponents, strCreatingEnvironment, strStarting, strMsgAssociateExtension,
     strSourceFileDescription, strVelmo2Link, strSource, strVelmo2Dialog, strMsgShowMenu, strMsgMenuInvisible,
@@ -18,6 +20,7 @@ enum TStringsEnum {
     strCantExecuteCompiledFile, strWaitingProcess, strDesktopExists, strSelectionModeNormal,
     strSelectionModeLine, strSelectionModeColumn, strCharsetDefault, strCharsetOEM
 };
+// clang-format on
 constexpr int StringCount = strCharsetOEM + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.

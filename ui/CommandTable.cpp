@@ -181,7 +181,7 @@ std::vector<TCommandDef> BuildTable()
          "Run/Action:Analyze"},
         {"actCompileandRun", "&Run", "Compile and execute the active source file", "F9", "Run", R::Compile, 0, 0,
          "Run/Action:CompileandRun"},
-        {"actCompileAll", "Compile All", "Compile all open source files", "Shift+Ctrl+F9", "Run", R::Never, H, 0,
+        {"actCompileAll", "Compile All", "Compile all open source files", "Shift+Ctrl+F9", "Run", R::Compile, H, 0,
          "Run/Action:CompileAll"},
         {"actAnalyzeAll", "A&nalyze all", "Analyze all open source files", "", "Run", R::Never, H, 0,
          "Run/Action:AnalyzeAll"},

@@ -8,6 +8,9 @@
 
 namespace {
 
+// How many bytes of styles are handed to the control at a time.
+constexpr size_t kStylingPiece = 64 * 1024;
+
 // Line state: set flag, start range, end range.
 constexpr int kStyled = 0x100;
 int MakeState(int startRange, int endRange)
@@ -154,6 +157,14 @@ void TFortranLexer::styleText(int start, int end)
     const long mask = ed->SendScintilla(SB::SCI_GETMODEVENTMASK);
     ed->SendScintilla(SB::SCI_SETMODEVENTMASK, mask & ~(SB::SC_MOD_CHANGESTYLE | SB::SC_MOD_CHANGELINESTATE));
     ed->SendScintilla(SB::SCI_STARTSTYLING, pos, 0L);
+    // The styles of consecutive lines go to the control in one piece: a call per line costs more than the
+    // scanning.
+    m_styles.clear();
+    const auto flush = [&] {
+        if (!m_styles.empty())
+            ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_styles.size()), m_styles.data());
+        m_styles.clear();
+    };
 
     while (line < lineCount && pos < length) {
         const bool known = pos >= m_dirtyEnd && pos < m_validEnd;
@@ -165,6 +176,7 @@ void TFortranLexer::styleText(int start, int end)
         }
         if (validPos > pos) {
             // Unchanged text from an unchanged start range: every line up to m_validEnd is still right.
+            flush();
             if (validPos >= end || validLine >= lineCount) {
                 ed->SendScintilla(SB::SCI_STARTSTYLING, std::max<long>(validPos, end), 0L);
                 break;
@@ -189,14 +201,16 @@ void TFortranLexer::styleText(int start, int end)
 
         m_tokens.clear();
         const int endRange = m_syn->ScanLine(buffer + pos, static_cast<size_t>(textEnd - pos), range, m_tokens);
-        m_styles.resize(static_cast<size_t>(lineEnd - pos));
-        char* styles = m_styles.data();
+        const size_t at = m_styles.size();
+        m_styles.resize(at + static_cast<size_t>(lineEnd - pos));
+        char* styles = m_styles.data() + at;
         // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
         std::memset(styles, tkUnknown, static_cast<size_t>(textEnd - pos));
         std::memset(styles + (textEnd - pos), tkSpace, static_cast<size_t>(lineEnd - textEnd));
         for (const auto& t : m_tokens)
             std::memset(styles + t.Start, t.Kind, static_cast<size_t>(t.Length));
-        ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(lineEnd - pos), styles);
+        if (m_styles.size() >= kStylingPiece)
+            flush();
         const int newState = MakeState(range, endRange);
         if (!known || state != newState)
             ed->SendScintilla(SB::SCI_SETLINESTATE, static_cast<unsigned long>(line), static_cast<long>(newState));
@@ -211,6 +225,7 @@ void TFortranLexer::styleText(int start, int end)
         ++line;
     }
 
+    flush();
     ed->SendScintilla(SB::SCI_SETMODEVENTMASK, mask);
     const long styledTo = ed->SendScintilla(SB::SCI_GETENDSTYLED);
     m_validEnd = std::max(m_validEnd, styledTo);

@@ -65,24 +65,15 @@ bool ApplyLanguage(QEvent* e, const TFormTranslation& translation)
 
 }  // namespace
 
+// ---- TfrmSearchBase ----
 
-// ---- TfrmFind ----
-
-TfrmFind::TfrmFind(QWidget* parent) : TfrmFind(parent, false) {}
-
-TfrmFind::TfrmFind(QWidget* parent, bool replace) : TfrmDialogBase(parent), m_translation(replace ? "Replace" : "Find")
+TfrmSearchBase::TfrmSearchBase(QWidget* parent, const TLook& look)
+    : TfrmDialogBase(parent), m_translation(look.Block), m_items(look.Items)
 {
-    Build(replace);
-    if (!replace) {
-        LoadSettings();
-        BindTranslation("Tab:Find/");
-        m_translation.Bind("Tab:Find", m_page);
-        RegisterTranslatable(this);
-    }
-    adjustSize();  // the form base's default size is for frame windows
+    Build(look);
 }
 
-void TfrmFind::BindTranslation(const std::string& prefix)
+void TfrmSearchBase::BindTranslation(const std::string& prefix)
 {
     m_translation.Bind("", this);
     m_translation.Bind(prefix + "Label:Find", m_findLabel);
@@ -104,15 +95,15 @@ void TfrmFind::BindTranslation(const std::string& prefix)
     m_translation.Bind("Button:Help", m_help);
 }
 
-bool TfrmFind::event(QEvent* e) { return ApplyLanguage(e, m_translation) || TfrmDialogBase::event(e); }
+bool TfrmSearchBase::event(QEvent* e) { return ApplyLanguage(e, m_translation) || TfrmDialogBase::event(e); }
 
-void TfrmFind::Build(bool replace)
+void TfrmSearchBase::Build(const TLook& look)
 {
-    setWindowTitle(replace ? "Replace Text" : "Find Text");
+    setWindowTitle(look.Title);
     auto* outer = new QVBoxLayout(this);
     QWidget* page = new QWidget;
     m_page = page;
-    if (!replace) {
+    if (look.OnTab) {
         // The dialog shows one page only.
         auto* tabs = new QTabWidget(this);
         tabs->addTab(page, "&Find");
@@ -138,9 +129,9 @@ void TfrmFind::Build(bool replace)
     optLayout->addWidget(chkCase);
     optLayout->addWidget(chkWords);
     m_grid->addWidget(options, 2, 0);
-    m_grid->addWidget(RadioGroup(m_direction, "Direction", rdbForward, replace ? "&Forward" : "F&orward", rdbBackward, "&Backward"), 2, 1);
+    m_grid->addWidget(RadioGroup(m_direction, "Direction", rdbForward, look.Forward, rdbBackward, "&Backward"), 2, 1);
     m_grid->addWidget(RadioGroup(m_scope, "Scope", rdbGlobal, "&Global", rdbSelectedText, "&Selected text"), 3, 0);
-    m_grid->addWidget(RadioGroup(m_origin, "Origin", rdbFromCursor, replace ? "Fr&om cursor" : "F&rom cursor", rdbEntireScope,
+    m_grid->addWidget(RadioGroup(m_origin, "Origin", rdbFromCursor, look.FromCursor, rdbEntireScope,
                                  "&Entire scope"),
                       3, 1);
     m_buttons = new QDialogButtonBox(this);
@@ -153,48 +144,36 @@ void TfrmFind::Build(bool replace)
     outer->addWidget(m_buttons);
 }
 
-const TfrmFind::TSettingItems TfrmFind::FindItems{Item::HistoryFind,     Item::FindCaseSensitive,
-                                                   Item::FindWholeWordsOnly, Item::FindDirection,
-                                                   Item::FindScope,       Item::FindOrigin};
-const TfrmFind::TSettingItems TfrmFind::ReplaceItems{Item::HistoryReplaceFind,   Item::ReplaceCaseSensitive,
-                                                      Item::ReplaceWholeWordsOnly, Item::ReplaceDirection,
-                                                      Item::ReplaceScope,         Item::ReplaceOrigin};
-
-void TfrmFind::LoadSettings()
+void TfrmSearchBase::LoadSettings()
 {
-    LoadHistory(cbxFind, m_items->History);
+    LoadHistory(cbxFind, m_items.History);
     if (!IniConfig)
         return;
-    chkCase->setChecked(IniConfig->ValueBool(m_items->CaseSensitive));
-    chkWords->setChecked(IniConfig->ValueBool(m_items->WholeWords));
-    (IniConfig->ValueInt(m_items->Direction) == 1 ? rdbBackward : rdbForward)->setChecked(true);
-    (IniConfig->ValueInt(m_items->Scope) == 1 ? rdbSelectedText : rdbGlobal)->setChecked(true);
-    (IniConfig->ValueInt(m_items->Origin) == 1 ? rdbEntireScope : rdbFromCursor)->setChecked(true);
+    chkCase->setChecked(IniConfig->ValueBool(m_items.CaseSensitive));
+    chkWords->setChecked(IniConfig->ValueBool(m_items.WholeWords));
+    (IniConfig->ValueInt(m_items.Direction) == 1 ? rdbBackward : rdbForward)->setChecked(true);
+    (IniConfig->ValueInt(m_items.Scope) == 1 ? rdbSelectedText : rdbGlobal)->setChecked(true);
+    (IniConfig->ValueInt(m_items.Origin) == 1 ? rdbEntireScope : rdbFromCursor)->setChecked(true);
 }
 
-void TfrmFind::StoreSettings()
+void TfrmSearchBase::StoreSettings()
 {
     if (!IniConfig)
         return;
-    IniConfig->WriteStored(m_items->History, Items(cbxFind));
-    IniConfig->WriteValue(m_items->CaseSensitive, SettingValue(chkCase->isChecked()));
-    IniConfig->WriteValue(m_items->WholeWords, SettingValue(chkWords->isChecked()));
-    IniConfig->WriteValue(m_items->Direction, SettingValue(int32_t(rdbBackward->isChecked())));
-    IniConfig->WriteValue(m_items->Scope, SettingValue(int32_t(rdbSelectedText->isChecked())));
-    IniConfig->WriteValue(m_items->Origin, SettingValue(int32_t(rdbEntireScope->isChecked())));
+    IniConfig->WriteStored(m_items.History, Items(cbxFind));
+    IniConfig->WriteValue(m_items.CaseSensitive, SettingValue(chkCase->isChecked()));
+    IniConfig->WriteValue(m_items.WholeWords, SettingValue(chkWords->isChecked()));
+    IniConfig->WriteValue(m_items.Direction, SettingValue(int32_t(rdbBackward->isChecked())));
+    IniConfig->WriteValue(m_items.Scope, SettingValue(int32_t(rdbSelectedText->isChecked())));
+    IniConfig->WriteValue(m_items.Origin, SettingValue(int32_t(rdbEntireScope->isChecked())));
 }
 
-TfrmFind::~TfrmFind()
-{
-    if (m_items == &FindItems)
-        StoreSettings();
-}
 
-QString TfrmFind::FindText() const { return cbxFind->currentText(); }
-void TfrmFind::SetFindText(const QString& text) { cbxFind->setCurrentText(text); }
-void TfrmFind::SetSelectedScope(bool selected) { (selected ? rdbSelectedText : rdbGlobal)->setChecked(true); }
+QString TfrmSearchBase::FindText() const { return cbxFind->currentText(); }
+void TfrmSearchBase::SetFindText(const QString& text) { cbxFind->setCurrentText(text); }
+void TfrmSearchBase::SetSelectedScope(bool selected) { (selected ? rdbSelectedText : rdbGlobal)->setChecked(true); }
 
-int TfrmFind::Options() const
+int TfrmSearchBase::Options() const
 {
     int o = 0;
     if (chkCase->isChecked())
@@ -210,18 +189,45 @@ int TfrmFind::Options() const
     return o;
 }
 
-void TfrmFind::showEvent(QShowEvent* event)
+void TfrmSearchBase::showEvent(QShowEvent* event)
 {
     TfrmDialogBase::showEvent(event);
     cbxFind->setFocus();
     cbxFind->lineEdit()->selectAll();
 }
 
+// ---- TfrmFind ----
+
+TfrmFind::TfrmFind(QWidget* parent)
+    : TfrmSearchBase(parent, {.Block = "Find",
+                              .Title = "Find Text",
+                              .OnTab = true,
+                              .Forward = "F&orward",
+                              .FromCursor = "F&rom cursor",
+                              .Items = {Item::HistoryFind, Item::FindCaseSensitive, Item::FindWholeWordsOnly,
+                                        Item::FindDirection, Item::FindScope, Item::FindOrigin}})
+{
+    LoadSettings();
+    BindTranslation("Tab:Find/");
+    m_translation.Bind("Tab:Find", m_page);
+    RegisterTranslatable(this);
+    adjustSize();  // the form base's default size is for frame windows
+}
+
+TfrmFind::~TfrmFind() { StoreSettings(); }
+
 // ---- TfrmReplace ----
 
-TfrmReplace::TfrmReplace(QWidget* parent) : TfrmFind(parent, true)
+TfrmReplace::TfrmReplace(QWidget* parent)
+    : TfrmSearchBase(parent, {.Block = "Replace",
+                              .Title = "Replace Text",
+                              .OnTab = false,
+                              .Forward = "&Forward",
+                              .FromCursor = "Fr&om cursor",
+                              .Items = {Item::HistoryReplaceFind, Item::ReplaceCaseSensitive,
+                                        Item::ReplaceWholeWordsOnly, Item::ReplaceDirection, Item::ReplaceScope,
+                                        Item::ReplaceOrigin}})
 {
-    m_items = &ReplaceItems;
     auto* label = new QLabel("&Replace with:");
     cbxReplace = new QComboBox;
     cbxReplace->setEditable(true);
@@ -264,7 +270,7 @@ TfrmReplace::~TfrmReplace()
 void TfrmReplace::showEvent(QShowEvent* event)
 {
     m_replaceAll = false;
-    TfrmFind::showEvent(event);
+    TfrmSearchBase::showEvent(event);
 }
 
 QString TfrmReplace::ReplaceText() const { return cbxReplace->currentText(); }
@@ -272,7 +278,7 @@ void TfrmReplace::SetReplaceText(const QString& text) { cbxReplace->setCurrentTe
 
 int TfrmReplace::Options() const
 {
-    int o = TfrmFind::Options() | soReplace;
+    int o = TfrmSearchBase::Options() | soReplace;
     if (chkPrompt->isChecked())
         o |= soPrompt;
     if (m_replaceAll)
@@ -441,18 +447,6 @@ TSearchCommands::~TSearchCommands()
     delete m_replace;
 }
 
-void TSearchCommands::Preset(TStreakSynEdit& page, TfrmFind& dialog)
-{
-    const bool hasSelection = !page.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY);
-    dialog.SetSelectedScope(hasSelection);
-    int lineFrom, indexFrom, lineTo, indexTo;
-    page.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    if (hasSelection && lineFrom == lineTo)
-        dialog.SetFindText(page.selectedText());
-    else
-        dialog.SetFindText(WordAtCaret(page));
-}
-
 int TSearchCommands::Search(TStreakSynEdit& page, const QString& findText, const QString& replaceText, int options)
 {
     const int handled = SearchReplace(page, findText, replaceText, options);
@@ -461,31 +455,38 @@ int TSearchCommands::Search(TStreakSynEdit& page, const QString& findText, const
     return handled;
 }
 
+bool TSearchCommands::Run(TStreakSynEdit& page, TfrmSearchBase& dialog, const std::function<QString()>& replaceText)
+{
+    if (dialog.isVisible())
+        return false;
+    const bool hasSelection = !page.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY);
+    dialog.SetSelectedScope(hasSelection);
+    int lineFrom, indexFrom, lineTo, indexTo;
+    page.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    if (hasSelection && lineFrom == lineTo)
+        dialog.SetFindText(page.selectedText());
+    else
+        dialog.SetFindText(WordAtCaret(page));
+    if (dialog.exec() == QDialog::Accepted)
+        Search(page, dialog.FindText(), replaceText(), dialog.Options());
+    LastSearch = TLastSearch{dialog.FindText().toStdString(), replaceText().toStdString(), dialog.Options()};
+    PushComboHistory(dialog.cbxFind);
+    return true;
+}
+
 void TSearchCommands::Find(TStreakSynEdit& page)
 {
     if (!m_find)
         m_find = new TfrmFind(m_parent);
-    if (m_find->isVisible())
-        return;
-    Preset(page, *m_find);
-    if (m_find->exec() == QDialog::Accepted)
-        Search(page, m_find->FindText(), QString(), m_find->Options());
-    LastSearch = TLastSearch{m_find->FindText().toStdString(), std::string(), m_find->Options()};
-    PushComboHistory(m_find->cbxFind);
+    Run(page, *m_find, [] { return QString(); });
 }
 
 void TSearchCommands::Replace(TStreakSynEdit& page)
 {
     if (!m_replace)
         m_replace = new TfrmReplace(m_parent);
-    if (m_replace->isVisible())
-        return;
-    Preset(page, *m_replace);
-    if (m_replace->exec() == QDialog::Accepted)
-        Search(page, m_replace->FindText(), m_replace->ReplaceText(), m_replace->Options());
-    LastSearch = TLastSearch{m_replace->FindText().toStdString(), m_replace->ReplaceText().toStdString(), m_replace->Options()};
-    PushComboHistory(m_replace->cbxFind);
-    PushComboHistory(m_replace->cbxReplace);
+    if (Run(page, *m_replace, [this] { return m_replace->ReplaceText(); }))
+        PushComboHistory(m_replace->cbxReplace);
 }
 
 void TSearchCommands::SearchAgain(TStreakSynEdit& page)

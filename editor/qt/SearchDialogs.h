@@ -7,17 +7,19 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
 class TStreakSynEdit;
 
-// "Find Text": the find dialog, kept for the whole run; its history and options live in the configuration.
-class TfrmFind : public TfrmDialogBase {
+// What the find and replace dialogs have in common: the text to find with its history, the options,
+// direction, scope and origin (each dialog keeps its own set in the configuration), and the OK, Cancel
+// and Help buttons.
+class TfrmSearchBase : public TfrmDialogBase {
     Q_OBJECT
 public:
-    explicit TfrmFind(QWidget* parent = nullptr);
-    ~TfrmFind() override;  // stores history and options
     QString FindText() const;
     void SetFindText(const QString& text);
     void SetSelectedScope(bool selected);
@@ -29,35 +31,54 @@ public:
                  *rdbFromCursor = nullptr, *rdbEntireScope = nullptr;
 
 protected:
-    TfrmFind(QWidget* parent, bool replace);
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-    // Binds the dialog's components to its block of the language template.
-    void BindTranslation(const std::string& prefix);
-    TFormTranslation m_translation;
-    QWidget* m_page = nullptr;
-    class QLabel* m_findLabel = nullptr;
-    class QGroupBox *m_options = nullptr, *m_direction = nullptr, *m_scope = nullptr, *m_origin = nullptr;
-    class QPushButton *m_ok = nullptr, *m_cancel = nullptr, *m_help = nullptr;
-    void Build(bool replace);
-    void LoadSettings();
-    void StoreSettings();
-    // Where the dialog keeps its history and options: the find dialog and the replace dialog have a set each.
+    // Where a dialog keeps its history and options.
     struct TSettingItems {
         int History, CaseSensitive, WholeWords, Direction, Scope, Origin;
     };
-    static const TSettingItems FindItems, ReplaceItems;
-    const TSettingItems* m_items = &FindItems;
+    // How the two dialogs differ in the common part.
+    struct TLook {
+        const char* Block;  // of the language template
+        const char* Title;
+        bool OnTab;  // the find dialog shows its one page on a tab
+        const char* Forward;
+        const char* FromCursor;
+        TSettingItems Items;
+    };
+    TfrmSearchBase(QWidget* parent, const TLook& look);
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    // Binds the common components to the dialog's block of the language template.
+    void BindTranslation(const std::string& prefix);
+    void LoadSettings();
+    void StoreSettings();
+
+    TFormTranslation m_translation;
+    QWidget* m_page = nullptr;
     class QGridLayout* m_grid = nullptr;
     class QDialogButtonBox* m_buttons = nullptr;
+
+private:
+    void Build(const TLook& look);
+    const TSettingItems m_items;
+    class QLabel* m_findLabel = nullptr;
+    class QGroupBox *m_options = nullptr, *m_direction = nullptr, *m_scope = nullptr, *m_origin = nullptr;
+    class QPushButton *m_ok = nullptr, *m_cancel = nullptr, *m_help = nullptr;
+};
+
+// "Find Text": the find dialog, kept for the whole run; its history and options live in the configuration.
+class TfrmFind : public TfrmSearchBase {
+    Q_OBJECT
+public:
+    explicit TfrmFind(QWidget* parent = nullptr);
+    ~TfrmFind() override;  // stores history and options
 };
 
 // "Replace Text": adds the replace text, prompting and "Replace &All".
-class TfrmReplace : public TfrmFind {
+class TfrmReplace : public TfrmSearchBase {
     Q_OBJECT
 public:
     explicit TfrmReplace(QWidget* parent = nullptr);
-    ~TfrmReplace() override;
+    ~TfrmReplace() override;  // stores history and options
     QString ReplaceText() const;
     void SetReplaceText(const QString& text);
     int Options() const override;
@@ -105,7 +126,9 @@ public:
     TfrmReplace* ReplaceDialog() const { return m_replace; }
 
 private:
-    void Preset(TStreakSynEdit& page, TfrmFind& dialog);
+    // Shows the dialog preset from the page and runs the search it was closed with; false when it was open
+    // already.
+    bool Run(TStreakSynEdit& page, TfrmSearchBase& dialog, const std::function<QString()>& replaceText);
     QWidget* m_parent;
     TfrmFind* m_find = nullptr;
     TfrmReplace* m_replace = nullptr;

@@ -100,7 +100,6 @@ TfrmPrintPreview::TfrmPrintPreview(TSynEditPrint* print, QPrinter* printer, QWid
     connect(cbxZoom->lineEdit(), &QLineEdit::textEdited, this, [this] { m_zoomEntry = -1; });
 
     m_translation.Bind("", this);
-    const std::vector<std::string> actionKeys{"Caption", "Hint", "Shortcut"};
     m_translation.Bind("Action:First", actFirst);
     m_translation.Bind("Action:Previous", actPrevious);
     m_translation.Bind("Action:Next", actNext);

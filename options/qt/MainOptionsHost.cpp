@@ -10,9 +10,11 @@
 #include "project/qt/DesktopManager.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
+#include "ui/qt/MessagesPanel.h"
 #include "ui/qt/Themes.h"
 
 #include <QAction>
+#include <QDockWidget>
 
 TSynFortranSyn* TMainOptionsHost::FortranHighlighter() { return m_main.FortranHighlighter(); }
 
@@ -27,6 +29,14 @@ void TMainOptionsHost::SetTheme(const QString& name)
         desktops->SetTheme(name);
     else
         m_main.SwitchTheme(name);
+}
+
+bool TMainOptionsHost::SetAutoExpandMessages(bool on)
+{
+    // The tree takes the option at once; item 26 keeps it for the next start.
+    if (auto* messages = m_main.tbrMessages ? dynamic_cast<TMessagesPanel*>(m_main.tbrMessages->widget()) : nullptr)
+        messages->SetAutoExpand(on);
+    return false;
 }
 
 void TMainOptionsHost::ApplyEditorSettingsToAll()

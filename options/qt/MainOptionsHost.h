@@ -13,6 +13,7 @@ public:
     QStringList ThemeNames() override;
     QString CurrentTheme() override;
     void SetTheme(const QString& name) override;
+    bool SetAutoExpandMessages(bool on) override;
     void ApplyEditorSettingsToAll() override;
     TPrintSettings* PrintSettings() override;
     QSizeF PaperSize() override;

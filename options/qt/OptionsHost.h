@@ -23,7 +23,8 @@ public:
     virtual std::optional<TAttributeSpec> ErrorLineAttributes() { return std::nullopt; }
     virtual bool SetErrorLineAttributes(const TAttributeSpec& spec) { return false; }
 
-    // The Messages tree's auto-expand option; nothing or false: there is no tree, the dialog uses item 26.
+    // The Messages tree's auto-expand option. Nothing: the dialog shows item 26. The setter sets the tree's
+    // option at once; false: the host does not store it, and the dialog writes item 26 itself.
     virtual std::optional<bool> AutoExpandMessages() { return std::nullopt; }
     virtual bool SetAutoExpandMessages(bool on) { return false; }
 

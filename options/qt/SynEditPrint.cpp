@@ -341,7 +341,7 @@ bool TSynEditPrint::Print(QPrinter& printer, int from, int to)
 {
     printer.setFullPage(true);
     printer.setCopyCount(std::max(1, Copies));
-    if (!printer.docName().isEmpty() || !Settings.Title.empty())
+    if (!Settings.Title.empty())
         printer.setDocName(QString::fromStdString(Settings.Title));
     UpdatePages(printer);
     if (from <= 0 && to <= 0) {

@@ -126,7 +126,7 @@ private Q_SLOTS:
         frmMain->NewSource();
         Catalogue().UpdateActions();
         QVERIFY2(Act("actSave")->isEnabled(), "an untitled source can be saved although unchanged");
-        QVERIFY(!Act("actCompileAll")->isEnabled());
+        QCOMPARE(Act("actCompileAll")->isEnabled(), Act("actCompile")->isEnabled());
         QVERIFY(!Act("actCompileAll")->isVisible());
     }
 

@@ -5,6 +5,7 @@
 #include "lang/qt/Translate.h"
 #include "build/qt/FrmProcess.h"
 #include "lang/qt/frmLingo.h"
+#include "ui/qt/FrmMain.h"
 #include "config/Config.h"
 #include "options/qt/FrmOptions.h"
 #include "options/qt/OptionsHost.h"
@@ -31,8 +32,9 @@ const TWindowUnderTest kWindows[] = {
          return std::make_unique<TfrmOptions>(static_cast<TProjConfig&>(*store), host, nullptr);
      }},
     {"Process", [] { return std::make_unique<TfrmProcess>(nullptr); }},
+    {"Main", [] { return std::make_unique<TfrmMain>(); }},
 };
-const std::set<std::string> kPending = {"Main", "About", "Find", "Goto", "PrintPreview", "Replace"};
+const std::set<std::string> kPending = {"About", "Find", "Goto", "PrintPreview", "Replace"};
 
 using Lookups = std::set<std::pair<std::string, std::string>>;  // (block path, key); key "" for a block
 

@@ -426,6 +426,23 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(frmMain->Pages().size(), 2);
         QCOMPARE(frmMain->ActiveEditorControl()->text(), QString("      END\n"));
+
+        // From the last page of a window Ctrl+Tab goes on to the next editor window, and from there back.
+        fsys::WriteFileAtomically(dir + "d.f", "      END\n");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "d.f")));
+        frmMain->ActiveEntry()->MoveToWindow(nullptr, nullptr);
+        QApplication::processEvents();
+        QCOMPARE(frmMain->EditorWindows().size(), 2);
+        QCOMPARE(Shown(), QString("d.f"));
+        frmMain->ActiveEditorControl()->setFocus();
+        QTest::keyClick(frmMain->ActiveEditorControl(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        const QString other = Shown();
+        QVERIFY(other != "d.f");
+        frmMain->ActiveEditorControl()->setFocus();
+        QTest::keyClick(frmMain->ActiveEditorControl(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        QCOMPARE(Shown(), QString("d.f"));
     }
 
     void refusedCloseKeepsVelmoAndItsSettingsUnsaved()

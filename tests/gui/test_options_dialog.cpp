@@ -470,6 +470,24 @@ private Q_SLOTS:
         QVERIFY(read.Footer.Items[1].Font.Style & fsBold);
     }
 
+    void theShippedLanguageReachesEveryFormerlyMissedControl()
+    {
+        TParlex language;
+        std::string error;
+        QVERIFY2(LoadLanguageInto(language, VELMO_BIN_DIR "/Lang/Portugues (Brasil).prlx", &error), error.c_str());
+        auto dlg = Open();
+        const int caret = dlg->cbxOverwriteCaret->currentIndex();
+        QVERIFY(caret > 0);
+        const QStringList problems = Translate(language, dlg.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(dlg->chkAutoSizeMaxLineWidth->text(), QString::fromUtf8("Ajustar largura máxima automaticamente"));
+        QCOMPARE(dlg->rbRunWith[4]->text(), QString("Emulador de &Console"));
+        QCOMPARE(dlg->pnlFG->text(), QString("PP"));
+        QCOMPARE(dlg->pnlBG->text(), QString("FD"));
+        QCOMPARE(dlg->cbxOverwriteCaret->currentIndex(), caret);  // the translated list keeps the choice
+        QVERIFY(!dlg->ApplyEnabled());  // translating is no change
+    }
+
     void theLanguageSetsTheSampleAndItsErrorLine()
     {
         TParlex language;

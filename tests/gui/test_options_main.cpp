@@ -13,6 +13,7 @@
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ private Q_SLOTS:
             QCOMPARE(dlg->pgcOptions->currentIndex(), int(TfrmOptions::pgEditor));
             QCOMPARE(dlg->lblFontDisplay->text(), QString("PROGRAM"));
             dlg->cbxTabStops->setCurrentText("3");
+            dlg->chkAutoExpandMessages->setChecked(false);
             dlg->cbxMarginUnits->setCurrentIndex(muMillimetres);
             dlg->edtMargins[0]->setText("30");
             dlg->lstElements->setCurrentRow(2);  // Keyword
@@ -77,6 +79,7 @@ private Q_SLOTS:
         ShowOptionsDialog(*frmMain, TfrmOptions::pgEditor);
         QVERIFY(shown);
         QCOMPARE(IniConfig->ValueInt(Item::TabStops), 3);
+        QVERIFY(!IniConfig->ValueBool(Item::AutoExpandMessages));
         for (TStreakSynEdit* page : frmMain->Pages())
             QCOMPARE(page->tabWidth(), 3);
         QCOMPARE(frmMain->FortranHighlighter()->KeyAttri.Foreground(), TColor(0));  // black, the first cell

@@ -1,12 +1,19 @@
 // The Run commands through the window with the real toolchain: gfortran, ftnchek, tarvik, gdb and xterm.
 #include "BuildTestWindow.h"
+#include "app/StartupTexts.h"
+#include "app/qt/MessageBoxes.h"
 #include "build/BuildTexts.h"
+#include "config/qt/WindowSettings.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
 
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <fstream>
 
 namespace {
@@ -76,9 +83,32 @@ private Q_SLOTS:
         run.start(QString::fromStdString(dir + "two"), {});
         QVERIFY(run.waitForFinished(10000));
         QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("N IS 7"));
-        QCOMPARE(w.Status, QString());               // the end handler cleared it
+        QCOMPARE(w.Status(), QString());               // the end handler cleared it
         QVERIFY(!w.Commands->IsBuildRunning());      // and released the lock
         QVERIFY(ProjectManager->ActiveProject()->ProjectSource()->RunLock == nullptr);
+    }
+
+    void aFailedBuildWaitsForOkAndThenShowsItsPanels()
+    {
+        TBuildTestWindow w;
+        OpenLoose("bad.f", "      PROGRAM BAD\n      INTEGER I\n      I = 3.5\n      CALL\n      END\n");
+        w.Output->hide();
+        w.Messages->hide();
+        bool bold = false, okAfterEnd = false, stillHidden = false;
+        const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmProcess& dialog) {
+            if (!dialog.IsFinished())
+                return false;
+            bold = dialog.lblMessage->font().bold();
+            okAfterEnd = dialog.btnCancel->text() == "OK";
+            stillHidden = w.Messages->isHidden();
+            return true;
+        });
+        QVERIFY2(last.startsWith("Error."), qPrintable(last));
+        QVERIFY(bold && okAfterEnd);
+        QVERIFY(stillHidden);  // the panels come once the dialog has closed
+        QVERIFY(w.Panels.Messages->TopLevelCount() > 0);
+        QVERIFY(!w.Messages->isHidden());
+        QCOMPARE(w.Output->isHidden(), w.Panels.Output->IsEmpty());
     }
 
     void cancelDuringALongCompileTurnsTheButtonIntoOk()
@@ -119,15 +149,15 @@ private Q_SLOTS:
         OpenLoose("echo.f", EchoSource);
         w.RunCommand([&] { w.Commands->Run(); });
         QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000),
-                 qPrintable(w.Panels.Output->Text() + w.Status));
+                 qPrintable(w.Panels.Output->Text() + w.Status()));
         QVERIFY(w.Commands->IsBuildRunning());
-        QVERIFY(w.Running);
+        QVERIFY(w.Running());
         QTest::keyClicks(w.Panels.Console->memConsole, "Ada");
         QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Return);
         QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Hello, Ada\n"); }, 10000),
                  qPrintable(w.Panels.Console->Text()));
         QVERIFY(w.WaitDriversEnded());
-        QVERIFY(!w.Running);
+        QVERIFY(!w.Running());
         QCOMPARE(w.Panels.Console->Attached(), nullptr);
         // The console's text stays for the next run.
         QVERIFY(w.Panels.Console->Text().startsWith("Name? Ada\nHello, Ada\n"));
@@ -178,7 +208,7 @@ private Q_SLOTS:
                 w.Commands->Stop();
             QVERIFY(w.WaitDriversEnded(10000));
             QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 3000), qPrintable(QString::number(pid)));
-            QCOMPARE(w.Status, QString());
+            QCOMPARE(w.Status(), QString());
         }
     }
 
@@ -200,6 +230,60 @@ private Q_SLOTS:
         w.Commands->Stop();
         QVERIFY(w.WaitDriversEnded(10000));
         QVERIFY(!w.Commands->IsBuildRunning());
+    }
+
+    void debugWithoutADebuggerOffersTheWebsiteAndBuildsNothing()
+    {
+        // A PATH with the compiler and the analyser but no debugger.
+        const std::string tools = TestFolder() + "nodebugger/";
+        fsys::CreateDirectories(tools);
+        for (const char* tool : {"gfortran", "ftnchek"})
+            QVERIFY(::symlink((std::string("/usr/bin/") + tool).c_str(), (tools + tool).c_str()) == 0);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(tools));
+        {
+            TBuildTestWindow w;
+            OpenLoose("nodbg.f", "      PROGRAM NODBG\n      END\n");
+            QVERIFY(w.Commands->CanCompile());
+            QVERIFY(!w.Commands->CanDebug());
+            QString asked;
+            MessageBoxAnswerer = [&](QMessageBox& box) {
+                asked = box.text();
+                MessageBoxButton(box, msg::No)->click();
+                return 0;
+            };
+            w.Commands->Debug();
+            MessageBoxAnswerer = nullptr;
+            QVERIFY2(asked.contains(starttext::WebAddress) && asked.contains("Velmo"), qPrintable(asked));
+            QCOMPARE(w.Commands->RunningDrivers(), 0);
+            QCOMPARE(ProcessDialog, nullptr);
+        }
+        qputenv("PATH", path);
+    }
+
+    void theConsoleMaximisesOverTheEditorsAndGoesBack()
+    {
+        TBuildTestWindow w;
+        QDockWidget* console = w.Console;
+        auto* button = console->findChild<QToolButton*>("ConsoleMaximizeButton");
+        QVERIFY(button);
+        TDockSite* right = FindDockSite(frmMain, "RightMiddleDock");
+        DockPanelInto(console, right);
+        console->show();
+        const QImage normal = button->icon().pixmap(16).toImage();
+        button->click();
+        QVERIFY(w.Build->ConsoleMaximized());
+        QVERIFY(console->isVisible());
+        QVERIFY(button->icon().pixmap(16).toImage() != normal);  // the restore glyph
+        button->click();
+        QCOMPARE(CurrentDockSite(console), right);
+        QCOMPARE(static_cast<QStackedWidget*>(frmMain->centralWidget())->currentWidget(), frmMain->MdiArea());
+        QCOMPARE(button->icon().pixmap(16).toImage(), normal);
+        console->setFloating(true);
+        button->click();
+        QVERIFY(w.Build->ConsoleMaximized());
+        button->click();
+        QVERIFY(console->isFloating());
     }
 
     void doubleClickingAnAnalyserMessageShowsItsOwnFile()
@@ -287,6 +371,28 @@ private Q_SLOTS:
         QCOMPARE(page->Entry->FileName(), dir + "bad.inc");
         QCOMPARE(page->CaretLine(), 2);
         QCOMPARE(page->CaretColumn(), 13);
+    }
+
+    void compileSkipsWhatIsUpToDateAndCompileAllDoesNot()
+    {
+        TBuildTestWindow w;
+        const std::string dir = TestFolder() + "again/";
+        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      CALL SHOW\n      END\n");
+        WriteAll(dir + "show.f", "      SUBROUTINE SHOW\n      PRINT *, 'SHOWN'\n      END\n");
+        WriteAll(dir + "again.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
+        ProjectManager->OpenProject(dir + "again.fpr");
+        const auto build = [&](const std::function<void()>& command) {
+            const QString last = w.RunCommand(command);
+            QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));
+            QVERIFY(w.WaitDriversEnded());
+        };
+        build([&] { w.Commands->Compile(); });
+        const auto first = fsys::StampOf(dir + "main.o");
+        QVERIFY(first.has_value());
+        build([&] { w.Commands->Compile(); });  // incremental by default: nothing to do
+        QVERIFY(fsys::StampOf(dir + "main.o") == first);
+        build([&] { w.Commands->CompileAll(); });
+        QVERIFY(fsys::StampOf(dir + "main.o") != first);
     }
 };
 

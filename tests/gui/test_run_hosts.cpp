@@ -68,7 +68,7 @@ private Q_SLOTS:
                          return w.Commands->RunningDrivers() == 0 && Windows("velmohost").empty();
                      }, 30000),
                      qPrintable(trace));
-            QVERIFY2(w.Host.Window.isVisible(), qPrintable(trace));  // restored when the program ended
+            QVERIFY2(frmMain->isVisible(), qPrintable(trace));  // restored when the program ended
             QVERIFY(!w.Commands->IsBuildRunning());
         }
     }

@@ -30,8 +30,8 @@ class TestSplashAbout : public QObject {
         {
             TIniConfig c((root + "/velmo.ini").toStdString());
             c.WriteValue(Item::ShowSplashScreen, SettingValue(show));
-            c.WriteValue(162, SettingValue(false));
-            c.WriteValue(163, SettingValue(false));
+            c.WriteValue(Item::AskAssociateFiles, SettingValue(false));
+            c.WriteValue(Item::AskInstallFileMissing, SettingValue(false));
         }
         MessageBoxAnswerer = [](QMessageBox&) { return 0; };
         made = 0;

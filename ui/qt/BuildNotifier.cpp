@@ -86,10 +86,8 @@ void TBuildNotifier::ProgramStarted()
     }
     if (Setting(Item::MinimizeOnRun)) {
         m_window.MainWidget()->hide();
-        if (m_consoleRun) {
-            IBuildWindow* window = &m_window;
-            QMetaObject::invokeMethod(m_window.MainWidget(), [window] { window->ShowConsole(); }, Qt::QueuedConnection);
-        }
+        if (m_consoleRun)
+            m_window.PostShowConsole();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/qt/FileCommands.h"
 #include "ui/qt/EditCommands.h"
 #include "ui/qt/FrmMain.h"
+#include "ui/qt/PrintFileCommands.h"
 #include "ui/qt/Themes.h"
 #include "ui/qt/ToolsCommands.h"
 #include "ui/qt/ViewCommands.h"
@@ -123,6 +124,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
         BuildMenus(m_main.MainMenu);
     BuildToolbars();
     ConnectFileCommands(*this);
+    ConnectPrintFileCommands(*this);
     ConnectEditCommands(*this);
     ConnectViewCommands(*this);
     ConnectToolsCommands(*this);

@@ -77,6 +77,9 @@ TConsoleControl::TConsoleControl(QWidget* parent) : QsciScintilla(parent)
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
     SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(0));
+    // Nothing here listens to changes, and the control's own handling of each change notice costs time in
+    // proportion to the whole text: a program's flood of output would make every piece slower.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(0));
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);

@@ -16,6 +16,7 @@
 #include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
+#include "ui/qt/FrameBuild.h"
 
 #include "ui/qt/CommandCatalogue.h"
 
@@ -171,6 +172,14 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_translation->Bind("Toolbar:Output", tbrOutput);
     m_translation->Bind("Toolbar:ConsoleEmulator", tbrConsoleEmulator);
     m_translation->Bind("Toolbar:Input", tbrInput);
+    dlgOpen = new TFileDialogSpec("dlgOpen", "Open", this);
+    dlgSave = new TFileDialogSpec("dlgSave", "Save As", this);
+    m_translation->Bind("Form:Open", dlgOpen);
+    m_translation->Bind("Form:Save", dlgSave);
+    m_filesHint = new TPanelHint(this);
+    m_messagesHint = new TPanelHint(this);
+    m_translation->Bind("List:Files", m_filesHint);
+    m_translation->Bind("List:Messages", m_messagesHint);
     RegisterTranslatable(this);
 
     // 13. Files dropped from the file manager.
@@ -178,6 +187,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
+
+    // The panels of the build and the Run commands.
+    new TFrameBuild(*this);
 
     // 16. The printer's header and footer when the INI file holds none.
     SetDefaultHeaderFooter();
@@ -641,7 +653,8 @@ bool TfrmMain::SaveEntry(TCustomSource* entry, bool askName)
         const bool project = entry->Project() && entry == entry->Project()->ProjectSource();
         if (project)
             filter = "Velmo Projects (*.fpr);;" + filter;
-        const QString chosen = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(entry->DisplayName()), filter);
+        const QString chosen = QFileDialog::getSaveFileName(this, dlgSave->Title,
+                                                            QString::fromStdString(entry->DisplayName()), filter);
         if (chosen.isEmpty())
             return false;
         name = chosen.toStdString();
@@ -853,6 +866,12 @@ void TfrmMain::ApplyLanguage(TApplyLanguageEvent& event)
     }
     m_dockManager->EndUpdate();
     EndFormUpdate(this);
+    // The trees' hints go to whatever the Files and Messages panels show now.
+    for (auto [panel, hint] : {std::pair{tbrFiles, m_filesHint}, std::pair{tbrMessages, m_messagesHint}})
+        if (QWidget* content = panel->widget(); content && !hint->Hint.isEmpty()) {
+            content->setToolTip(hint->Hint);
+            content->setStatusTip(hint->Hint);
+        }
     const QString more = QString::fromStdString(StringTable[strMoreButtons]);
     for (QToolBar* bar : Toolbars())
         if (auto* chevron = bar->findChild<QToolButton*>("qt_toolbar_ext_button"))

@@ -52,6 +52,27 @@ public:
     int Result = 0;
 };
 
+// What a file dialog of the main window keeps between uses: its title (translated with the window).
+class TFileDialogSpec : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString windowTitle MEMBER Title)
+public:
+    TFileDialogSpec(const QString& name, const QString& title, QObject* parent) : QObject(parent), Title(title)
+    {
+        setObjectName(name);
+    }
+    QString Title;
+};
+
+// The hint of a panel's content, kept here so that it reaches whatever control the panel module puts in.
+class TPanelHint : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString toolTip MEMBER Hint)
+public:
+    using QObject::QObject;
+    QString Hint;
+};
+
 // The frame window: an MDI area with the editor windows, five toolbars and five dockable panels around
 // it in sixteen named docks, and the status bar. It owns the project model, the desktops and the command
 // catalogue. The panels' contents and the commands are plugged in by their own modules through the public
@@ -91,6 +112,9 @@ public:
     QLabel* statusHint = nullptr;
 
     TCommandCatalogue* Catalogue = nullptr;
+    // The Open dialog (several files, each must exist) and the Save As dialog (asks before replacing).
+    TFileDialogSpec* dlgOpen = nullptr;
+    TFileDialogSpec* dlgSave = nullptr;
     TDockManager* DockManager() const { return m_dockManager.get(); }
     TDesktopManager* DesktopManager() const { return m_desktopManager.get(); }
 
@@ -218,6 +242,8 @@ private:
     std::unique_ptr<TDesktopManager> m_desktopManager;
     std::unique_ptr<TFormTranslation> m_translation;
     QMap<QDockWidget*, QMenu*> m_panelMenus;
+    TPanelHint* m_filesHint = nullptr;     // trvFiles
+    TPanelHint* m_messagesHint = nullptr;  // trvMessages
     TCustomSource* m_pagesMenuEntry = nullptr;
     QPointer<TfrmEditor> m_linkedStatus;  // the editor window whose status items the status bar shows
     QMetaObject::Connection m_linkedConnection;

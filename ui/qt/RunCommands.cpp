@@ -139,11 +139,7 @@ TCustomSource* TRunCommands::LockHolder() const
     return project->StandAlone() ? ActiveEntry() : project->ProjectSource();
 }
 
-bool TRunCommands::IsBuildRunning() const
-{
-    TCustomSource* holder = LockHolder();
-    return holder && holder->RunLock;
-}
+bool TRunCommands::IsBuildRunning() const { return m_window.IsBuildRunning(); }
 
 bool TRunCommands::CanCompile() const
 {
@@ -165,12 +161,12 @@ bool TRunCommands::CanDebug() const
     return !project->StandAlone() || ActiveEntry() != nullptr;
 }
 
-void TRunCommands::Compile() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink); }
-void TRunCommands::CompileAll() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink, true); }
-void TRunCommands::Execute() { Build(StepRun); }
-void TRunCommands::Analyze() { Build(StepAnalyse); }
-void TRunCommands::Run() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepRun); }
-void TRunCommands::Debug() { Build(StepAnalyse | StepCompile | StepAssemble | StepLink | StepDebug); }
+void TRunCommands::Compile() { Build(BuildSteps::Compile); }
+void TRunCommands::CompileAll() { Build(BuildSteps::Compile, true); }
+void TRunCommands::Execute() { Build(BuildSteps::Execute); }
+void TRunCommands::Analyze() { Build(BuildSteps::Analyze); }
+void TRunCommands::Run() { Build(BuildSteps::CompileAndRun); }
+void TRunCommands::Debug() { Build(BuildSteps::Debug); }
 
 void TRunCommands::RunWith(int host)
 {
@@ -181,13 +177,7 @@ void TRunCommands::RunWith(int host)
         Run();
 }
 
-void TRunCommands::StopBuild()
-{
-    if (TCustomSource* holder = LockHolder())
-        holder->ReleaseRunLock();
-    if (m_panels.Console)
-        m_panels.Console->Attach(nullptr);
-}
+void TRunCommands::StopBuild() { m_window.StopBuild(); }
 
 void TRunCommands::StopRunsOf(TCustomSource* holder)
 {
@@ -235,6 +225,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
                                               Settings ? Settings() : InstalledSettings());
     r->driver->WrapperFolder = WrapperFolder;
+    r->driver->OnWorker = OnWorker;
     r->driver->FullBuild = fullBuild;
     if (project->StandAlone())
         r->driver->SingleSource = entry;
@@ -248,7 +239,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
             console->Attach(client);
     };
     // WM_SENDINPUT: posted, handled when the window's loop comes round.
-    r->driver->SendInput = [this] { QMetaObject::invokeMethod(this, [this] { SendInput(); }, Qt::QueuedConnection); };
+    r->driver->SendInput = [this] { m_window.PostSendInput(); };
     r->holder = project->StandAlone() ? entry : project->ProjectSource();
     TCustomSource* holder = r->holder;
     holder->RunLock = [this, holder] { StopRunsOf(holder); };
@@ -274,10 +265,8 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
         autoshow(m_window.MessagesDock(), m_panels.Messages && m_panels.Messages->TopLevelCount() > 0,
                  Item::AutoshowMessagesWindow);
     }
-    if (m_window.RunningMode() && RunWithSetting() == ConsoleEmulatorHost) {
-        IBuildWindow* window = &m_window;
-        QMetaObject::invokeMethod(this, [window] { window->ShowConsole(); }, Qt::QueuedConnection);
-    }
+    if (m_window.RunningMode() && RunWithSetting() == ConsoleEmulatorHost)
+        m_window.PostShowConsole();
 }
 
 void TRunCommands::Ended(TRun* run)
@@ -300,8 +289,17 @@ void TRunCommands::Ended(TRun* run)
     }, Qt::QueuedConnection);
 }
 
-void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action)
+const char* TRunCommands::RunWithAction(int host)
 {
+    for (const TCommandName& c : kCommands)
+        if (c.kind == cmdRunWith0 + host)
+            return c.name;
+    return nullptr;
+}
+
+void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action, bool manageStates)
+{
+    m_manageStates = manageStates;
     for (const TCommandName& c : kCommands) {
         QAction* a = action(c.name);
         if (!a)
@@ -333,6 +331,8 @@ void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)
 
 void TRunCommands::UpdateActions()
 {
+    if (!m_manageStates)
+        return;
     const int host = RunWithSetting();
     for (const TConnected& c : m_actions) {
         switch (c.kind) {

@@ -20,6 +20,7 @@ class TRunProcess;
 class TBuildNotifier;
 class TfrmProcess;
 class TConsoleWrapper;
+class TProcessThread;
 
 class TRunCommands : public QObject {
 public:
@@ -43,16 +44,21 @@ public:
     bool CanExecute() const;
     bool CanAnalyze() const;
     bool CanDebug() const;
+    // The window's: any build of the active project, and releasing its run lock.
     bool IsBuildRunning() const;
-    // Releases the active project's run lock (stopping each of its drivers) and detaches the console.
     void StopBuild();
+    // WM_SENDINPUT: the Input Data text to the program.
+    void SendInput();
 
     // Connects the catalogue's actions by name (actCompile, actCompileAll, actRun, actAnalyze, actCompileandRun,
     // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
-    // actRunWithEmulator); missing ones are skipped.
-    void ConnectActions(const std::function<QAction*(const char* name)>& action);
+    // actRunWithEmulator); missing ones are skipped. With manageStates the commands enable and check
+    // them in UpdateActions; without, whoever owns the actions does (a command still checks its rule).
+    void ConnectActions(const std::function<QAction*(const char* name)>& action, bool manageStates = true);
     // Enables and checks the connected actions; the window calls it when it goes idle.
     void UpdateActions();
+    // The action names of the five Run with commands, by the value of item 113 they set.
+    static const char* RunWithAction(int host);
 
     // What a build is given of the installation; by default read from the installation objects.
     std::function<TBuildSettings()> Settings;
@@ -60,6 +66,8 @@ public:
     std::string WrapperFolder;
     // After a build's end handler has run (tests and benchmarks).
     std::function<void()> OnBuildEnded;
+    // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
+    std::function<void(const TProcessThread&)> OnWorker;
     // Every driver that has not ended yet.
     int RunningDrivers() const { return static_cast<int>(m_runs.size()); }
 
@@ -73,7 +81,6 @@ private:
     void Build(uint8_t steps, bool fullBuild = false);
     void Ended(TRun* run);
     void StopRunsOf(TCustomSource* holder);
-    void SendInput();
     static TBuildSettings InstalledSettings();
 
     IBuildWindow& m_window;
@@ -85,4 +92,5 @@ private:
         int kind;
     };
     std::vector<TConnected> m_actions;
+    bool m_manageStates = true;
 };

@@ -90,8 +90,6 @@ void ConnectToolsCommands(TCommandCatalogue& catalogue)
             OpenWithDesktop(VelmoWebAddress);
     });
     on("actVelmoProjectWebsite", [] { OpenWithDesktop(VelmoWebAddress); });
-    on("actAbout", [&main] {
-        TfrmAbout about(&main);
-        about.exec();
-    });
+    // The window frees itself when it closes.
+    on("actAbout", [&main] { (new TfrmAbout(&main))->exec(); });
 }

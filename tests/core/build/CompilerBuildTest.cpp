@@ -1,6 +1,7 @@
 // Builds with the real toolchain: the compiler's diagnostics as messages, builds on several workers in module
 // order, and incremental builds.
 #include "BuildFixture.h"
+#include "config/Items.h"
 
 #include "build/BuildTexts.h"
 
@@ -113,7 +114,7 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
     for (const int workers : {1, 4}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + ", workers " + std::to_string(workers));
-            Config->WriteBool(115, c.FreeForm);
+            Config->WriteBool(Item::FreeSourceFormat, c.FreeForm);
             Settings.Workers = workers;
             TestProject project(Src("msgs.fpr"));
             for (const auto& [name, text] : c.Sources) {
@@ -121,7 +122,7 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
                 Add(project, name[0] == '*' ? name.substr(1) : name, text, name[0] != '*').Window = window;
             }
             Notify = RecordingNotify();
-            Build(project, 14);
+            Build(project, BuildSteps::Program);
             EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
             const auto top = TopMessages(Notify);
             ASSERT_EQ(top.size(), c.Messages.size()) << Notify.Output;
@@ -154,10 +155,10 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
 
 TEST_F(CompilerBuild, WarningsAreCountedAndTheBuildGoesOn)
 {
-    Config->WriteString(119, "-Wconversion");
+    Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-Wconversion");
     TestProject project(Src("warn.fpr"));
     Add(project, "warn.f", "      PROGRAM MAIN\n      X = 3.7\n      I = X\n      PRINT *, I\n      END\n");
-    Build(project, 15);
+    Build(project, BuildSteps::Compile);
     EXPECT_EQ(Notify.Last(), BuildText::Linked);
     const auto top = TopMessages(Notify);
     ASSERT_FALSE(top.empty());
@@ -169,8 +170,8 @@ TEST_F(CompilerBuild, WarningsAreCountedAndTheBuildGoesOn)
 
 TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
 {
-    Config->WriteBool(115, true);
-    Config->WriteString(119, "-Wconversion");
+    Config->WriteBool(Item::FreeSourceFormat, true);
+    Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-Wconversion");
     Settings.Workers = 4;
     // Project order is the reverse of the order the modules need: top uses middle uses bottom. Each source
     // warns once, so that its output can be found.
@@ -184,7 +185,7 @@ TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
     Add(project, "middle.f", source("middle", "bottom"));
     Add(project, "bottom.f", source("bottom", ""));
     Add(project, "main.f", "program p\nuse top\ncall top_s\nend program\n");
-    Build(project, 14);
+    Build(project, BuildSteps::Program);
     EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
     const auto compiled = Compiled(Commands);
     ASSERT_EQ(compiled.size(), 4u);
@@ -208,7 +209,7 @@ TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
     Add(cycle, "cb.f", "module cb\nuse ca\nend module\n");
     Add(cycle, "cc.f", "program p\nuse nowhere\nend program\n");
     Notify = RecordingNotify();
-    Build(cycle, 14);
+    Build(cycle, BuildSteps::Program);
     EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
     EXPECT_TRUE(Compiled(Commands).empty());
     const auto messages = TopMessages(Notify);
@@ -235,12 +236,12 @@ TEST_F(CompilerBuild, FirstFailureLetsRunningFilesFinishAndStartsNoOther)
     ::chmod(wrapper.c_str(), 0755);
     Settings.CompilerFile = wrapper;
     Settings.Workers = 2;
-    Config->WriteString(119, "-Wconversion");
+    Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-Wconversion");
     TestProject project(Src("first.fpr"));
     Add(project, "slow.f", "      SUBROUTINE SLOW\n      I = 2.5\n      PRINT *, I\n      END\n");
     Add(project, "bad.f", "      SUBROUTINE BAD\n      I = (1\n      END\n");
     Add(project, "later.f", "      SUBROUTINE LATER\n      END\n");
-    Build(project, 14);
+    Build(project, BuildSteps::Program);
     EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
     EXPECT_EQ(Compiled(Commands), (std::vector<std::string>{"slow.f", "bad.f"}));
     const auto top = TopMessages(Notify);
@@ -269,7 +270,7 @@ TEST_F(CompilerBuild, StopDuringAParallelBuildEndsEveryWorker)
         Add(project, name, HelloSource);
     project.Sources[1]->Modify(HelloSource);  // one temporary copy in the build too
     std::chrono::steady_clock::duration took{};
-    Build(project, 15, nullptr, [&](TProcess& p) {
+    Build(project, BuildSteps::Compile, nullptr, [&](TProcess& p) {
         // The shells write no event to wake the loop: look at their file now and then.
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         std::string text;
@@ -311,7 +312,7 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
     Add(project, "two.f", "      SUBROUTINE TWO\n      INCLUDE 'shared.inc'\n      PRINT *, N * 2\n      END\n");
     Add(project, "three.f", "      SUBROUTINE THREE\n      PRINT *, 'THREE'\n      END\n");
     const auto run = [&] { return RunProgram(Src("inc")); };
-    const auto build = [&](uint8_t steps = 14) {
+    const auto build = [&](uint8_t steps = BuildSteps::Program) {
         Notify = RecordingNotify();
         Build(project, steps);
         EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
@@ -336,14 +337,14 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
     project.Sources[3]->Modify("      SUBROUTINE THREE\n      PRINT *, 'NEW'\n      END\n");
     EXPECT_EQ(build(), Files{"three.f"});
     EXPECT_EQ(run(), "           5\n          10\n NEW\n");
-    Config->WriteBool(116, false);
+    Config->WriteBool(Item::InitializeLocalVarsTo0, false);
     EXPECT_EQ(build().size(), 4u);
     EXPECT_EQ(build(), Files{"three.f"});
     Notify = RecordingNotify();
     {
         // Compile All.
         Commands.clear();
-        TProcess p(&Loop, &Notify, &project, 14, Settings);
+        TProcess p(&Loop, &Notify, &project, BuildSteps::Program, Settings);
         p.FullBuild = true;
         bool ended = false;
         p.OnEnd = [&](TProcess&) { ended = true; };
@@ -362,7 +363,7 @@ TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
 {
     Settings.Incremental = true;
     Settings.Workers = 3;
-    Config->WriteBool(115, true);
+    Config->WriteBool(Item::FreeSourceFormat, true);
     // Two users of m, which uses base: m is the most awaited source, but base comes before it.
     TestProject project(Src("mods.fpr"));
     Add(project, "p.f", "program p\nuse m\ncall hi\nend program\n");
@@ -371,7 +372,7 @@ TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
     Add(project, "base.f", "module base\ninteger :: k = 1\nend module\n");
     const auto build = [&] {
         Notify = RecordingNotify();
-        Build(project, 14);
+        Build(project, BuildSteps::Program);
         EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
         auto files = Compiled(Commands);
         std::sort(files.begin(), files.end());

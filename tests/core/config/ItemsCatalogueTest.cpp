@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -40,6 +42,36 @@ TEST(ItemsCatalogue, EveryNameHasTheRowItsCommentGives)
         EXPECT_EQ(ItemSection(item), section);
     }
     EXPECT_EQ(numbers.size(), static_cast<size_t>(ConfigItemCount)) << "a row of the table has no name";
+}
+
+// Settings are read and written by name: a call of the store with a bare number is a row that moves
+// silently when the table changes.
+TEST(ItemsCatalogue, NoSettingIsAddressedByABareNumber)
+{
+    const std::regex bareCall(R"re(\b(ValueBool|ValueInt|ValueFloat|ValueString|ReadValue|WriteValue|ReadBool|)re"
+                              R"re(ReadInteger|ReadFloat|ReadString|WriteBool|WriteInteger|WriteFloat|WriteString|)re"
+                              R"re(ReadStrings|WriteStrings|Strings|ReadStored|WriteStored|GetPath|GetFile|)re"
+                              R"re(GetFormat|ItemKey|ItemSection|ItemKind|ItemRow)\s*\(\s*\d+\s*[,)])re"
+                              R"re(|\b(ReadItemFrom|WriteItemTo)\s*\([^,()]*,\s*\d+\s*[,)])re");
+    namespace fs = std::filesystem;
+    std::string found;
+    for (const char* area : {"app", "build", "config", "editor", "hosting", "lang", "options", "project", "ui",
+                             "wrapper", "tests", "bench", "fuzz"}) {
+        const fs::path root = fs::path(VELMO_SOURCE_DIR) / area;
+        if (!fs::exists(root))
+            continue;
+        for (const auto& file : fs::recursive_directory_iterator(root)) {
+            const std::string ext = file.path().extension().string();
+            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+                continue;
+            std::ifstream in(file.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number)
+                if (std::regex_search(line, bareCall))
+                    found += file.path().string() + ":" + std::to_string(number) + ": " + line + "\n";
+        }
+    }
+    EXPECT_EQ(found, "") << "use the names of config/Items.h";
 }
 
 }  // namespace

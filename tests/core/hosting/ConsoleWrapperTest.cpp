@@ -1,4 +1,4 @@
-#include "FortranFixture.h"
+#include "tests/core/FortranFixture.h"
 #include "hosting/ConsoleWrapper.h"
 #include "hosting/WrapperFile.h"
 #include "platform/ProcessSpawn.h"

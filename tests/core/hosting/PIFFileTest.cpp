@@ -1,4 +1,4 @@
-#include "FortranFixture.h"
+#include "tests/core/FortranFixture.h"
 #include "hosting/PIFFile.h"
 #include "platform/FileSystem.h"
 

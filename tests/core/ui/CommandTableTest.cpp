@@ -96,7 +96,7 @@ TEST(CommandTable, RulesFollowTheFacts)
         {"actRun", true, true, true, true, false},
         {"actStop", false, false, false, false, true},
         {"actSearchAgain", false, false, false, false, false},
-        {"actCompileAll", false, false, false, false, false},
+        {"actCompileAll", false, true, true, true, false},  // a Compile that compiles every source again
         {"actToolsOptions", false, false, false, false, false},
         {"actAbout", true, true, true, true, true},
     };

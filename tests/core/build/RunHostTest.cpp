@@ -1,10 +1,11 @@
-#include "FortranFixture.h"
 #include "build/RunHost.h"
 #include "build/TerminalWindow.h"
 #include "hosting/PIFFile.h"
 #include "platform/ProcessSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+
+#include "tests/core/FortranFixture.h"
 
 #include <chrono>
 #include <csignal>

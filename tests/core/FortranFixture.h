@@ -1,23 +1,28 @@
-#include "FortranFixture.h"
+#pragma once
+// Small Fortran programs for the tests that run real programs, built with the real gfortran into $TMPDIR.
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
+#include <iterator>
 #include <map>
-#include <sstream>
+#include <string>
 #include <unistd.h>
 
 namespace fixture {
 
-std::string ScratchFolder()
+// The scratch folder of the test run ($TMPDIR, which the test runner points at a fresh folder).
+inline std::string ScratchFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp && *tmp ? tmp : "/tmp") + "/";
 }
 
-std::string FortranProgram(const std::string& name, const std::string& source)
+// Compiles the free-form source text to an executable named name in $TMPDIR (once per test program run)
+// and returns its path; fails the calling test when gfortran does not build it.
+inline std::string FortranProgram(const std::string& name, const std::string& source)
 {
     static std::map<std::string, std::string> built;
     auto it = built.find(name);
@@ -33,7 +38,8 @@ std::string FortranProgram(const std::string& name, const std::string& source)
     return exe;
 }
 
-bool ProcessGone(int pid)
+// True when the process no longer exists (or is only left as a zombie for its parent to collect).
+inline bool ProcessGone(int pid)
 {
     if (kill(pid, 0) != 0 && errno == ESRCH)
         return true;

@@ -1,0 +1,72 @@
+#!/bin/sh
+# Real key presses on the real Velmo with its default build settings (all cores, incremental): Ctrl+F9
+# compiles a source, and a second Ctrl+F9 with nothing changed leaves its object alone.
+# $1: the build's bin folder. Needs an X display and gfortran (skipped without them).
+set -eu
+bin=$1
+[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
+command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
+work=${TMPDIR:-/tmp}/compile-again.$$
+mkdir -p "$work/app"
+cp "$bin/velmo" "$work/app/velmo"
+printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/app/velmo.ini"
+printf '      PROGRAM PROG\n      CALL HI\n      END\n      SUBROUTINE HI\n      PRINT *, 1\n      END\n' > "$work/prog.f"
+velmo=
+trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+wait_for() {  # seconds, description, test...
+    limit=$(( $1 * 10 )); what=$2; shift 2; i=0
+    until "$@"; do
+        i=$((i + 1)); [ $i -gt $limit ] && fail "$what"
+        sleep 0.1
+    done
+}
+# A visible window of this Velmo whose title is exactly $1 (a search by name also finds windows whose other
+# names match).
+window() {
+    for w in $(xdotool search --onlyvisible --pid "$velmo" --name "$1" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return; }
+    done
+}
+frame() { xdotool search --onlyvisible --pid "$velmo" --name '^Velmo 3\.0' 2>/dev/null | head -n 1 || true; }
+has_frame() { [ -n "$(frame)" ]; }
+has_window() { [ -n "$(window "$1")" ]; }
+no_window() { [ -z "$(window "$1")" ]; }
+stamp() { stat -c '%y %s' "$work/prog.o" 2>/dev/null || echo none; }
+changed() { [ "$(stamp)" != "$1" ]; }
+
+# One build by key: the progress dialog comes, then the build's end (the object's stamp or a pause), then
+# Return closes the dialog.
+build() {  # key, test for the end...
+    key=$1; shift
+    sleep 1  # the commands are enabled again when the window next goes idle
+    win=$(frame)
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --window "$win" "$key" || fail "could not press $key"
+    wait_for 10 "no progress dialog after $key" has_window 'Process'
+    "$@"
+    dialog=$(window 'Process')
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    sleep 0.3
+    xdotool key Return
+    wait_for 10 "the progress dialog stayed after $key" no_window 'Process'
+}
+
+"$work/app/velmo" "$work/prog.f" &
+velmo=$!
+wait_for 10 "no Velmo window" has_frame
+sleep 0.5
+
+build ctrl+F9 wait_for 60 "Compile made no program" test -x "$work/prog"
+sleep 0.3
+first=$(stamp)
+[ "$first" != none ] || fail "no object beside the source"
+build ctrl+F9 sleep 3
+[ "$(stamp)" = "$first" ] || fail "a second Compile with nothing changed made the object again"
+[ "$("$work/prog" | tr -d ' ')" = 1 ] || fail "the program does not run"
+
+kill -TERM "$velmo"
+rc=0; wait "$velmo" || rc=$?
+velmo=
+[ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
+echo "PASS"
