@@ -37,10 +37,6 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     : QObject(&catalogue), m_catalogue(catalogue), m_main(catalogue.Main())
 {
     setObjectName("FileCommands");
-    m_history.OnChange = [this] {
-        RebuildHistoryMenu();
-        m_catalogue.ScheduleUpdate();
-    };
     m_catalogue.SetFact(TRule::History, [this] { return !m_history.Empty(); });
 
     // The Files panel follows the project model from now on.
@@ -65,23 +61,18 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     m_main.AddToHistory = [this](TCustomSource* entry) { AddToHistory(entry); };
     m_main.FilesDropped = [this](const std::vector<std::string>& files) { OpenDropped(files); };
 
-    // The history is one of the window's settings.
-    auto load = m_main.LoadPanelSettings;
-    m_main.LoadPanelSettings = [this, load] {
-        if (load)
-            load();
-        if (IniConfig) {
-            StringList names;
-            IniConfig->ReadStrings(Item::History, names);
-            m_history.Assign(names);
-        }
-    };
-    auto save = m_main.SavePanelSettings;
-    m_main.SavePanelSettings = [this, save] {
-        if (save)
-            save();
+    // The history is one of the window's settings. The store is written to disk once, at the end, so
+    // it takes every change at once.
+    if (IniConfig) {
+        StringList names;
+        IniConfig->ReadStrings(Item::History, names);
+        m_history.Assign(names);
+    }
+    m_history.OnChange = [this] {
         if (IniConfig)
             IniConfig->WriteStrings(Item::History, m_history.Names());
+        RebuildHistoryMenu();
+        m_catalogue.ScheduleUpdate();
     };
 
     const auto on = [this](const char* id, auto slot) {
