@@ -58,11 +58,12 @@ inline std::string FileText(const std::string& path)
     return text;
 }
 
-// The file's text once a detached process has written it (up to 5 s).
+// The file's text once a detached process has written it (up to 30 s: a loaded machine starts it late).
+// The writer must rename the file into place, or the text may be read half written.
 inline std::string WaitForFile(const std::string& path)
 {
     std::string text;
-    for (int i = 0; i < 100 && !fsys::ReadFile(path, text); ++i)
+    for (int i = 0; i < 600 && !fsys::ReadFile(path, text); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return text;
 }

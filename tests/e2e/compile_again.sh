@@ -42,14 +42,28 @@ build() {  # key, test for the end...
     sleep 1  # the commands are enabled again when the window next goes idle
     win=$(frame)
     xdotool windowfocus --sync "$win" 2>/dev/null || true
-    xdotool key --window "$win" "$key" || fail "could not press $key"
-    wait_for 10 "no progress dialog after $key" has_window 'Process'
+    # On a loaded machine the page may still be loading or the command not yet enabled, and the key is
+    # ignored: press it again. A press that arrives while the dialog is up is blocked by it.
+    tries=0
+    until has_window 'Process'; do
+        tries=$((tries + 1)); [ $tries -gt 5 ] && fail "no progress dialog after $key"
+        xdotool windowfocus --sync "$win" 2>/dev/null || true
+        xdotool key --window "$win" "$key" || fail "could not press $key"
+        i=0; while [ $i -lt 50 ] && ! has_window 'Process'; do sleep 0.1; i=$((i + 1)); done
+    done
     "$@"
-    dialog=$(window 'Process')
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    sleep 0.3
-    xdotool key Return
-    wait_for 10 "the progress dialog stayed after $key" no_window 'Process'
+    # Return is OK once the driver has ended; before that it would be Cancel, so the dialog stays until
+    # its end and Return is pressed again.
+    tries=0
+    until no_window 'Process'; do
+        tries=$((tries + 1)); [ $tries -gt 5 ] && fail "the progress dialog stayed after $key"
+        dialog=$(window 'Process')
+        [ -n "$dialog" ] || continue
+        xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+        sleep 0.3
+        xdotool key Return
+        i=0; while [ $i -lt 50 ] && ! no_window 'Process'; do sleep 0.1; i=$((i + 1)); done
+    done
 }
 
 "$work/app/velmo" "$work/prog.f" &

@@ -84,17 +84,27 @@ TRunCommands::TRunCommands(IBuildWindow& window, TBuildPanels panels, QObject* p
 TRunCommands::~TRunCommands()
 {
     // A driver waits for this thread in its calls: stop each and let the loop turn until they have ended.
-    for (auto& run : m_runs) {
+    // The loop may run end handlers and queued frees meanwhile, so the runs leave m_runs first and the
+    // handlers, seeing m_closing, leave the half-destroyed window alone.
+    m_closing = true;
+    std::vector<std::unique_ptr<TRun>> runs = std::move(m_runs);
+    m_runs.clear();
+    for (auto& run : runs) {
         run->driver->Stop();
-        if (run->holder)
+        if (run->holder && EntryAlive(run->holder))
             run->holder->RunLock = nullptr;
     }
-    for (auto& run : m_runs) {
-        run->driver->OnEnd = nullptr;
+    for (auto& run : runs)
         while (!run->driver->Finished())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    m_runs.clear();
+    // An end handler still queued would reach a freed driver.
+    QCoreApplication::removePostedEvents(this);
+    runs.clear();
+}
+
+int TRunCommands::RunningDrivers() const
+{
+    return static_cast<int>(std::count_if(m_runs.begin(), m_runs.end(), [](const auto& run) { return !run->ended; }));
 }
 
 TBuildSettings TRunCommands::InstalledSettings()
@@ -272,6 +282,8 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
 void TRunCommands::Ended(TRun* run)
 {
     run->ended = true;
+    if (m_closing)
+        return;
     if (run->dialog)
         run->dialog->Finished();
     // This driver's lock only: other drivers of the same entry keep theirs.

@@ -68,8 +68,8 @@ public:
     std::function<void()> OnBuildEnded;
     // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
     std::function<void(const TProcessThread&)> OnWorker;
-    // Every driver that has not ended yet.
-    int RunningDrivers() const { return static_cast<int>(m_runs.size()); }
+    // Every driver that has not ended yet (an ended one is freed a turn of the loop later).
+    int RunningDrivers() const;
 
     // The entry whose run lock belongs to the active project's builds: the project's own source for a
     // named project, the active entry for the stand-alone project.
@@ -93,4 +93,5 @@ private:
     };
     std::vector<TConnected> m_actions;
     bool m_manageStates = true;
+    bool m_closing = false;
 };

@@ -183,14 +183,16 @@ TEST(Shell, RunFileAndOpenDocumentStartWithoutAShell)
 {
     const std::string dir = Scratch("runfile");
     const std::string script = dir + "prog";
-    fsys::WriteFileAtomically(script, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$0.out\"\n");
+    fsys::WriteFileAtomically(script, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$0.part\"\n"
+                                       "mv \"$0.part\" \"$0.out\"\n");
     ::chmod(script.c_str(), 0755);
     ASSERT_TRUE(RunFile(script, "one \"two three\" $HOME", dir + "..", 1));
     EXPECT_EQ(WaitForFile(script + ".out"), Env("TMPDIR") + "\n[one]\n[two three]\n[$HOME]\n");
 
     // Documents go to xdg-open as one argument, whatever the name holds.
     const std::string bin = Scratch("fake-desktop");
-    fsys::WriteFileAtomically(bin + "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + dir + "opened\"\n");
+    fsys::WriteFileAtomically(bin + "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + dir + "opening\"\n"
+                                                "mv \"" + dir + "opening\" \"" + dir + "opened\"\n");
     ::chmod((bin + "xdg-open").c_str(), 0755);
     {
         EnvVar path("PATH", bin + ":/usr/bin:/bin");
