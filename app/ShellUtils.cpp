@@ -7,7 +7,6 @@
 #include "platform/XdgDirs.h"
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <vector>
 
 std::string GetEnvVar(const std::string& name)
@@ -23,11 +22,7 @@ std::string ShortPath(const std::string& path)
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    if (a == b)
-        return true;
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return fsys::SameFile(a, b);
 }
 
 std::string IncludeTrailingBackslash(const std::string& path)

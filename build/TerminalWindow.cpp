@@ -1,9 +1,11 @@
 #include "build/TerminalWindow.h"
 
+#include "platform/Descriptors.h"
 #include "platform/FdIo.h"
 #include "platform/Process.h"
 #include "platform/ProcessSession.h"
 #include "platform/ProcessSpawn.h"
+#include "platform/Signals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,8 +21,7 @@
 
 TTerminalWindow::~TTerminalWindow()
 {
-    if (m_endRead >= 0)
-        close(m_endRead);
+    fdio::Close(m_endRead);
     if (m_pid > 0) {
         if (m_pidfd >= 0 && proc::HasEnded(m_pidfd))
             proc::WaitForEnd(m_pid);
@@ -28,8 +29,7 @@ TTerminalWindow::~TTerminalWindow()
             // The window stays open for the user; a helper reaps the terminal when it closes.
             std::thread([pid = m_pid] { proc::WaitForEnd(pid); }).detach();
     }
-    if (m_pidfd >= 0)
-        close(m_pidfd);
+    fdio::Close(m_pidfd);
 }
 
 std::string TTerminalWindow::TerminalProgram()
@@ -64,7 +64,7 @@ bool TTerminalWindow::Start(const std::vector<std::string>& argv, const TOptions
         return false;
     }
     int end[2];
-    if (pipe2(end, O_CLOEXEC) != 0) {
+    if (!fdio::MakePipe(end)) {
         if (error)
             *error = errno;
         return false;
@@ -75,9 +75,9 @@ bool TTerminalWindow::Start(const std::vector<std::string>& argv, const TOptions
     spawn.workingFolder = options.workingFolder;
     spawn.environment = options.environment;
     m_pid = proc::Spawn(TerminalArguments(terminal, argv, options), spawn, error);
-    close(end[1]);
+    fdio::Close(end[1]);
     if (m_pid < 0) {
-        close(end[0]);
+        fdio::Close(end[0]);
         return false;
     }
     m_endRead = end[0];
@@ -139,9 +139,9 @@ bool TTerminalWindow::Stop()
     if (m_session > 0)
         ended = proc::EndSession(m_session, 1000);
     if (m_pid > 0 && !(m_pidfd >= 0 && proc::HasEnded(m_pidfd))) {
-        kill(-m_pid, SIGTERM);
+        sig::SendToGroup(m_pid, SIGTERM);
         if (m_pidfd < 0 || !proc::WaitProcessFd(m_pidfd, 1000))
-            kill(-m_pid, SIGKILL);
+            sig::SendToGroup(m_pid, SIGKILL);
         if (m_pidfd >= 0)
             proc::WaitProcessFd(m_pidfd, 1000);
     }

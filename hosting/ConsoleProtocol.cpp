@@ -1,11 +1,11 @@
 #include "hosting/ConsoleProtocol.h"
 
+#include "platform/Descriptors.h"
 #include "platform/FdIo.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,15 +22,14 @@ bool PostMessage(int fd, std::uint32_t message)
 
 MessageQueue::MessageQueue()
 {
-    if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (!fdio::MakePipe(m_pipe, true))
         m_pipe[0] = m_pipe[1] = -1;
 }
 
 MessageQueue::~MessageQueue()
 {
     for (int fd : m_pipe)
-        if (fd >= 0)
-            close(fd);
+        fdio::Close(fd);
 }
 
 void MessageQueue::Post(std::uint32_t message)

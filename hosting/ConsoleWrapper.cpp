@@ -1,16 +1,16 @@
 #include "hosting/ConsoleWrapper.h"
 
+#include "platform/Descriptors.h"
 #include "platform/FdIo.h"
 #include "platform/Process.h"
 #include "platform/ProcessSpawn.h"
+#include "platform/Signals.h"
 
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
-#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,13 +54,6 @@ namespace {
 constexpr std::size_t OutputBacklog = 8u << 20;
 constexpr std::size_t ReadSize = 64u << 10;
 
-void CloseFd(int& fd)
-{
-    if (fd >= 0)
-        close(fd);
-    fd = -1;
-}
-
 // The relay pipe is enlarged so that a user-interface thread that drains it in bursts never slows the
 // program down (64 KiB fill in a fraction of a frame).
 constexpr int OutputPipeSize = 1 << 20;
@@ -89,12 +82,12 @@ TConsoleWrapper::~TConsoleWrapper()
         if (t->joinable())
             t->join();
     CloseChannels();
-    CloseFd(m_outputRead);
-    CloseFd(m_control);
+    fdio::CloseAndReset(m_outputRead);
+    fdio::CloseAndReset(m_control);
     for (int* fd : {&m_stopEvent, &m_wake, &m_msgDone, &m_readDone})
-        CloseFd(*fd);
+        fdio::CloseAndReset(*fd);
     Reap();
-    CloseFd(m_pidfd);
+    fdio::CloseAndReset(m_pidfd);
 }
 
 void TConsoleWrapper::SignalEvent(int fd)
@@ -143,27 +136,27 @@ void TConsoleWrapper::Start()
     // Velmo's ends are close-on-exec from the start; Tarvik's ends become inheritable only in Tarvik's
     // own child, so no other process started meanwhile can hold them.
     int output[2], input[2], control[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
+    if (!fdio::MakePipe(output))
         throw std::runtime_error("Error creating console wrapper");
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
-        close(output[0]);
-        close(output[1]);
+    if (!fdio::MakeSocketPair(input)) {
+        fdio::Close(output[0]);
+        fdio::Close(output[1]);
         throw std::runtime_error("Error creating console wrapper");
     }
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) != 0) {
+    if (!fdio::MakeSocketPair(control)) {
         for (int fd : {output[0], output[1], input[0], input[1]})
-            close(fd);
+            fdio::Close(fd);
         throw std::runtime_error("Error creating console wrapper");
     }
-    fcntl(output[0], F_SETPIPE_SZ, OutputPipeSize);
+    fdio::SetPipeSize(output[0], OutputPipeSize);
     m_outputRead = output[0];
     m_inputWrite = input[0];
     m_control = control[0];
     const int tarvikOutput = output[1], tarvikInput = input[1], tarvikControl = control[1];
 
-    m_wake = eventfd(0, EFD_CLOEXEC);
-    m_msgDone = eventfd(0, EFD_CLOEXEC);
-    m_readDone = eventfd(0, EFD_CLOEXEC);
+    m_wake = fdio::MakeEvent();
+    m_msgDone = fdio::MakeEvent();
+    m_readDone = fdio::MakeEvent();
     m_msgThread = std::thread([this] { MsgThread(); });
     m_readThread = std::thread([this] { ReadThread(); });
 
@@ -180,15 +173,15 @@ void TConsoleWrapper::Start()
     options.workingFolder = WorkingFolder;
     pid_t pid = proc::Spawn(argv, options);
     // Only Tarvik holds its ends from here, so its end closes the output pipe and the control socket.
-    close(tarvikOutput);
-    close(tarvikInput);
-    close(tarvikControl);
+    fdio::Close(tarvikOutput);
+    fdio::Close(tarvikInput);
+    fdio::Close(tarvikControl);
     if (pid < 0)
         throw std::runtime_error("Error creating console wrapper");
     m_wrapperPid = pid;
     m_pidfd = proc::OpenProcessFd(pid);
     m_processHeld = true;
-    m_stopEvent = eventfd(0, EFD_CLOEXEC);
+    m_stopEvent = fdio::MakeEvent();
     m_waitThread = std::thread([this] { WaitProcessThread(); });
 }
 
@@ -320,7 +313,7 @@ void TConsoleWrapper::Stop()
     pollfd fds[2] = {{m_pidfd, POLLIN, 0}, {m_msgDone, POLLIN, 0}};
     const int r = fdio::Poll(fds, 2, 5000);
     if (r == 0 || (!(fds[0].revents & POLLIN) && !proc::WaitProcessFd(m_pidfd, 100)))
-        kill(m_wrapperPid, SIGKILL);
+        sig::SendToProcess(m_wrapperPid, SIGKILL);
     CloseChannels();
     Finish();
 }
@@ -328,7 +321,7 @@ void TConsoleWrapper::Stop()
 void TConsoleWrapper::CloseChannels()
 {
     std::lock_guard<std::mutex> g(m_inputMutex);
-    CloseFd(m_inputWrite);
+    fdio::CloseAndReset(m_inputWrite);
 }
 
 void TConsoleWrapper::Finish()
@@ -350,7 +343,7 @@ void TConsoleWrapper::Reap()
     if (m_wrapperPid <= 0)
         return;
     if (m_pidfd >= 0 && !proc::WaitProcessFd(m_pidfd, 1000))
-        kill(m_wrapperPid, SIGKILL);
+        sig::SendToProcess(m_wrapperPid, SIGKILL);
     proc::WaitForEnd(m_wrapperPid);
     m_wrapperPid = -1;
 }

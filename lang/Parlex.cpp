@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <charconv>
 #include <iterator>
-#include <sys/stat.h>
 
 TParlex ActiveLanguage;
 std::string LanguageFileName;
@@ -324,14 +323,15 @@ void ParseLanguageText(std::string_view text, TParlexItem& root)
 std::string ReadLanguageFile(const std::string& fileName)
 {
     // Only regular files: opening a pipe or a device would wait or never end.
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0)
-        throw EParlexError("Cannot read " + fileName + ": " + fsys::ErrnoText(errno), 0);
-    if (S_ISDIR(st.st_mode))
+    int err = 0;
+    const auto status = fsys::StatusOf(fileName, &err);
+    if (!status)
+        throw EParlexError("Cannot read " + fileName + ": " + fsys::ErrnoText(err), 0);
+    if (status->Kind == fsys::TFileStatus::TKind::Folder)
         throw EParlexError("Cannot read " + fileName + ": it is a folder", 0);
-    if (!S_ISREG(st.st_mode))
+    if (status->Kind != fsys::TFileStatus::TKind::Regular)
         throw EParlexError("Cannot read " + fileName + ": it is not a regular file", 0);
-    if (static_cast<unsigned long long>(st.st_size) > MaxLanguageFileBytes)
+    if (status->Size > MaxLanguageFileBytes)
         throw EParlexError(fileName + " is too large for a language file", 0);
     std::string bytes, error;
     if (!fsys::ReadFile(fileName, bytes, &error))

@@ -346,6 +346,31 @@ std::optional<TFileStamp> StampOf(const std::string& path)
                       static_cast<int64_t>(st.st_size)};
 }
 
+std::optional<TFileStatus> StatusOf(const std::string& path, int* err)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (err)
+            *err = errno;
+        return std::nullopt;
+    }
+    TFileStatus status;
+    status.Kind = S_ISREG(st.st_mode)   ? TFileStatus::TKind::Regular
+                  : S_ISDIR(st.st_mode) ? TFileStatus::TKind::Folder
+                                        : TFileStatus::TKind::Other;
+    status.Size = static_cast<uint64_t>(st.st_size);
+    return status;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool WriteCacheFile(const std::string& path, const std::string& bytes)
 {
     std::string temporary = path + ".XXXXXX";

@@ -56,6 +56,17 @@ struct TFileStamp {
 };
 std::optional<TFileStamp> StampOf(const std::string& path);
 
+// What a path names (after links) and, for a regular file, its size. Empty with *err = errno when it
+// cannot be looked at.
+struct TFileStatus {
+    enum class TKind { Regular, Folder, Other } Kind = TKind::Other;
+    uint64_t Size = 0;
+};
+std::optional<TFileStatus> StatusOf(const std::string& path, int* err = nullptr);
+
+// Whether two paths name the same file (same device and inode); equal paths always do.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Writes a file of a cache, whose loss costs nothing but its making again: through a temporary file and a
 // rename (never half written), but without waiting for the disk.
 bool WriteCacheFile(const std::string& path, const std::string& bytes);

@@ -1,10 +1,10 @@
 #include "wrapper/ConsoleHandler.h"
 
 #include "hosting/ConsoleProtocol.h"
+#include "platform/Descriptors.h"
 #include "platform/FdIo.h"
 
 #include <cerrno>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 void TOutputGate::Open()
@@ -27,7 +27,7 @@ void TOutputGate::WaitOpen()
 }
 
 TConsoleHandler::TConsoleHandler(int master, int input, int output)
-    : m_master(master), m_input(input), m_output(output), m_stop(eventfd(0, EFD_CLOEXEC))
+    : m_master(master), m_input(input), m_output(output), m_stop(fdio::MakeEvent())
 {
     // Both threads run before the handler is handed back, as the ready events made sure on the console.
     m_writeThread = std::thread([this] { WriteThread(); });
@@ -43,7 +43,7 @@ TConsoleHandler::~TConsoleHandler()
     m_writeThread.detach();
     if (m_readThread.joinable())
         m_readThread.join();
-    close(m_stop);
+    fdio::Close(m_stop);
 }
 
 void TConsoleHandler::ReadOutputThread()

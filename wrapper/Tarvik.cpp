@@ -3,36 +3,23 @@
 // nothing of its own. Exit codes: 0 normal end or stop, 1 the program cannot be started, 2 too few
 // arguments.
 #include "hosting/ConsoleProtocol.h"
+#include "platform/Descriptors.h"
 #include "platform/FdIo.h"
 #include "platform/ProcessSpawn.h"
+#include "platform/PseudoTerminal.h"
+#include "platform/Signals.h"
 #include "wrapper/ConsoleHandler.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace console;
-
-namespace {
-
-void SetCloseOnExec(int fd)
-{
-    int flags = fcntl(fd, F_GETFD);
-    if (flags >= 0)
-        fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,46 +30,32 @@ int main(int argc, char** argv)
     auto args = ParseWrapperArguments(rawArgs);
     if (!args)
         return ExitTooFewArguments;
-    signal(SIGPIPE, SIG_IGN);
+    sig::Ignore(SIGPIPE);
     // Velmo's descriptors are for Tarvik alone, never for the program.
-    SetCloseOnExec(args->inputFd);
-    SetCloseOnExec(args->outputFd);
-    SetCloseOnExec(args->controlFd);
+    fdio::SetCloseOnExec(args->inputFd);
+    fdio::SetCloseOnExec(args->outputFd);
+    fdio::SetCloseOnExec(args->controlFd);
 
     // The hidden console: 80 x 25 like a console window, with backspace (8) as the erase key, since that
     // is what Velmo sends for it.
-    termios tio{};
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     int master = -1, slave = -1;
-    {
-        int m, s;
-        if (openpty(&m, &s, nullptr, nullptr, &ws) != 0)
-            return ExitCannotStart;
-        master = m;
-        slave = s;
-    }
-    if (tcgetattr(slave, &tio) == 0) {
-        tio.c_cc[VERASE] = 8;
-        tcsetattr(slave, TCSANOW, &tio);
-    }
-    SetCloseOnExec(master);
+    if (!pty::Open(25, 80, 8, master, slave))
+        return ExitCannotStart;
 
     // The program leads a new session on the terminal: the terminal is its controlling terminal and its
     // process group is its own, so a stop signal reaches it and its children alone.
     proc::SpawnOptions options;
     options.terminal = slave;
     pid_t pid = proc::Spawn(ProgramArguments(*args), options);
-    close(slave);  // from now on only the program holds it, so its end shows as the terminal's end
+    fdio::Close(slave);  // from now on only the program holds it, so its end shows as the terminal's end
     if (pid < 0)
         return ExitCannotStart;
     int pidfd = proc::OpenProcessFd(pid);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    fdio::SetNonBlocking(master);
 
     auto* handler = new TConsoleHandler(master, args->inputFd, args->outputFd);
 
-    int stopWait = eventfd(0, EFD_CLOEXEC);
+    int stopWait = fdio::MakeEvent();
     std::thread([pidfd, stopWait, &queue] {
         pollfd fds[2] = {{pidfd, POLLIN, 0}, {stopWait, POLLIN, 0}};
         fdio::Poll(fds, 2, -1);
@@ -95,18 +68,18 @@ int main(int argc, char** argv)
         if (!message && queue.PeerGone()) {
             // Velmo has gone, and with it the only view of this terminal: hang it up, as closing a
             // terminal window does, rather than leave an unseen program running.
-            kill(-pid, SIGHUP);
+            sig::SendToGroup(pid, SIGHUP);
             if (!proc::WaitProcessFd(pidfd, 1000))
-                kill(-pid, SIGKILL);
+                sig::SendToGroup(pid, SIGKILL);
             proc::WaitProcessFd(pidfd, 1000);
             break;
         }
         if (!message)
             continue;
         if (*message == WM_CONSOLE_STOP) {
-            kill(-pid, SIGINT);
+            sig::SendToGroup(pid, SIGINT);
             if (!proc::WaitProcessFd(pidfd, 1000)) {
-                kill(-pid, SIGKILL);
+                sig::SendToGroup(pid, SIGKILL);
                 proc::WaitProcessFd(pidfd, 1000);
             }
             PostMessage(args->controlFd, WM_CONSOLE_STOPPED);
@@ -120,7 +93,7 @@ int main(int argc, char** argv)
         }
     }
     std::uint64_t one = 1;
-    (void)!write(stopWait, &one, sizeof one);
+    fdio::Write(stopWait, &one, sizeof one);
     waitpid(pid, nullptr, WNOHANG);
     // The forwarding threads may still block in reads that end only with the process.
     _exit(ExitNormal);

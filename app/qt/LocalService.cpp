@@ -1,5 +1,6 @@
 #include "app/qt/LocalService.h"
 
+#include "platform/Descriptors.h"
 #include "platform/LocalSocket.h"
 #include "platform/PrivateFolder.h"
 
@@ -33,7 +34,7 @@ void TLocalService::Close()
         return;
     delete m_notifier;
     m_notifier = nullptr;
-    ::close(m_listener);
+    fdio::Close(m_listener);
     m_listener = -1;
     ::unlink(m_path.toLocal8Bit().constData());
 }
@@ -74,7 +75,7 @@ void TLocalService::Accept()
             return;  // none waits, or the peer went before it was taken: the service goes on
         }
         if (localsock::PeerUser(fd) != static_cast<long>(::getuid())) {
-            ::close(fd);
+            fdio::Close(fd);
             continue;
         }
         // Idle connections may hold only so many descriptors: the oldest goes for the newest.
@@ -122,7 +123,7 @@ void TLocalService::Finish(TConnection* c, bool deliver)
     c->notifier->deleteLater();
     c->timer->stop();
     c->timer->deleteLater();
-    ::close(c->fd);
+    fdio::Close(c->fd);
     std::string line = std::move(c->request);
     if (!deliver || line.size() > static_cast<size_t>(MaxRequestBytes))
         return;

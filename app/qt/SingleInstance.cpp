@@ -4,12 +4,8 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -34,22 +30,19 @@ TSingleInstance::~TSingleInstance()
 {
     delete m_activate;
     delete m_open;
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);  // closing releases the lock
 }
 
 TSingleInstance::TState TSingleInstance::Claim()
 {
     if (m_folder.empty())
         return m_state = TState::Unavailable;
-    m_lockFd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_lockFd < 0)
+    switch (m_lock.TryLock(LockPath())) {
+    case fsys::TFileLock::TResult::Held:
+        break;
+    case fsys::TFileLock::TResult::Taken:
+        return m_state = TState::Second;
+    case fsys::TFileLock::TResult::Failed:
         return m_state = TState::Unavailable;
-    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
-        const bool taken = errno == EWOULDBLOCK;
-        ::close(m_lockFd);
-        m_lockFd = -1;
-        return m_state = taken ? TState::Second : TState::Unavailable;
     }
     m_activate = new TLocalService(this);
     connect(m_activate, &TLocalService::RequestReceived, this, [this] { Q_EMIT ActivateRequested(); });

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/FileLock.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -38,7 +40,7 @@ Q_SIGNALS:
 
 private:
     std::string m_folder;
-    int m_lockFd = -1;
+    fsys::TFileLock m_lock;
     TState m_state = TState::Unavailable;
     TLocalService* m_activate = nullptr;
     TLocalService* m_open = nullptr;

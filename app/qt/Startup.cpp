@@ -10,7 +10,10 @@
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "lang/StringTable.h"
+#include "platform/Descriptors.h"
+#include "platform/FdIo.h"
 #include "platform/FileSystem.h"
+#include "platform/Signals.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>
@@ -18,7 +21,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 ISplashWindow* SplashWindow = nullptr;
@@ -38,26 +40,22 @@ bool terminationRequested = false;  // a signal that came before the message loo
 void OnTerminationSignal(int)
 {
     const char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(terminationPipe[1], &c, 1);
+    fdio::Write(terminationPipe[1], &c, 1);
 }
 
 void WatchTerminationSignals()
 {
-    if (terminationPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) != 0)
+    if (terminationPipe[0] >= 0 || !fdio::MakeSocketPair(terminationPipe))
         return;
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char c;
-        [[maybe_unused]] ssize_t n = ::read(terminationPipe[0], &c, 1);
+        fdio::Read(terminationPipe[0], &c, 1);
         terminationRequested = true;
         QCoreApplication::exit(0);
     });
-    struct sigaction sa {};
-    sa.sa_handler = OnTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sig::SetHandler(signal, OnTerminationSignal);
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace pty {
+
+// Opens a pseudo-terminal of rows x cols with eraseChar as its erase key. The master end is
+// close-on-exec; the slave end is meant for a child's terminal. False when none can be had.
+bool Open(int rows, int cols, int eraseChar, int& master, int& slave);
+
+}  // namespace pty

@@ -1,0 +1,79 @@
+// System calls live in platform/: every other folder reaches the system through it, so that EINTR,
+// close-on-exec and the like are dealt with in one place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+// A direct call with arguments: member calls such as widget.close() or close() of a window are not the
+// system's.
+const std::regex& DirectSystemCall()
+{
+    static const std::regex call(
+        R"re((^|[^.>\w])(::)?(pipe2|pipe|eventfd|socketpair|forkpty|openpty|flock|sigaction|kill|close|)re"
+        R"re(stat|lstat|fstat|poll|dup2|fcntl)\s*\(\s*[^)\s])re");
+    return call;
+}
+
+bool CallsTheSystem(std::string line)
+{
+    if (const auto comment = line.find("//"); comment != std::string::npos)
+        line.erase(comment);
+    return std::regex_search(line, DirectSystemCall());
+}
+
+TEST(SystemCallBoundary, TheCheckTellsSystemCallsFromMemberCalls)
+{
+    const struct {
+        const char* line;
+        bool direct;
+    } cases[] = {
+        {"    ::close(fd);", true},
+        {"    close(m_stop);", true},
+        {"        kill(-pid, SIGKILL);", true},
+        {"    if (pipe2(end, O_CLOEXEC) != 0) {", true},
+        {"    fcntl(master, F_SETFL, flags);", true},
+        {"    if (::stat(name.c_str(), &st) != 0)", true},
+        {"    x = f(eventfd(0, EFD_CLOEXEC));", true},
+        {"        main.close();", false},
+        {"    if (!window->SubWindow()->close()) {", false},
+        {"            close();", false},
+        {"    fdio::Close(fd);", false},
+        {"    sig::SendToGroup(pid, SIGTERM);", false},
+        {"    m_process.kill();", false},
+        {"    // close(fd) releases the lock", false},
+        {"    struct stat st {};", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallsTheSystem(c.line), c.direct) << c.line;
+}
+
+TEST(SystemCallBoundary, NoFolderButPlatformCallsTheSystemDirectly)
+{
+    namespace fs = std::filesystem;
+    const std::set<std::string> exempt{"platform", "tests", "bench", "fuzz", "docs", "scripts"};
+    std::string found;
+    for (const auto& area : fs::directory_iterator(VELMO_SOURCE_DIR)) {
+        const std::string name = area.path().filename().string();
+        if (!area.is_directory() || exempt.count(name) || name.starts_with(".") || name.starts_with("out"))
+            continue;
+        for (const auto& file : fs::recursive_directory_iterator(area.path())) {
+            const std::string ext = file.path().extension().string();
+            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+                continue;
+            std::ifstream in(file.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number)
+                if (CallsTheSystem(line))
+                    found += file.path().string() + ":" + std::to_string(number) + ": " + line + "\n";
+        }
+    }
+    EXPECT_EQ(found, "") << "move these calls into platform/";
+}
+
+}  // namespace
