@@ -97,7 +97,7 @@ std::string TIniConfig::DefaultFileName()
     const std::string exe = fsys::ExecutablePath();
     const std::string beside = fsys::ChangeExtension(exe, ".ini");
     const std::string dir = fsys::DirectoryOf(exe);
-    bool usable = !exe.empty() && (fsys::FileExists(beside) ? ::access(beside.c_str(), W_OK) == 0
+    bool usable = !exe.empty() && (fsys::FileExists(beside) ? fsys::IsWritableFile(beside)
                                                              : fsys::IsWritableDirectory(dir));
     if (usable)
         return beside;

@@ -38,6 +38,11 @@ bool IsWritableDirectory(const std::string& path)
     return DirectoryExists(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+bool IsWritableFile(const std::string& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 std::string ExecutablePath()
 {
     char buf[PATH_MAX + 1];

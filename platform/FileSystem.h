@@ -12,6 +12,7 @@ bool FileExists(const std::string& path);       // a file (or a link to one), no
 bool DirectoryExists(const std::string& path);  // a folder (or a link to one)
 bool IsRegularFile(const std::string& path);    // a plain file (or a link to one): no pipe, device or socket
 bool IsWritableDirectory(const std::string& path);
+bool IsWritableFile(const std::string& path);    // this process may write it
 
 // The absolute path of the running executable (from /proc/self/exe).
 std::string ExecutablePath();

@@ -79,6 +79,11 @@ ReadState ReadAvailable(int fd, std::string& into, size_t limit)
     return ReadState::Open;
 }
 
+bool PeerIsThisUser(int fd)
+{
+    return PeerUser(fd) == static_cast<long>(::getuid());
+}
+
 long PeerUser(int fd)
 {
     struct ucred cred {};

@@ -22,6 +22,8 @@ enum class ReadState { Open, Ended, Failed };
 ReadState ReadAvailable(int fd, std::string& into, size_t limit);
 // The peer's user id, or -1 when it cannot be told.
 long PeerUser(int fd);
+// Whether the peer runs as the user of this process.
+bool PeerIsThisUser(int fd);
 // Connects to path and writes request, giving up after timeoutMs when the listener's backlog is full;
 // false when nobody listens there or the write failed.
 bool SendRequest(const std::string& path, const std::string& request, int timeoutMs);

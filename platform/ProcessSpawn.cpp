@@ -44,6 +44,11 @@ pid_t WaitForEnd(pid_t pid, int* status)
     return r;
 }
 
+void ReapIfEnded(pid_t pid)
+{
+    ::waitpid(pid, nullptr, WNOHANG);
+}
+
 int OpenProcessFd(pid_t pid)
 {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));

@@ -33,6 +33,9 @@ pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options, i
 // none to reap; *status gets the wait status.
 pid_t WaitForEnd(pid_t pid, int* status = nullptr);
 
+// Reaps the child pid if it has ended, without waiting.
+void ReapIfEnded(pid_t pid);
+
 // A descriptor that polls readable once the process has ended; -1 when the kernel offers none.
 int OpenProcessFd(pid_t pid);
 // True when the process of pidfd has ended within the time (negative: without limit).

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     }
     std::uint64_t one = 1;
     fdio::Write(stopWait, &one, sizeof one);
-    waitpid(pid, nullptr, WNOHANG);
+    proc::ReapIfEnded(pid);
     // The forwarding threads may still block in reads that end only with the process.
     _exit(ExitNormal);
 }

@@ -1,6 +1,7 @@
 #include "app/qt/LocalService.h"
 
 #include "platform/Descriptors.h"
+#include "platform/Folders.h"
 #include "platform/LocalSocket.h"
 #include "platform/PrivateFolder.h"
 
@@ -36,7 +37,7 @@ void TLocalService::Close()
     m_notifier = nullptr;
     fdio::Close(m_listener);
     m_listener = -1;
-    ::unlink(m_path.toLocal8Bit().constData());
+    fsys::RemoveFile(m_path.toLocal8Bit().constData());
 }
 
 bool TLocalService::Listen(const QString& path)
@@ -74,7 +75,7 @@ void TLocalService::Accept()
             }
             return;  // none waits, or the peer went before it was taken: the service goes on
         }
-        if (localsock::PeerUser(fd) != static_cast<long>(::getuid())) {
+        if (!localsock::PeerIsThisUser(fd)) {
             fdio::Close(fd);
             continue;
         }

@@ -16,7 +16,7 @@ const std::regex& DirectSystemCall()
 {
     static const std::regex call(
         R"re((^|[^.>\w])(::)?(pipe2|pipe|eventfd|socketpair|forkpty|openpty|flock|sigaction|kill|close|)re"
-        R"re(stat|lstat|fstat|poll|dup2|fcntl)\s*\(\s*[^)\s])re");
+        R"re(stat|lstat|fstat|poll|dup2|fcntl|waitpid|access|unlink)\s*\(\s*[^)\s])re");
     return call;
 }
 
@@ -48,6 +48,8 @@ TEST(SystemCallBoundary, TheCheckTellsSystemCallsFromMemberCalls)
         {"    m_process.kill();", false},
         {"    // close(fd) releases the lock", false},
         {"    struct stat st {};", false},
+        {"    waitpid(pid, nullptr, WNOHANG);", true},
+        {"    ::unlink(path);", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CallsTheSystem(c.line), c.direct) << c.line;
