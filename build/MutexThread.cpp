@@ -70,11 +70,13 @@ TMutexThread::~TMutexThread()
 
 void TMutexThread::Shutdown()
 {
-    if (!m_started || Finished())
+    if (!m_started)
         return;
     if (m_runner.load() == std::this_thread::get_id())
         return;  // freed by its own work: nothing of the object is touched afterwards
-    Stop();
+    // Even ended work may still be inside its last Set: the wait covers that.
+    if (!Finished())
+        Stop();
     WaitFor();
 }
 
@@ -107,8 +109,9 @@ void TMutexThread::Stop()
 
 int TMutexThread::WaitFor()
 {
+    // The flag, not the poll, makes the work's last writes visible here.
     if (m_started && m_runner.load() != std::this_thread::get_id())
-        WaitAny({m_finished.Fd()});
+        m_finished.Await();
     return ReturnValue();
 }
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace runhost {
 
@@ -44,7 +43,7 @@ bool EnsureBatchFile(const std::string& installFolder, std::string* error)
         return true;
     if (!fsys::WriteFileAtomically(path, BatchFileText, error))
         return false;
-    chmod(path.c_str(), 0755);
+    fsys::SetExecutable(path);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/ChildProcess.h"
 
-#include "platform/ProcessSession.h"
-
+#include "platform/FdIo.h"
 #include "platform/FileSystem.h"
 #include "platform/ForkExec.h"
 #include "platform/Process.h"
+#include "platform/ProcessSession.h"
 #include "platform/ProcessSpawn.h"
 
 #include <cerrno>
@@ -30,16 +30,25 @@ TSignal::~TSignal()
 
 void TSignal::Set()
 {
-    // The counter is never read down, so the descriptor stays readable: a manual-reset signal.
+    // The counter is never read down, so the descriptor stays readable: a manual-reset signal. The flag
+    // comes last: a thread that sees it may free the signal at once.
     const uint64_t one = 1;
-    while (::write(m_fd, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    fdio::Write(m_fd, &one, sizeof one);
+    m_set.store(true, std::memory_order_release);
 }
 
 bool TSignal::IsSet() const
 {
+    if (m_set.load(std::memory_order_acquire))
+        return true;
     pollfd p{m_fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
+    return fdio::Poll(&p, 1, 0) > 0;
+}
+
+void TSignal::Await() const
+{
+    while (!m_set.load(std::memory_order_acquire))
+        WaitAny({m_fd});
 }
 
 int WaitAny(const std::vector<int>& fds, int timeoutMs)

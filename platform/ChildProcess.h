@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 // started. Waits are event-driven: a child's end (pidfd), a pipe and a signal are polled together.
 
 // A manual-reset signal that any number of waits can include: once set it stays set, and every poll that
-// includes its descriptor wakes at once.
+// includes its descriptor wakes at once. A poll that sees the descriptor readable orders nothing for the
+// memory model: what the setting thread wrote before Set is visible to another thread once Await has
+// returned (release and acquire on a flag of its own, set last, so that the waiter may then free it).
 class TSignal {
 public:
     TSignal();
@@ -18,11 +21,15 @@ public:
     TSignal& operator=(const TSignal&) = delete;
 
     void Set();
+    // True once Set has begun.
     bool IsSet() const;
+    // Returns once Set has ended, with everything the setting thread wrote before it visible.
+    void Await() const;
     int Fd() const { return m_fd; }
 
 private:
     int m_fd = -1;
+    std::atomic<bool> m_set{false};
 };
 
 // Waits until one of the descriptors is readable (or hung up); returns its index, -1 on timeout.

@@ -403,7 +403,7 @@ void TProjectSource::Load(const std::string& fileName)
     m_projectFile.SetFileName(fileName);
     std::string text, error;
     bool missing = false;
-    if (!fsys::ReadFile(fileName, text, &error, &missing) && !missing)
+    if (!fsys::ReadFile(fileName, text, &error, &missing, TIniFile::MaxFileBytes) && !missing)
         throw EFileError("Cannot open " + fileName + ": " + error);
     m_projectFile.Parse(text);
     const std::vector<std::string> paths = projpath::ReadSources(text, fileName);

@@ -39,8 +39,9 @@ TConsoleHandler::~TConsoleHandler()
     std::uint64_t one = 1;
     fdio::Write(m_stop, &one, sizeof one);
     m_gate.Open();
-    // The write thread may sit in a read of Velmo's input that only Velmo can end.
-    m_writeThread.detach();
+    // Both threads wait on the stop descriptor as well, so both end here.
+    if (m_writeThread.joinable())
+        m_writeThread.join();
     if (m_readThread.joinable())
         m_readThread.join();
     fdio::Close(m_stop);
@@ -115,6 +116,10 @@ void TConsoleHandler::WriteThread()
     console::InputDecoder decoder;
     char buf[1023];
     for (;;) {
+        // Velmo's input ends only when Velmo closes it: the stop descriptor ends the wait as well.
+        pollfd fds[2] = {{m_input, POLLIN, 0}, {m_stop, POLLIN, 0}};
+        if (fdio::Poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN))
+            break;
         const ssize_t n = fdio::Read(m_input, buf, sizeof buf);
         if (n <= 0)
             break;

@@ -56,12 +56,12 @@ int main(int argc, char** argv)
     auto* handler = new TConsoleHandler(master, args->inputFd, args->outputFd);
 
     int stopWait = fdio::MakeEvent();
-    std::thread([pidfd, stopWait, &queue] {
+    std::thread waiter([pidfd, stopWait, &queue] {
         pollfd fds[2] = {{pidfd, POLLIN, 0}, {stopWait, POLLIN, 0}};
         fdio::Poll(fds, 2, -1);
         if (fds[0].revents & POLLIN)
             queue.Post(WM_CONSOLE_ENDED);
-    }).detach();
+    });
 
     for (;;) {
         auto message = queue.Take(args->controlFd);
@@ -92,9 +92,11 @@ int main(int argc, char** argv)
             break;
         }
     }
+    // Every thread is told to end and joined before the process ends.
     std::uint64_t one = 1;
     fdio::Write(stopWait, &one, sizeof one);
+    waiter.join();
+    delete handler;
     proc::ReapIfEnded(pid);
-    // The forwarding threads may still block in reads that end only with the process.
     _exit(ExitNormal);
 }

@@ -1,5 +1,6 @@
 #include "app/qt/LocalService.h"
 
+#include "app/qt/FileNameText.h"
 #include "platform/Descriptors.h"
 #include "platform/Folders.h"
 #include "platform/LocalSocket.h"
@@ -131,7 +132,7 @@ void TLocalService::Finish(TConnection* c, bool deliver)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (!line.empty())
-        Q_EMIT RequestReceived(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        Q_EMIT RequestReceived(FileNameToText(line));
 }
 
 bool SendLocalRequest(const std::string& path, const std::string& request)

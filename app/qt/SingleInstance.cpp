@@ -1,8 +1,9 @@
 #include "app/qt/SingleInstance.h"
 
+#include "app/qt/FileNameText.h"
 #include "app/qt/LocalService.h"
+#include "platform/FileSystem.h"
 
-#include <QFileInfo>
 
 #include <chrono>
 #include <thread>
@@ -56,10 +57,10 @@ TSingleInstance::TState TSingleInstance::Claim()
 bool TSingleInstance::HandOver(const QStringList& files)
 {
     for (const QString& file : files) {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        if (path.contains('\n') || path.contains('\r'))
+        const std::string path = fsys::AbsolutePath(TextToFileName(file));
+        if (path.find_first_of("\r\n") != std::string::npos)
             continue;  // cannot stand on the request's first line
-        if (!SendWithPatience(OpenPath(), path.toStdString() + "\n"))
+        if (!SendWithPatience(OpenPath(), path + "\n"))
             return false;
     }
     SendWithPatience(ActivatePath(), "activate\n");

@@ -228,21 +228,45 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
 {
     TLineBreakSniffer breaks;
     std::string decoded;
+    const auto add = [&](const char* data, size_t size) {
+        if (size == 0)
+            return;
+        // Plain ASCII (most sources) is its own text: no copy.
+        if (codepage::IsAscii(data, size)) {
+            SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(size), data);
+            return;
+        }
+        decoded = codepage::DecodeToUtf8(std::string_view(data, size), m_codePage);
+        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(decoded.size()), decoded.data());
+    };
+    // Text goes in whole lines: each addition to a line costs the control time in the line's length, so a
+    // very long line added piece by piece would cost the square of its length. Only the part of a piece
+    // after its last line break waits for the next.
+    std::string pending;
     bool read = false;
     ReplaceUnrecorded(
         [&]() {
             read = source(
                 [&](const char* data, size_t size) {
                     breaks.Feed(data, size);
-                    // Plain ASCII (most sources) is its own text: no copy.
-                    if (codepage::IsAscii(data, size)) {
-                        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(size), data);
+                    const std::string_view piece(data, size);
+                    const size_t last = piece.find_last_of("\r\n");
+                    if (last == std::string_view::npos) {
+                        pending.append(data, size);
                         return;
                     }
-                    decoded = codepage::DecodeToUtf8(std::string_view(data, size), m_codePage);
-                    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(decoded.size()), decoded.data());
+                    size_t from = 0;
+                    if (!pending.empty()) {
+                        from = piece.find_first_of("\r\n") + 1;
+                        pending.append(data, from);
+                        add(pending.data(), pending.size());
+                        pending.clear();
+                    }
+                    add(data + from, last + 1 - from);
+                    pending.assign(data + last + 1, size - last - 1);
                 },
                 [this](size_t size) { SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + size / 16 + 1)); });
+            add(pending.data(), pending.size());
         },
         false, 0);
     // Typed line breaks follow the file's own.
@@ -301,7 +325,14 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         fortran->Invalidate();
     m_lineCount = lines();
     ApplyGutter();
-    SendScintilla(SCI_GOTOPOS, caret);
+    // To the start without scrolling there: that makes the control lay the first line out at once, which
+    // for a line of megabytes took seconds; the first paint lays out no more than it shows.
+    if (caret > 0) {
+        SendScintilla(SCI_GOTOPOS, caret);
+    } else {
+        SendScintilla(SCI_SETEMPTYSELECTION, 0L);
+        SendScintilla(SCI_SETXOFFSET, 0L);
+    }
     m_undoDepth = 0;
     m_dirtyLine = -1;
     Q_EMIT PageTextChanged();

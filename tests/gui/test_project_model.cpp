@@ -67,9 +67,10 @@ private Q_SLOTS:
 
     void largeFileSurvivesOpenAndSave()
     {
-        // Several read pieces, with high bytes and a CR LF pair across the piece boundaries.
-        std::string bytes;
-        for (int i = 0; bytes.size() < 300000; ++i)
+        // Several read pieces, with high bytes and a CR LF pair across the piece boundaries, and a line
+        // longer than three pieces.
+        std::string bytes = "C" + std::string(100000, 'x') + std::string(100000, '\xE9') + "\r\n";
+        for (int i = 0; bytes.size() < 500000; ++i)
             bytes += i % 7 == 0 ? std::string("\xE9\xFF\x80 text\r") : std::string("      X = 1\r\n");
         WriteAll(dir + "big.f", bytes);
         TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "big.f", true, true);

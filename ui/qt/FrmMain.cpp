@@ -2,6 +2,7 @@
 
 #include "app/StartupTexts.h"
 #include "app/qt/AppIcons.h"
+#include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
@@ -15,6 +16,7 @@
 #include "lang/qt/Translate.h"
 #include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
+#include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/FrameBuild.h"
 
@@ -598,7 +600,7 @@ int TfrmMain::OpenFiles(const QStringList& files)
     int opened = 0;
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
-        if (QFileInfo(file).isFile() && OpenFile(file))
+        if (fsys::IsRegularFile(TextToFileName(file)) && OpenFile(file))
             ++opened;
     }
     return opened;
@@ -610,7 +612,7 @@ bool TfrmMain::OpenFile(const QString& file)
         NewSource();
         return true;
     }
-    return OpenFileName(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
+    return OpenFileName(fsys::AbsolutePath(TextToFileName(file)));
 }
 
 bool TfrmMain::OpenFileName(const std::string& file, std::string* error)

@@ -16,7 +16,7 @@ const std::regex& DirectSystemCall()
 {
     static const std::regex call(
         R"re((^|[^.>\w])(::)?(pipe2|pipe|eventfd|socketpair|forkpty|openpty|flock|sigaction|kill|close|)re"
-        R"re(stat|lstat|fstat|poll|dup2|fcntl|waitpid|access|unlink)\s*\(\s*[^)\s])re");
+        R"re(stat|lstat|fstat|poll|dup2|fcntl|waitpid|access|unlink|chmod)\s*\(\s*[^)\s])re");
     return call;
 }
 
