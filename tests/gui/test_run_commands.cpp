@@ -53,6 +53,11 @@ const char* EchoSource =
     "      WRITE(*,'(A,A)') 'Hello, ', TRIM(NAME)\n"
     "      END\n";
 
+// Tells its pid, then runs until it is ended.
+const char* LoopSource =
+    "      PROGRAM LOOP\n      INTEGER I\n      WRITE(*,'(A,I0)') 'pid ', GETPID()\n"
+    "      I = 0\n   10 I = I + 1\n      IF (MOD(I, 100000000) .EQ. 0) PRINT *, I\n      GOTO 10\n      END\n";
+
 }  // namespace
 
 class TestRunCommands : public QObject {
@@ -195,8 +200,7 @@ private Q_SLOTS:
         TBuildTestWindow w;
         IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
         IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
-        OpenLoose("loop.f", "      PROGRAM LOOP\n      INTEGER I\n      WRITE(*,'(A,I0)') 'pid ', GETPID()\n"
-                            "      I = 0\n   10 I = I + 1\n      IF (MOD(I, 100000000) .EQ. 0) PRINT *, I\n      GOTO 10\n      END\n");
+        OpenLoose("loop.f", LoopSource);
         for (bool esc : {true, false}) {
             w.Panels.Console->Clear();
             w.RunCommand([&] { esc ? w.Commands->Run() : w.Commands->Execute(); });
@@ -230,6 +234,25 @@ private Q_SLOTS:
         w.Commands->Stop();
         QVERIFY(w.WaitDriversEnded(10000));
         QVERIFY(!w.Commands->IsBuildRunning());
+    }
+
+    void closingTheWindowEndsItsBuildsAndFreesThemOnce()
+    {
+        // The window goes while a program runs and the analysis beside it has just ended (its driver
+        // not yet freed): the program ends, and no end handler reaches a freed driver or window.
+        int pid = -1;
+        {
+            TBuildTestWindow w;
+            IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+            IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+            OpenLoose("forever.f", LoopSource);
+            w.RunCommand([&] { w.Commands->Run(); });
+            QVERIFY(QTest::qWaitFor([&] { return PidIn(w.Panels.Console->Text()) > 0; }, 30000));
+            pid = PidIn(w.Panels.Console->Text());
+            w.RunCommand([&] { w.Commands->Analyze(); });
+            QCOMPARE(w.Commands->RunningDrivers(), 1);
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 10000), qPrintable(QString::number(pid)));
     }
 
     void debugWithoutADebuggerOffersTheWebsiteAndBuildsNothing()

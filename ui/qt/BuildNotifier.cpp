@@ -29,6 +29,8 @@ TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmPr
 void TBuildNotifier::ReportProgress(const std::string& message, const std::string& file, int errors, int hits,
                                     int lines, bool bold)
 {
+    if (m_detached)
+        return;
     m_window.SetStatusMessage(FromUtf8(message));
     if (m_dialog)
         m_dialog->ReportProgress(message, file, errors, hits, lines, bold);
@@ -36,34 +38,45 @@ void TBuildNotifier::ReportProgress(const std::string& message, const std::strin
 
 void TBuildNotifier::AppendOutput(const std::string& text)
 {
+    if (m_detached)
+        return;
     if (m_panels.Output)
         m_panels.Output->AppendOutput(text);
 }
 
 void TBuildNotifier::BeginMessages()
 {
+    if (m_detached)
+        return;
     if (m_panels.Messages)
         m_panels.Messages->BeginMessages();
 }
 
 MessageNode TBuildNotifier::AddMessage(MessageNode parent, const TMessageRecord& record)
 {
-    return m_panels.Messages ? m_panels.Messages->AddMessage(parent, record) : nullptr;
+    return m_panels.Messages && !m_detached ? m_panels.Messages->AddMessage(parent, record) : nullptr;
 }
 
 void TBuildNotifier::EndMessages()
 {
+    if (m_detached)
+        return;
     if (m_panels.Messages)
         m_panels.Messages->EndMessages();
 }
 
 EditorHandle TBuildNotifier::ActiveEditor()
 {
-    TStreakSynEdit* page = m_window.ActiveEditorControl();
+    TStreakSynEdit* page = m_detached ? nullptr : m_window.ActiveEditorControl();
     return page && page->Entry ? static_cast<EditorHandle>(page->Entry->EditorWindow()) : nullptr;
 }
 
-void TBuildNotifier::RunningChanged(bool running) { m_window.SetRunningMode(running); }
+void TBuildNotifier::RunningChanged(bool running)
+{
+    if (m_detached)
+        return;
+    m_window.SetRunningMode(running);
+}
 
 void TBuildNotifier::CloseDialog()
 {
@@ -73,6 +86,8 @@ void TBuildNotifier::CloseDialog()
 
 void TBuildNotifier::ProgramStarted()
 {
+    if (m_detached)
+        return;
     CloseDialog();
     if (m_consoleRun) {
         // The emulator stays in sight while the program runs, above every window when it floats.
@@ -102,6 +117,8 @@ void TBuildNotifier::RestoreApplication()
 
 void TBuildNotifier::ProgramEnded()
 {
+    if (m_detached)
+        return;
     if (Setting(Item::MinimizeOnRun))
         RestoreApplication();
     if (m_consoleKeptVisible) {
@@ -117,6 +134,8 @@ void TBuildNotifier::ProgramEnded()
 
 void TBuildNotifier::DebuggerStarted()
 {
+    if (m_detached)
+        return;
     CloseDialog();
     if (Setting(Item::MinimizeOnDebug))
         m_window.MainWidget()->showMinimized();
@@ -124,6 +143,8 @@ void TBuildNotifier::DebuggerStarted()
 
 void TBuildNotifier::DebuggerEnded()
 {
+    if (m_detached)
+        return;
     if (Setting(Item::MinimizeOnDebug))
         RestoreApplication();
     m_window.MainWidget()->activateWindow();

@@ -26,6 +26,8 @@ public:
     void DebuggerEnded() override;
 
     TfrmProcess* Dialog() const { return m_dialog; }
+    // From now on the driver's notifications do nothing: the window is being destroyed.
+    void Detach() { m_detached = true; }
 
 private:
     void CloseDialog();
@@ -36,4 +38,5 @@ private:
     QPointer<TfrmProcess> m_dialog;
     bool m_consoleRun;
     bool m_consoleKeptVisible = false;
+    bool m_detached = false;
 };

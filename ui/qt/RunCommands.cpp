@@ -90,6 +90,7 @@ TRunCommands::~TRunCommands()
     std::vector<std::unique_ptr<TRun>> runs = std::move(m_runs);
     m_runs.clear();
     for (auto& run : runs) {
+        run->notify->Detach();
         run->driver->Stop();
         if (run->holder && EntryAlive(run->holder))
             run->holder->RunLock = nullptr;
@@ -239,9 +240,11 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     r->driver->FullBuild = fullBuild;
     if (project->StandAlone())
         r->driver->SingleSource = entry;
-    TConsolePanel* console = m_panels.Console;
-    r->driver->ConsoleOutput = [console](const std::string& text) {
-        if (console)
+    // While the window closes the panels may be gone: a driver that still reports is heard by no one, but
+    // a console still there lets go of the client.
+    QPointer<TConsolePanel> console = m_panels.Console;
+    r->driver->ConsoleOutput = [this, console](const std::string& text) {
+        if (console && !m_closing)
             console->ConsoleWrite(text);
     };
     r->driver->LinkConsole = [console](TConsoleWrapper* client) {
@@ -249,7 +252,10 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
             console->Attach(client);
     };
     // WM_SENDINPUT: posted, handled when the window's loop comes round.
-    r->driver->SendInput = [this] { m_window.PostSendInput(); };
+    r->driver->SendInput = [this] {
+        if (!m_closing)
+            m_window.PostSendInput();
+    };
     r->holder = project->StandAlone() ? entry : project->ProjectSource();
     TCustomSource* holder = r->holder;
     holder->RunLock = [this, holder] { StopRunsOf(holder); };
