@@ -12,7 +12,7 @@
 #include "options/qt/MainOptionsHost.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/BasicFileCommands.h"
+#include "ui/qt/FileCommands.h"
 #include "ui/qt/EditCommands.h"
 #include "ui/qt/FrmMain.h"
 #include "ui/qt/PrintFileCommands.h"
@@ -131,7 +131,7 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     if (m_main.MainMenu)
         BuildMenus(m_main.MainMenu);
     BuildToolbars();
-    ConnectBasicFileCommands(*this);
+    ConnectFileCommands(*this);
     ConnectPrintFileCommands(*this);
     ConnectEditCommands(*this);
     ConnectViewCommands(*this);

@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -621,9 +622,24 @@ bool TfrmMain::OpenFile(const QString& file)
         NewSource();
         return true;
     }
+    return OpenFileName(fsys::AbsolutePath(TextToFileName(file)));
+}
+
+bool TfrmMain::OpenFileName(const std::string& file, std::string* error)
+{
+    if (file.empty()) {
+        NewSource();
+        return true;
+    }
     try {
-        ProjectManager->ActiveProject()->AddSource(fsys::AbsolutePath(TextToFileName(file)));
+        TCustomSource* entry = ProjectManager->ActiveProject()->AddSource(file);
+        if (entry && AddToHistory)
+            AddToHistory(entry);
     } catch (const EFileError& e) {
+        if (error) {
+            *error = e.what();
+            return false;
+        }
         ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
         return false;
     }
@@ -656,7 +672,11 @@ bool TfrmMain::SaveEntry(TCustomSource* entry, bool askName)
         name = chosen.toStdString();
     }
     try {
-        return entry->SaveAs(name);
+        if (!entry->SaveAs(name))
+            return false;
+        if (AddToHistory)
+            AddToHistory(entry);
+        return true;
     } catch (const EFileError& e) {
         ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
         return false;
@@ -965,11 +985,18 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 void TfrmMain::dropEvent(QDropEvent* event)
 {
     QStringList files;
+    std::vector<std::string> names;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
+        if (url.isLocalFile()) {
             files << url.toLocalFile();
+            // The URL's own bytes: a name that is not valid UTF-8 survives only that way.
+            names.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+        }
     if (files.isEmpty())
         return TfrmBase::dropEvent(event);
     event->acceptProposedAction();
-    OpenFiles(files);
+    if (FilesDropped)
+        FilesDropped(names);
+    else
+        OpenFiles(files);
 }

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QDockWidget;
@@ -137,6 +139,9 @@ public:
     // Opens one file as a page of the active project, or shows its page when it is open already. A file that
     // cannot be read is reported in a message box; false then. An empty name makes a new source.
     bool OpenFile(const QString& file);
+    // The same for a name in the file system's own bytes (which need not be valid UTF-8). With error given,
+    // a file that cannot be read is reported there instead of in a box.
+    bool OpenFileName(const std::string& file, std::string* error = nullptr);
     void NewSource();
     // Restores the window from the minimised state and brings it to the front.
     void BringToFront();
@@ -161,6 +166,10 @@ public:
     std::function<void()> LoadPanelSettings; // the panels' and commands' own items, at the end of loading
     std::function<void()> SavePanelSettings; // the same, when the window closes
     std::function<void(const QString&)> ApplyTheme;  // switches the look to a theme of that name
+    std::function<void(TCustomSource*)> AddToHistory;  // an entry was opened or saved
+    std::function<void(TCustomSource*)> SelectEntryInFiles;  // the Files panel selects the entry's node
+    // Files dropped from the file manager, as the file system's names; empty: OpenFiles takes them.
+    std::function<void(const std::vector<std::string>&)> FilesDropped;
     // Adds a button to a panel's title bar (the Input panel's "Enabled").
     void AddPanelTitleButton(QDockWidget* panel, QWidget* button);
 
@@ -181,6 +190,11 @@ public:
     QMenu* EditorMenu() override;
     QMenu* PagesMenu() override;
     void SetPagesMenuEntry(TCustomSource* entry) override { m_pagesMenuEntry = entry; }
+    void SelectInFiles(TCustomSource* entry) override
+    {
+        if (SelectEntryInFiles)
+            SelectEntryInFiles(entry);
+    }
     TCustomSource* PagesMenuEntry() const { return m_pagesMenuEntry; }
 
     // IDesktopFrame

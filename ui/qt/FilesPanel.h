@@ -1,0 +1,85 @@
+#pragma once
+#include <QAbstractItemModel>
+#include <QTreeView>
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TCommandCatalogue;
+class TCustomSource;
+class TFileCommands;
+class TProject;
+class TProjectManager;
+
+// The open projects and their entries as a tree: a named project's file on top with its sources below,
+// loose files at the top level. It follows the project model's events node by node; texts, icons, bold
+// and grey are read from the entries whenever the view paints.
+class TFilesModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit TFilesModel(QObject* parent = nullptr);
+    ~TFilesModel() override;
+
+    // The project model's events.
+    void SourceAdded(TCustomSource* entry);
+    void SourceRemoved(TCustomSource* entry);
+    void ProjectRemoved(TProject* project);
+    // The entries stop pointing at the nodes (while they still exist).
+    void ForgetEntries();
+
+    TCustomSource* EntryAt(const QModelIndex& index) const;
+    QModelIndex IndexOf(const TCustomSource* entry) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct TNode {
+        TCustomSource* Entry = nullptr;
+        TNode* Parent = nullptr;
+        std::vector<std::unique_ptr<TNode>> Children;
+    };
+    QModelIndex IndexOfNode(const TNode* node) const;
+    TNode* Find(TNode& from, const TCustomSource* entry) const;
+    static void Forget(TNode& node);
+    TNode m_root;
+};
+
+// The Files panel's tree (trvFiles) with its context menu popFileView and the panel's commands.
+class TFilesPanel : public QTreeView {
+    Q_OBJECT
+public:
+    TFilesPanel(TFileCommands& commands, TCommandCatalogue& catalogue, QWidget* parent);
+    ~TFilesPanel() override;
+
+    TFilesModel& Model() { return *m_model; }
+    // The selected node's entry; none when nothing is selected.
+    TCustomSource* SelectedEntry() const;
+    // Selects the entry's node, centred; nothing when it has none.
+    void SelectEntry(TCustomSource* entry);
+
+    // The commands, as the context menu runs them.
+    void OpenSelected();
+    void CloseSelected();
+    void ActivateSelected();
+    void AddToSelectedProject();
+    void RemoveFromProject();
+    // "Remove...": a checklist of the selected project's sources; the ticked ones leave the project.
+    void RemoveChosenSources();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void ConnectActions(TCommandCatalogue& catalogue);
+    void RepaintWhenStatesChange();
+    TFileCommands& m_commands;
+    TCommandCatalogue& m_catalogue;
+    TFilesModel* m_model;
+    QTimer* m_repaint = nullptr;
+    quint64 m_states = 0;
+};
