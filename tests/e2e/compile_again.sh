@@ -4,24 +4,10 @@
 # $1: the build's bin folder. Needs an X display and gfortran (skipped without them).
 set -eu
 bin=$1
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
 command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
-work=${TMPDIR:-/tmp}/compile-again.$$
-mkdir -p "$work/app"
-cp "$bin/velmo" "$work/app/velmo"
-printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/app/velmo.ini"
+. "$(dirname "$0")/../support/e2e-session.sh"
+e2e_begin compile-again '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n'
 printf '      PROGRAM PROG\n      CALL HI\n      END\n      SUBROUTINE HI\n      PRINT *, 1\n      END\n' > "$work/prog.f"
-velmo=
-wm=
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {  # seconds, description, test...
-    limit=$(( $1 * 10 )); what=$2; shift 2; i=0
-    until "$@"; do
-        i=$((i + 1)); [ $i -gt $limit ] && fail "$what"
-        sleep 0.1
-    done
-}
 # A visible window of this Velmo whose title is exactly $1 (a search by name also finds windows whose other
 # names match).
 window() {
@@ -69,11 +55,7 @@ build() {  # key, test for the end...
 
 # Without a window manager nobody makes the frame the active window again once the dialog has gone, and
 # Qt then drops the next shortcut.
-if command -v openbox >/dev/null 2>&1; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    sleep 0.5
-fi
+e2e_window_manager
 "$work/app/velmo" "$work/prog.f" &
 velmo=$!
 wait_for 10 "no Velmo window" has_frame
@@ -87,8 +69,5 @@ build ctrl+F9 sleep 3
 [ "$(stamp)" = "$first" ] || fail "a second Compile with nothing changed made the object again"
 [ "$("$work/prog" | tr -d ' ')" = 1 ] || fail "the program does not run"
 
-kill -TERM "$velmo"
-rc=0; wait "$velmo" || rc=$?
-velmo=
-[ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
+e2e_end_velmo
 echo "PASS"
