@@ -5,44 +5,17 @@
 # $1: the build's bin folder. Needs an X display (skipped without one); starts openbox when it can.
 set -eu
 bin=$1
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
-work=${TMPDIR:-/tmp}/command-keys.$$
-mkdir -p "$work/app"
-cp "$bin/velmo" "$work/app/velmo"
-printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Replace]\nPrompt on replace=0\n' > "$work/app/velmo.ini"
+. "$(dirname "$0")/../support/e2e-session.sh"
+e2e_begin command-keys '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Replace]\nPrompt on replace=0\n'
 printf '      X = 1\n      Z = 2\n      END\n' > "$work/prog.f"
-velmo=
-wm=
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # Keyboard focus follows what a window manager gives; without one, focus is set by hand below.
-if command -v openbox >/dev/null 2>&1; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    sleep 0.5
-fi
+e2e_window_manager
 
-window() {  # $1: title pattern; waits for a visible window of this Velmo
-    i=0; w=
-    while [ -z "$w" ]; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "no window '$1'"
-        sleep 0.1
-        w=$(xdotool search --onlyvisible --pid "$velmo" --name "$1" 2>/dev/null | head -n 1 || true)
-    done
-    echo "$w"
-}
-
-"$work/app/velmo" "$work/prog.f" &
-velmo=$!
-win=$(window '^Velmo 3\.0')
-sleep 0.5
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.3
+e2e_start_velmo "$work/prog.f"
 
 xdotool key ctrl+r
-dialog=$(window '^Replace Text')
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.3
+dialog=$(e2e_dialog '^Replace Text')
+e2e_activate "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 30 'X'
 xdotool key Tab
