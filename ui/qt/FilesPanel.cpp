@@ -1,6 +1,7 @@
 #include "ui/qt/FilesPanel.h"
 
 #include "app/qt/AppIcons.h"
+#include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/CommandCatalogue.h"
@@ -154,7 +155,7 @@ QVariant TFilesModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         // A name that is not valid UTF-8 shows with replacement characters; the entry keeps its bytes.
-        return QString::fromStdString(role == Qt::DisplayRole ? entry->DisplayName() : entry->FileName());
+        return FileNameShown(role == Qt::DisplayRole ? entry->DisplayName() : entry->FileName());
     case Qt::DecorationRole:
         return projectFile ? VelmoMainIcon() : VelmoSourceIcon();
     case Qt::FontRole: {
@@ -312,18 +313,24 @@ void TFilesPanel::RemoveFromProject()
 void TFilesPanel::RemoveChosenSources()
 {
     TCustomSource* entry = SelectedEntry();
-    TProject* project = entry && IsProjectFileEntry(entry) ? entry->Project() : nullptr;
+    if (entry && IsProjectFileEntry(entry))
+        RemoveChosenSourcesOf(entry->Project());
+}
+
+void TFilesPanel::RemoveChosenSourcesOf(TProject* project)
+{
     if (!project || project->SourceCount() == 0)
         return;
     QDialog dialog(window());
     dialog.setObjectName("dlgRemoveSources");
-    dialog.setWindowTitle(QString("Remove From Project"));
+    if (QAction* caption = m_catalogue.Action("actRemoveFromProject2"))
+        dialog.setWindowTitle(caption->text().remove('&'));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("lstSources");
     for (TSource* source : project->Sources()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(source->DisplayName()), list);
-        item->setToolTip(QString::fromStdString(source->FileName()));
+        auto* item = new QListWidgetItem(FileNameShown(source->DisplayName()), list);
+        item->setToolTip(FileNameShown(source->FileName()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -70,6 +70,8 @@ public:
     void RemoveFromProject();
     // "Remove...": a checklist of the selected project's sources; the ticked ones leave the project.
     void RemoveChosenSources();
+    // The same checklist for any project (the active one for the Project menu's command).
+    void RemoveChosenSourcesOf(TProject* project);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
