@@ -321,14 +321,22 @@ void TFilesPanel::RemoveChosenSourcesOf(TProject* project)
 {
     if (!project || project->SourceCount() == 0)
         return;
-    QDialog dialog(window());
+    QAction* caption = m_catalogue.Action("actRemoveFromProject2");
+    const std::vector<TCustomSource*> chosen =
+        ChooseSources(window(), caption ? caption->text().remove('&') : QString(), *project);
+    // Only once the dialog has gone: a removed source may take its editor window with it.
+    m_commands.RemoveSources(project, chosen);
+}
+
+std::vector<TCustomSource*> TFilesPanel::ChooseSources(QWidget* parent, const QString& title, TProject& project)
+{
+    QDialog dialog(parent);
     dialog.setObjectName("dlgRemoveSources");
-    if (QAction* caption = m_catalogue.Action("actRemoveFromProject2"))
-        dialog.setWindowTitle(caption->text().remove('&'));
+    dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("lstSources");
-    for (TSource* source : project->Sources()) {
+    for (TSource* source : project.Sources()) {
         auto* item = new QListWidgetItem(FileNameShown(source->DisplayName()), list);
         item->setToolTip(FileNameShown(source->FileName()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -339,14 +347,14 @@ void TFilesPanel::RemoveChosenSourcesOf(TProject* project)
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The entries are taken before any leaves: removing one changes the project's list.
     std::vector<TCustomSource*> chosen;
-    for (int i = 0; i < list->count(); ++i)
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    // Taken before any leaves: removing one changes the project's list.
+    for (int i = 0; i < list->count() && i < project.SourceCount(); ++i)
         if (list->item(i)->checkState() == Qt::Checked)
-            chosen.push_back(project->SourceAt(i));
-    m_commands.RemoveSources(project, chosen);
+            chosen.push_back(project.SourceAt(i));
+    return chosen;
 }
 
 void TFilesPanel::ConnectActions(TCommandCatalogue& catalogueRef)

@@ -78,6 +78,8 @@ protected:
 
 private:
     void ConnectActions(TCommandCatalogue& catalogue);
+    // The checklist of the project's sources; the ticked ones, none on Cancel.
+    static std::vector<TCustomSource*> ChooseSources(QWidget* parent, const QString& title, TProject& project);
     void RepaintWhenStatesChange();
     TFileCommands& m_commands;
     TCommandCatalogue& m_catalogue;
