@@ -232,6 +232,7 @@ void MainWindow(TBuilder& b)
     b.Act("Menu:Tools", "&Tools");
     b.Act("Menu:Window", "&Window");
     b.Act("Menu:Help", "&Help");
+    b.Act("Menu:Pages", "Pages");
     b.Cap("Toolbar:ConsoleEmulator", "Console Emulator");
     b.Cap("Toolbar:Desktop", "Desktop");
     b.Cap("Toolbar:Edit", "Edit");
