@@ -19,28 +19,43 @@ xdotool key r
 sleep 0.5
 xdotool key 0
 sleep 1
-# b.f is listed but has no page: a double click on its node in the Files panel opens it. The panel (on the
-# left, 112 pixels wide by default) has selected the node of the page in front, a.f; b.f is the row below.
-# The selected row is the first band of another colour below the tree's white background, 12 pixels from
-# the panel's right edge.
-selected_row() {
+# b.f is listed but has no page: a double click on its node in the Files panel opens it. The panel is on
+# the left, 112 pixels wide by default. In a column of it, 12 pixels from its right edge (past the texts),
+# the selected row is the one band of a saturated colour, which gives the row height, and the rows above it
+# are the tree's white background. Rows: prj.fpr, a.f, b.f, c.f.
+tree_rows() {
     import -window "$win" -crop 1x400+100+0 -depth 8 txt:- 2>/dev/null | awk 'NR > 1 {
-        split($1, p, /[,:]/); y = p[2]; c = $3
-        if (!bg) { if (c == "#FFFFFF") bg = 1 }
-        else if (!top) { if (c != "#FFFFFF") top = y }
-        else if (c == "#FFFFFF") { print top, y; exit }
+        split($1, p, /[,:]/); y = p[2]
+        gsub(/[()]/, "", $2); split($2, c, ",")
+        hi = c[1]; lo = c[1]
+        for (k = 2; k <= 3; k++) { if (c[k] > hi) hi = c[k]; if (c[k] < lo) lo = c[k] }
+        white[y] = $3 == "#FFFFFF"
+        if (hi - lo > 60) { if (top == "") top = y }
+        else if (top != "" && end == "") end = y
+    }
+    END {
+        if (top == "" || end == "" || end - top < 8) exit
+        first = top
+        while (white[first - 1]) first--
+        print first, end - top, int((top - first) / (end - top) + 0.5)
     }'
 }
-row=
+# "first-row-y row-height selected-row" once the tree shows the project with a.f selected.
+rows=
 i=0
-while [ -z "$row" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "no selected node in the Files panel"
+until [ -n "$rows" ] && [ "$(echo "$rows" | cut -d' ' -f3)" = 1 ]; do
+    i=$((i + 1)); [ $i -gt 50 ] && fail "the Files panel does not show a.f selected: ${rows:-no selection}"
     sleep 0.1
-    row=$(selected_row)
+    rows=$(tree_rows)
 done
-set -- $row
-xdotool mousemove --window "$win" 60 $(( $2 + ($2 - $1) / 2 )) click --repeat 2 --delay 80 1
-sleep 1
+set -- $rows
+xdotool mousemove --window "$win" 60 $(( $1 + 2 * $2 + $2 / 2 )) click --repeat 2 --delay 80 1
+i=0
+until [ "$(tree_rows | cut -d' ' -f3)" = 2 ]; do
+    i=$((i + 1)); [ $i -gt 50 ] && fail "the double click did not reach b.f's node: $(tree_rows)"
+    sleep 0.1
+done
+sleep 0.5
 e2e_activate "$win"
 xdotool type --delay 20 --window "$win" 'C ' || fail "could not type into the window"
 xdotool key --window "$win" shift+ctrl+s || fail "could not press Shift+Ctrl+S"
