@@ -58,6 +58,23 @@ const char* LoopSource =
     "      PROGRAM LOOP\n      INTEGER I\n      WRITE(*,'(A,I0)') 'pid ', GETPID()\n"
     "      I = 0\n   10 I = I + 1\n      IF (MOD(I, 100000000) .EQ. 0) PRINT *, I\n      GOTO 10\n      END\n";
 
+// A window whose runs go to the Console Emulator; with input on, the Input panel's data is typed into the
+// program.
+struct TConsoleWindow : TBuildTestWindow {
+    explicit TConsoleWindow(bool input = false)
+    {
+        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+        IniConfig->WriteValue(Item::EnableInput, SettingValue(input));
+    }
+    // Opens the source as a page and runs its program until the console shows `shown`.
+    bool RunUntil(const std::string& name, const char* source, const QString& shown)
+    {
+        OpenLoose(name, source);
+        RunCommand([&] { Commands->Run(); });
+        return QTest::qWaitFor([&] { return Panels.Console->Text().contains(shown); }, 30000);
+    }
+};
+
 }  // namespace
 
 class TestRunCommands : public QObject {
@@ -148,13 +165,8 @@ private Q_SLOTS:
 
     void theConsoleEmulatorRunsAProgramThatPromptsAndReadsTypedInput()
     {
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
-        OpenLoose("echo.f", EchoSource);
-        w.RunCommand([&] { w.Commands->Run(); });
-        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000),
-                 qPrintable(w.Panels.Output->Text() + w.Status()));
+        TConsoleWindow w;
+        QVERIFY2(w.RunUntil("echo.f", EchoSource, "Name? "), qPrintable(w.Panels.Output->Text() + w.Status()));
         QVERIFY(w.Commands->IsBuildRunning());
         QVERIFY(w.Running());
         QTest::keyClicks(w.Panels.Console->memConsole, "Ada");
@@ -170,15 +182,13 @@ private Q_SLOTS:
 
     void inputDataIsTypedIntoTheProgram()
     {
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(true));
-        OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER A, B, C\n      READ(*,*) A, B\n      READ(*,*) C\n"
-                           "      PRINT '(A,I0)', 'SUM ', A + B + C\n      END\n");
+        TConsoleWindow w(true);
         // The last line goes without Enter: the program still waits for it.
         w.Panels.Input->memInput->setText("10 20\n30");
-        w.RunCommand([&] { w.Commands->Run(); });
-        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("10 20\n30"); }, 30000),
+        QVERIFY2(w.RunUntil("sum.f",
+                            "      PROGRAM SUM\n      INTEGER A, B, C\n      READ(*,*) A, B\n      READ(*,*) C\n"
+                            "      PRINT '(A,I0)', 'SUM ', A + B + C\n      END\n",
+                            "10 20\n30"),
                  qPrintable(w.Panels.Console->Text()));
         QTest::qWait(300);
         QVERIFY(!w.Panels.Console->Text().contains("SUM"));
@@ -197,9 +207,7 @@ private Q_SLOTS:
 
     void escAndStopEndALoopingProgram()
     {
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+        TConsoleWindow w;
         OpenLoose("loop.f", LoopSource);
         for (bool esc : {true, false}) {
             w.Panels.Console->Clear();
@@ -220,12 +228,8 @@ private Q_SLOTS:
     {
         // An analysis started beside a running program has a lock of its own: Stop ends both, and the
         // program's end does not take the analysis's dialog or lock.
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
-        OpenLoose("echo2.f", EchoSource);
-        w.RunCommand([&] { w.Commands->Run(); });
-        QVERIFY(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000));
+        TConsoleWindow w;
+        QVERIFY(w.RunUntil("echo2.f", EchoSource, "Name? "));
         QVERIFY(w.Commands->CanAnalyze());
         QVERIFY(!w.Commands->CanCompile());
         w.RunCommand([&] { w.Commands->Analyze(); });
@@ -242,9 +246,7 @@ private Q_SLOTS:
         // not yet freed): the program ends, and no end handler reaches a freed driver or window.
         int pid = -1;
         {
-            TBuildTestWindow w;
-            IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-            IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+            TConsoleWindow w;
             OpenLoose("forever.f", LoopSource);
             w.RunCommand([&] { w.Commands->Run(); });
             QVERIFY(QTest::qWaitFor([&] { return PidIn(w.Panels.Console->Text()) > 0; }, 30000));
