@@ -45,6 +45,22 @@ TCustomSource* OpenLoose(const std::string& name, const std::string& text)
     return ProjectManager->StandAloneProject()->AddSource(file);
 }
 
+// Writes the files into the test's folder `name` and opens the project whose sources are its .f files in
+// the order given.
+TProject* OpenProjectOf(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> files)
+{
+    const std::string dir = TestFolder() + name + "/";
+    std::string sources = "[Sources]\n";
+    int count = 0;
+    for (const auto& [file, text] : files) {
+        WriteAll(dir + file, text);
+        if (file.ends_with(".f"))
+            sources += "FILE" + std::to_string(++count) + "=" + file + "\n";
+    }
+    WriteAll(dir + name + ".fpr", sources);
+    return ProjectManager->OpenProject(dir + name + ".fpr");
+}
+
 const char* EchoSource =
     "      PROGRAM ECHO\n"
     "      CHARACTER*40 NAME\n"
@@ -91,11 +107,9 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "two/";
-        WriteAll(dir + "sizes.inc", "      INTEGER N\n      PARAMETER (N = 7)\n");
-        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      INCLUDE 'sizes.inc'\n      CALL SHOW(N)\n      END\n");
-        WriteAll(dir + "show.f", "      SUBROUTINE SHOW(K)\n      INTEGER K\n      PRINT '(A,I0)', 'N IS ', K\n      END\n");
-        WriteAll(dir + "two.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
-        ProjectManager->OpenProject(dir + "two.fpr");
+        OpenProjectOf("two", {{"sizes.inc", "      INTEGER N\n      PARAMETER (N = 7)\n"},
+                              {"main.f", "      PROGRAM MAIN\n      INCLUDE 'sizes.inc'\n      CALL SHOW(N)\n      END\n"},
+                              {"show.f", "      SUBROUTINE SHOW(K)\n      INTEGER K\n      PRINT '(A,I0)', 'N IS ', K\n      END\n"}});
         QVERIFY(w.Commands->CanCompile());
         w.Output->hide();
         const QString last = w.RunCommand([&] { w.Commands->Compile(); });
@@ -314,11 +328,9 @@ private Q_SLOTS:
     void doubleClickingAnAnalyserMessageShowsItsOwnFile()
     {
         TBuildTestWindow w;
-        const std::string dir = TestFolder() + "pair/";
-        WriteAll(dir + "a.f", "      PROGRAM A\n      CALL B\n      END\n");
-        WriteAll(dir + "b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 3.5\n      PRINT *, I\n      END\n");
-        WriteAll(dir + "pair.fpr", "[Sources]\nFILE1=a.f\nFILE2=b.f\n");
-        TProject* project = ProjectManager->OpenProject(dir + "pair.fpr");
+        TProject* project =
+            OpenProjectOf("pair", {{"a.f", "      PROGRAM A\n      CALL B\n      END\n"},
+                                   {"b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 3.5\n      PRINT *, I\n      END\n"}});
         // b.f has unsaved changes, so the analyser reads its temporary copy; a.f is in front.
         project->SourceAt(1)->Open(true);
         project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 4, 0);
@@ -351,12 +363,11 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "cerr/";
-        WriteAll(dir + "bad.inc", "      INTEGER K\n      K = (1\n");
-        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      INCLUDE 'bad.inc'\n      END\n");
-        WriteAll(dir + "b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 2 +* 3\n      END\n");
-        WriteAll(dir + "cerr.fpr", "[Sources]\nFILE1=main.f\nFILE2=b.f\n");
         IniConfig->File().Write("Build", "Workers", "2");  // both sources compile, so both fail
-        TProject* project = ProjectManager->OpenProject(dir + "cerr.fpr");
+        TProject* project =
+            OpenProjectOf("cerr", {{"bad.inc", "      INTEGER K\n      K = (1\n"},
+                                   {"main.f", "      PROGRAM MAIN\n      INCLUDE 'bad.inc'\n      END\n"},
+                                   {"b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 2 +* 3\n      END\n"}});
         // b.f has unsaved changes: the compiler reads its temporary copy, one line further down.
         project->SourceAt(1)->Open(true);
         project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 0, 0);
@@ -402,10 +413,8 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "again/";
-        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      CALL SHOW\n      END\n");
-        WriteAll(dir + "show.f", "      SUBROUTINE SHOW\n      PRINT *, 'SHOWN'\n      END\n");
-        WriteAll(dir + "again.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
-        ProjectManager->OpenProject(dir + "again.fpr");
+        OpenProjectOf("again", {{"main.f", "      PROGRAM MAIN\n      CALL SHOW\n      END\n"},
+                                {"show.f", "      SUBROUTINE SHOW\n      PRINT *, 'SHOWN'\n      END\n"}});
         const auto build = [&](const std::function<void()>& command) {
             const QString last = w.RunCommand(command);
             QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));
