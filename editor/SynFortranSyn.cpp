@@ -186,16 +186,30 @@ void TSynFortranSyn::Dispatch()
         (this->*m_procTable[static_cast<unsigned char>(m_line[m_run])])();
 }
 
-int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
+template <class OnToken>
+int TSynFortranSyn::ScanTokens(const char* text, size_t length, int startRange, OnToken onToken)
 {
     m_scratch.assign(text, length);
     m_range = startRange;
     SetLine(m_scratch.c_str(), 0);
     while (!GetEol()) {
-        tokens.push_back({m_tokenKind, m_tokenPos, m_run - m_tokenPos});
+        onToken(m_tokenKind, m_tokenPos, m_run - m_tokenPos);
         Next();
     }
     return m_range;
+}
+
+int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
+{
+    return ScanTokens(text, length, startRange,
+                      [&tokens](int kind, int start, int run) { tokens.push_back({kind, start, run}); });
+}
+
+int TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds)
+{
+    return ScanTokens(text, length, startRange, [kinds](int kind, int start, int run) {
+        std::memset(kinds + start, kind, static_cast<size_t>(run));
+    });
 }
 
 TSynHighlighterAttributes* TSynFortranSyn::AttributeOfKind(int kind) const
