@@ -4,6 +4,24 @@
 
 #include <map>
 
+const std::array<TCheckCaption, 26>& EditorOptionChecks()
+{
+    static const std::array<TCheckCaption, 26> checks{{
+        {"UseSyntaxHighlight", "Use syntax highlight"}, {"AltSetsColumnMode", "Alt sets column mode"},
+        {"WantTabs", "Want tabs"}, {"TabsToSpaces", "Tabs to spaces"}, {"SmartTabs", "Smart tabs"},
+        {"SmartTabDelete", "Smart tab delete"}, {"ShowScrollHint", "Show scroll hint"},
+        {"ScrollHintFollows", "Scroll hint follows mouse"}, {"DisableScrollArrows", "Disable scroll arrows"},
+        {"HalfPageScroll", "Half page scroll"}, {"ShowSpecialChars", "Show special chars"},
+        {"NoCaret", "No caret"}, {"NoSelection", "No selection"}, {"AutoIndent", "Auto indent"},
+        {"GroupUndo", "Group undo"}, {"DragDropEditing", "Drag and drop editing"},
+        {"TrimTrailingSpaces", "Trim trailing spaces"}, {"InsertMode", "Insert mode"},
+        {"HideSelection", "Hide selection"}, {"EnhanceHomeKey", "Enhance home key"},
+        {"HideShowScrollbars", "Hide/show scrollbars"}, {"ScrollByOneLess", "Scroll by one less"},
+        {"ScrollPastEOF", "Scroll past end of file"}, {"ScrollPastEOL", "Scroll past end of line"},
+        {"MaintainCaretCol", "Maintain caret column"}, {"RightMouseMovesCursor", "Right mouse moves cursor"}}};
+    return checks;
+}
+
 namespace {
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
@@ -214,6 +232,7 @@ void MainWindow(TBuilder& b)
     b.Act("Menu:Tools", "&Tools");
     b.Act("Menu:Window", "&Window");
     b.Act("Menu:Help", "&Help");
+    b.Act("Menu:Pages", "Pages");
     b.Cap("Toolbar:ConsoleEmulator", "Console Emulator");
     b.Cap("Toolbar:Desktop", "Desktop");
     b.Cap("Toolbar:Edit", "Edit");
@@ -306,21 +325,8 @@ void OptionsDialog(TBuilder& b)
 
     b.EnterCap("Tab:Editor", "Editor");
     b.EnterCap("Tab:Options", "Options");
-    static const char* const editorOptions[][2] = {
-        {"UseSyntaxHighlight", "Use syntax highlight"}, {"AltSetsColumnMode", "Alt sets column mode"},
-        {"WantTabs", "Want tabs"}, {"TabsToSpaces", "Tabs to spaces"}, {"SmartTabs", "Smart tabs"},
-        {"SmartTabDelete", "Smart tab delete"}, {"ShowScrollHint", "Show scroll hint"},
-        {"ScrollHintFollows", "Scroll hint follows mouse"}, {"DisableScrollArrows", "Disable scroll arrows"},
-        {"HalfPageScroll", "Half page scroll"}, {"ShowSpecialChars", "Show special chars"},
-        {"NoCaret", "No caret"}, {"NoSelection", "No selection"}, {"AutoIndent", "Auto indent"},
-        {"GroupUndo", "Group undo"}, {"DragDropEditing", "Drag and drop editing"},
-        {"TrimTrailingSpaces", "Trim trailing spaces"}, {"InsertMode", "Insert mode"},
-        {"HideSelection", "Hide selection"}, {"EnhanceHomeKey", "Enhance home key"},
-        {"HideShowScrollbars", "Hide/show scrollbars"}, {"ScrollByOneLess", "Scroll by one less"},
-        {"ScrollPastEOF", "Scroll past end of file"}, {"ScrollPastEOL", "Scroll past end of line"},
-        {"MaintainCaretCol", "Maintain caret column"}, {"RightMouseMovesCursor", "Right mouse moves cursor"}};
-    for (const auto& option : editorOptions)
-        b.Cap(std::string("CheckBox:") + option[0], option[1]);
+    for (const TCheckCaption& option : EditorOptionChecks())
+        b.Cap(std::string("CheckBox:") + option.name, option.caption);
     b.Cap("Label:MaxLineWidth", "Max line width:");
     b.Hint("ComboBox:MaxLineWidth");
     b.Cap("CheckBox:AutoSizeMaxLineWidth", "Auto size max line width");

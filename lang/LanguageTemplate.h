@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,14 @@ std::string TemplateText(const std::string& path, const std::string& key);
 
 // The forms that have a block "Form:<name>", in template order.
 const std::vector<std::string>& TemplateFormNames();
+
+// The check boxes of the Editor/Options page in the order of their settings (Item::SyntaxHighlight on):
+// each box's block "CheckBox:<name>" and its English caption.
+struct TCheckCaption {
+    const char* name;
+    const char* caption;
+};
+const std::array<TCheckCaption, 26>& EditorOptionChecks();
 
 // The template as the program carries it: single-byte text, CR LF line ends, two spaces per level, the
 // blocks "INFO", "STRINGS" and "OBJECTS" in this order.

@@ -170,7 +170,12 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
             RefreshLineNumberTexts();
         UpdateCaretLine();
     });
-    connect(this, &QsciScintilla::modificationChanged, this, [this](bool) { UpdateStatus(); });
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        // What was saved stays as saved: a trim left pending would change the page after the save.
+        if (!modified)
+            m_dirtyLine = -1;
+        UpdateStatus();
+    });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
         // Without grouping every typed character is an undo step of its own: an empty action between two
         // keystrokes keeps them from merging.

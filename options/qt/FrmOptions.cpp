@@ -11,6 +11,7 @@
 #include "config/qt/WindowSettings.h"
 #include "editor/SynFortranSyn.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "lang/LanguageTemplate.h"
 #include "lang/StringTable.h"
 #include "options/OptionFields.h"
 #include "options/qt/ColorControls.h"
@@ -68,21 +69,6 @@ StringList ItemsOf(const QComboBox* box)
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The check boxes of the Editor/Options sub-page, items 60..85 in order.
-const char* const kEditorOptions[26][2] = {
-    {"UseSyntaxHighlight", "Use syntax highlight"}, {"AltSetsColumnMode", "Alt sets column mode"},
-    {"WantTabs", "Want tabs"}, {"TabsToSpaces", "Tabs to spaces"}, {"SmartTabs", "Smart tabs"},
-    {"SmartTabDelete", "Smart tab delete"}, {"ShowScrollHint", "Show scroll hint"},
-    {"ScrollHintFollows", "Scroll hint follows mouse"}, {"DisableScrollArrows", "Disable scroll arrows"},
-    {"HalfPageScroll", "Half page scroll"}, {"ShowSpecialChars", "Show special chars"},
-    {"NoCaret", "No caret"}, {"NoSelection", "No selection"}, {"AutoIndent", "Auto indent"},
-    {"GroupUndo", "Group undo"}, {"DragDropEditing", "Drag and drop editing"},
-    {"TrimTrailingSpaces", "Trim trailing spaces"}, {"InsertMode", "Insert mode"},
-    {"HideSelection", "Hide selection"}, {"EnhanceHomeKey", "Enhance home key"},
-    {"HideShowScrollbars", "Hide/show scrollbars"}, {"ScrollByOneLess", "Scroll by one less"},
-    {"ScrollPastEOF", "Scroll past end of file"}, {"ScrollPastEOL", "Scroll past end of line"},
-    {"MaintainCaretCol", "Maintain caret column"}, {"RightMouseMovesCursor", "Right mouse moves cursor"}};
 
 const char* const kMarginKeys[10] = {"Left", "Right", "Top", "Bottom", "Gutter", "Header", "Footer",
                                      "InternalMargin", "LeftTextIndent", "RightTextIndent"};
@@ -233,9 +219,10 @@ void TfrmOptions::BuildEditor()
     m_translation.Bind("Tab:Editor/Tab:Options", options);
     auto* grid = new QGridLayout(options);
     for (int i = 0; i < 26; ++i) {
-        chkEditorOptions[i] = new QCheckBox(kEditorOptions[i][1], options);
+        const TCheckCaption& check = EditorOptionChecks()[i];
+        chkEditorOptions[i] = new QCheckBox(check.caption, options);
         grid->addWidget(chkEditorOptions[i], i % 13, i / 13);
-        m_translation.Bind(std::string("Tab:Editor/Tab:Options/CheckBox:") + kEditorOptions[i][0], chkEditorOptions[i]);
+        m_translation.Bind(std::string("Tab:Editor/Tab:Options/CheckBox:") + check.name, chkEditorOptions[i]);
     }
     auto* numbers = new QGridLayout;
     auto number = [&](int row, const char* key, const char* caption, QComboBox*& box, int refill) {
@@ -555,27 +542,22 @@ void TfrmOptions::BuildProject()
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
     };
-    auto* lblOptions = new QLabel("Options:", compiler);
-    auto* lblLibraries = new QLabel("Libraries:", compiler);
-    cbxCompilerOptions = EditableCombo(compiler);
-    cbxCompilerLibraries = EditableCombo(compiler);
-    add(c, 0, lblOptions, cbxCompilerOptions);
-    add(c, 1, lblLibraries, cbxCompilerLibraries);
-    m_translation.Bind(base + "GroupBox:Compiler/Label:Options", lblOptions);
-    m_translation.Bind(base + "GroupBox:Compiler/ComboBox:Options", cbxCompilerOptions);
-    m_translation.Bind(base + "GroupBox:Compiler/Label:Libraries", lblLibraries);
-    m_translation.Bind(base + "GroupBox:Compiler/ComboBox:Libraries", cbxCompilerLibraries);
+    // A labelled box whose texts come from the blocks <prefix>Label:<name> and <prefix>ComboBox:<boxName>.
+    auto translated = [&](QGridLayout* grid, int row, const std::string& prefix, const char* caption,
+                          const char* name, const char* boxName) {
+        auto* label = new QLabel(caption, grid->parentWidget());
+        QComboBox* box = EditableCombo(grid->parentWidget());
+        add(grid, row, label, box);
+        m_translation.Bind(prefix + "Label:" + name, label);
+        m_translation.Bind(prefix + "ComboBox:" + boxName, box);
+        return box;
+    };
+    const std::string inCompiler = base + "GroupBox:Compiler/";
+    cbxCompilerOptions = translated(c, 0, inCompiler, "Options:", "Options", "Options");
+    cbxCompilerLibraries = translated(c, 1, inCompiler, "Libraries:", "Libraries", "Libraries");
     g->addWidget(compiler, 0, 0, 1, 2);
-    auto* lblAnalyzer = new QLabel("Analyzer:", group);
-    auto* lblDebugger = new QLabel("Debugger:", group);
-    cbxAnalyzerParameters = EditableCombo(group);
-    cbxDebuggerParameters = EditableCombo(group);
-    add(g, 1, lblAnalyzer, cbxAnalyzerParameters);
-    add(g, 2, lblDebugger, cbxDebuggerParameters);
-    m_translation.Bind(base + "Label:Analyzer", lblAnalyzer);
-    m_translation.Bind(base + "ComboBox:AnalyzerParameters", cbxAnalyzerParameters);
-    m_translation.Bind(base + "Label:Debugger", lblDebugger);
-    m_translation.Bind(base + "ComboBox:DebuggerParameters", cbxDebuggerParameters);
+    cbxAnalyzerParameters = translated(g, 1, base, "Analyzer:", "Analyzer", "AnalyzerParameters");
+    cbxDebuggerParameters = translated(g, 2, base, "Debugger:", "Debugger", "DebuggerParameters");
     cbxProgramParameters = EditableCombo(group);
     cbxPreprocessorOptions = EditableCombo(group);
     cbxAssemblerOptions = EditableCombo(group);

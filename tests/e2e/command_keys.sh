@@ -40,13 +40,6 @@ done
 xdotool key alt+f
 sleep 0.5
 xdotool key x
-i=0
-while kill -0 "$velmo" 2>/dev/null; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "Alt+F, X did not end Velmo"
-    sleep 0.1
-done
-rc=0; wait "$velmo" || rc=$?
-velmo=
-[ "$rc" -eq 0 ] || fail "Velmo ended with $rc"
+e2e_await_end 5 "Alt+F, X"
 cmp -s "$work/prog.f" "$work/expected.f" || fail "a letter reached the page: $(cat "$work/prog.f")"
 echo "PASS"

@@ -5,48 +5,16 @@
 # $1: the build's bin folder. Needs an X display (skipped without one) and openbox.
 set -eu
 bin=$1
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
-command -v openbox >/dev/null || { echo "FAIL: openbox is missing (scripts/install-deps --tests)" >&2; exit 1; }
-work=${TMPDIR:-/tmp}/desktop-layout.$$
-mkdir -p "$work/app"
-cp "$bin/velmo" "$work/app/velmo"
+. "$(dirname "$0")/../support/e2e-session.sh"
 # The Messages panel and the Desktop toolbar float at known places, so that the mouse can find them.
-cat > "$work/app/velmo.ini" <<'INI'
-[General]
-Show splash screen=0
-Start with new source file=0
-[Messages]
-Associate files=0
-Install file missing=0
-[Desktop]
-Main window=0,0,20,20,700,500
-Messages window=1,,BottomMiddleDock,0,0,60,600,320,160
-Desktop toolbar=1,,TopOuterDock,0,0,800,60,240,40
-INI
-velmo=; wm=
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_begin desktop-layout '[General]\nShow splash screen=0\nStart with new source file=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Desktop]\nMain window=0,0,20,20,700,500\nMessages window=1,,BottomMiddleDock,0,0,60,600,320,160\nDesktop toolbar=1,,TopOuterDock,0,0,800,60,240,40\n'
+command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps --tests)"
+e2e_window_manager 1
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 1
-
-# Waits for a visible window of Velmo whose name matches; prints its id.
-window() {
-    i=0; w=
-    while [ -z "$w" ]; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "no window named $1"
-        sleep 0.1
-        w=$(xdotool search --onlyvisible --pid "$velmo" --name "$1" 2>/dev/null | head -n 1 || true)
-    done
-    echo "$w"
-}
 position() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
 
-"$work/app/velmo" &
-velmo=$!
-window '^Velmo 3\.0$' >/dev/null
-panel=$(window '^Messages$')
+e2e_start_velmo
+panel=$(e2e_dialog '^Messages$')
 sleep 0.5
 set -- $(position "$panel")
 px=$1; py=$2
@@ -60,7 +28,7 @@ set -- $(position "$panel")
 mx=$1; my=$2
 [ "$mx" -ge $((px + 250)) ] || fail "the panel did not move (from $px,$py to $mx,$my)"
 
-toolbar=$(window '^Desktop$')
+toolbar=$(e2e_dialog '^Desktop$')
 set -- $(position "$toolbar")
 xdotool mousemove --sync $(($1 + 120)) $(($2 + 15))
 xdotool click 1
@@ -68,38 +36,21 @@ sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 Coding
 xdotool key Return
-i=0
-while [ ! -s "$work/app/Coding.dsk" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "no Coding.dsk"
-    sleep 0.1
-done
+wait_for 5 "no Coding.dsk" test -s "$work/app/Coding.dsk"
 grep -q '^\[Desktop\]' "$work/app/Coding.dsk" || fail "Coding.dsk has no Desktop section"
 [ "$(grep -c '=' "$work/app/Coding.dsk")" -eq 13 ] || fail "Coding.dsk lacks keys: $(cat "$work/app/Coding.dsk")"
 grep -q '^Messages window=1,,' "$work/app/Coding.dsk" || fail "the floating panel was not saved: $(cat "$work/app/Coding.dsk")"
 
-main=$(window '^Velmo 3\.0$')
-xdotool windowactivate --sync "$main" 2>/dev/null || true
+e2e_activate "$win"
 xdotool key alt+F4
-i=0
-while kill -0 "$velmo" 2>/dev/null; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "Alt+F4 did not close Velmo"
-    sleep 0.1
-done
-rc=0; wait "$velmo" || rc=$?
-velmo=
-[ "$rc" -eq 0 ] || fail "Velmo ended with $rc after Alt+F4"
+e2e_await_end 10 Alt+F4
 grep -q '^Desktop=Coding' "$work/app/velmo.ini" || fail "velmo.ini does not name the desktop Coding"
 
-"$work/app/velmo" &
-velmo=$!
-window '^Velmo 3\.0$' >/dev/null
-panel=$(window '^Messages$')
+e2e_start_velmo
+panel=$(e2e_dialog '^Messages$')
 sleep 0.5
 set -- $(position "$panel")
 dx=$(( $1 - mx )); dy=$(( $2 - my ))
 [ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] || fail "the panel is at $1,$2, not where it was moved ($mx,$my)"
-kill -TERM "$velmo"
-rc=0; wait "$velmo" || rc=$?
-velmo=
-[ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
+e2e_end_velmo
 echo "PASS"

@@ -11,11 +11,10 @@ e2e_begin edit-then-compile '[General]\nShow splash screen=0\n[Messages]\nAssoci
 printf '      PRINT *, 1\n      PRINT *, 2\n      END\n' > "$work/prog.f"
 e2e_window_manager
 e2e_start_velmo "$work/prog.f"
-no_dialog() { [ -z "$(e2e_find_dialog '^Process$')" ]; }
 close_dialog() {
     e2e_activate "$(e2e_dialog '^Process$')"
     xdotool key Return
-    wait_for 10 "the progress dialog stayed" no_dialog
+    wait_for 10 "the progress dialog stayed" e2e_no_dialog '^Process$'
     e2e_activate "$win"
 }
 

@@ -5,13 +5,11 @@
 # $1: the build's bin folder. Needs an X display and gfortran (skipped without them).
 set -eu
 bin=$1
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
 command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
-work=${TMPDIR:-/tmp}/run-console.$$
-mkdir -p "$work/app"
-cp "$bin/velmo" "$work/app/velmo"
-printf '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Run]\nRun with=4\nMinimize on run=0\nEnable input=0\n' \
-    > "$work/app/velmo.ini"
+. "$(dirname "$0")/../support/e2e-session.sh"
+e2e_begin run-console '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Run]\nRun with=4\nMinimize on run=0\nEnable input=0\n'
+# The program loops until it is ended: a failed run must not leave it behind.
+e2e_at_exit '[ ! -s "$work/pid.txt" ] || kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null || true'
 cat > "$work/greet.f" <<'F'
       PROGRAM GREET
       CHARACTER*40 NAME
@@ -27,40 +25,13 @@ cat > "$work/greet.f" <<'F'
       GOTO 10
       END
 F
-velmo=
-cleanup() {
-    rc=$?
-    [ -z "$velmo" ] || kill -KILL "$velmo" 2>/dev/null || true
-    [ ! -s "$work/pid.txt" ] || kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null || true
-    rm -rf "$work"
-    exit $rc
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {  # seconds, description, test...
-    limit=$(( $1 * 10 )); what=$2; shift 2; i=0
-    until "$@"; do
-        i=$((i + 1)); [ $i -gt $limit ] && fail "$what"
-        sleep 0.1
-    done
-}
-
-"$work/app/velmo" "$work/greet.f" &
-velmo=$!
-win=
-find_window() {
-    win=$(xdotool search --onlyvisible --pid "$velmo" --name '^Velmo 3\.0' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ]
-}
-wait_for 10 "no Velmo window" find_window
-sleep 0.5
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+e2e_start_velmo "$work/greet.f"
 xdotool key --window "$win" F9 || fail "could not press F9"
 wait_for 60 "the program did not start" test -s "$work/pid.txt"
 pid=$(cat "$work/pid.txt")
 sleep 0.5
 # Without a window manager nothing gives the frame back the focus when the progress dialog goes.
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+e2e_activate "$win"
 # Within the frame the console has the focus: typing goes to the program.
 xdotool type --delay 30 'Ada' || fail "could not type"
 xdotool key Return
@@ -72,8 +43,5 @@ wait_for 10 "Esc did not stop the program" gone
 tarvik_left() { pgrep -f "^$work/app/tarvik" >/dev/null; }
 no_tarvik() { ! tarvik_left; }
 wait_for 10 "tarvik is still running" no_tarvik
-kill -TERM "$velmo"
-rc=0; wait "$velmo" || rc=$?
-velmo=
-[ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
+e2e_end_velmo
 echo "PASS"

@@ -353,13 +353,15 @@ private Q_SLOTS:
         language.LoadFromText("OBJECTS {\r\n  Form:Main {\r\n    Edit {\r\n      Action:Undo {\r\n"
                               "        Caption = &Desfazer\r\n        Shortcut = Ctrl+U\r\n      }\r\n    }\r\n"
                               "    Options {\r\n      Action:Theme {\r\n        Caption = Tema:\r\n      }\r\n    }\r\n"
-                              "    Menu:Edit {\r\n      Caption = &Editar\r\n    }\r\n  }\r\n}\r\n");
+                              "    Menu:Edit {\r\n      Caption = &Editar\r\n    }\r\n"
+                              "    Menu:Pages {\r\n      Caption = &Paginas\r\n    }\r\n  }\r\n}\r\n");
         language.Loaded = true;
         const QStringList problems = Translate(language, frmMain);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QCOMPARE(Act("actUndo")->text(), QString("&Desfazer"));
         QCOMPARE(Act("actUndo")->shortcut(), QKeySequence("Ctrl+U"));
         QCOMPARE(Catalogue().Popup("mnuEdit")->title(), QString("&Editar"));
+        QCOMPARE(Catalogue().Popup("popPages")->findChild<QMenu*>("mnuPages")->title(), QString("&Paginas"));
         QCOMPARE(Catalogue().ThemeLabel()->text(), QString("Tema:"));
         QCOMPARE(Act("actRedo")->text(), QString("&Redo"));  // not in the file: kept
     }

@@ -7,16 +7,21 @@
 #include "options/qt/SynEditPrintPreview.h"
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
+#include "ui/qt/Themes.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cmath>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -48,6 +53,28 @@ QString NumberedSource(int count)
             text += QString("      CALL S%1\n").arg(i);
     }
     return text;
+}
+
+// The WCAG contrast ratio between a widget's text and its background as painted: the colour at the
+// corner (where no text reaches) against the pixel that differs from it most.
+double TextContrast(const QImage& image)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double background = luminance(image.pixel(0, 0));
+    double text = background;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double l = luminance(image.pixel(x, y));
+            if (std::abs(l - background) > std::abs(text - background))
+                text = l;
+        }
+    return (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
 }
 
 }  // namespace
@@ -176,6 +203,27 @@ private Q_SLOTS:
         preview->close();
         QCOMPARE(IniConfig->ValueInt(Item::Zoom), 33);
         QVERIFY(TfrmPrintPreview::Current() == nullptr);
+    }
+
+    void everyThemeKeepsThePreviewToolbarReadable()
+    {
+        TPrintCommands commands(nullptr);
+        commands.UseSource(Source(NumberedSource(10)));
+        const auto restore = qScopeGuard([] { themes::Apply("Default", 0); });
+        for (const QString& theme : themes::Names()) {
+            themes::Apply(theme, 0);
+            auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer);
+            preview->show();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            QLabel* page = nullptr;
+            for (QLabel* label : preview->tbrPrintPreview->findChildren<QLabel*>())
+                if (label->text() == "Page")
+                    page = label;
+            QVERIFY(page);
+            const double contrast = TextContrast(preview->tbrPrintPreview->grab(page->geometry()).toImage());
+            preview->close();
+            QVERIFY2(contrast >= 4.5, qPrintable(QString("%1: %2").arg(theme).arg(contrast)));
+        }
     }
 
     void pageBoxKeepsToThePages()

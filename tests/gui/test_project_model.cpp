@@ -116,6 +116,26 @@ private Q_SLOTS:
         QCOMPARE(Page(s)->isUndoAvailable(), false);
     }
 
+    void savingSettlesTheLineBeingEdited()
+    {
+        // The blanks typed on the last line are saved as they stand: leaving the line afterwards must not
+        // change the saved page behind the file's back.
+        IniConfig->WriteValue(Item::TrimTrailingSpaces, SettingValue(true));
+        WriteAll(dir + "tail.f", "      END\n   ");
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(dir + "tail.f");
+        Page(s)->setCursorPosition(1, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(Page(s), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        SaveTo(s, dir + "tail.f");
+        QVERIFY(!s->GetModified());
+        Page(s)->setCursorPosition(0, 2);
+        QCoreApplication::processEvents();
+        QVERIFY(!s->GetModified());
+        QCOMPARE(ReadAll(dir + "tail.f"), Page(s)->text().toStdString());
+        QCOMPARE(Page(s)->text(), QString("      END\n    "));
+    }
+
     void codePageSwitchIsNoEditInLinkedPages()
     {
         // The text converted for one page of a link group is no edit in the other page either.

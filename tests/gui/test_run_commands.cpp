@@ -45,6 +45,22 @@ TCustomSource* OpenLoose(const std::string& name, const std::string& text)
     return ProjectManager->StandAloneProject()->AddSource(file);
 }
 
+// Writes the files into the test's folder `name` and opens the project whose sources are its .f files in
+// the order given.
+TProject* OpenProjectOf(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> files)
+{
+    const std::string dir = TestFolder() + name + "/";
+    std::string sources = "[Sources]\n";
+    int count = 0;
+    for (const auto& [file, text] : files) {
+        WriteAll(dir + file, text);
+        if (file.ends_with(".f"))
+            sources += "FILE" + std::to_string(++count) + "=" + file + "\n";
+    }
+    WriteAll(dir + name + ".fpr", sources);
+    return ProjectManager->OpenProject(dir + name + ".fpr");
+}
+
 const char* EchoSource =
     "      PROGRAM ECHO\n"
     "      CHARACTER*40 NAME\n"
@@ -57,6 +73,23 @@ const char* EchoSource =
 const char* LoopSource =
     "      PROGRAM LOOP\n      INTEGER I\n      WRITE(*,'(A,I0)') 'pid ', GETPID()\n"
     "      I = 0\n   10 I = I + 1\n      IF (MOD(I, 100000000) .EQ. 0) PRINT *, I\n      GOTO 10\n      END\n";
+
+// A window whose runs go to the Console Emulator; with input on, the Input panel's data is typed into the
+// program.
+struct TConsoleWindow : TBuildTestWindow {
+    explicit TConsoleWindow(bool input = false)
+    {
+        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
+        IniConfig->WriteValue(Item::EnableInput, SettingValue(input));
+    }
+    // Opens the source as a page and runs its program until the console shows `shown`.
+    bool RunUntil(const std::string& name, const char* source, const QString& shown)
+    {
+        OpenLoose(name, source);
+        RunCommand([&] { Commands->Run(); });
+        return QTest::qWaitFor([&] { return Panels.Console->Text().contains(shown); }, 30000);
+    }
+};
 
 }  // namespace
 
@@ -74,11 +107,9 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "two/";
-        WriteAll(dir + "sizes.inc", "      INTEGER N\n      PARAMETER (N = 7)\n");
-        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      INCLUDE 'sizes.inc'\n      CALL SHOW(N)\n      END\n");
-        WriteAll(dir + "show.f", "      SUBROUTINE SHOW(K)\n      INTEGER K\n      PRINT '(A,I0)', 'N IS ', K\n      END\n");
-        WriteAll(dir + "two.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
-        ProjectManager->OpenProject(dir + "two.fpr");
+        OpenProjectOf("two", {{"sizes.inc", "      INTEGER N\n      PARAMETER (N = 7)\n"},
+                              {"main.f", "      PROGRAM MAIN\n      INCLUDE 'sizes.inc'\n      CALL SHOW(N)\n      END\n"},
+                              {"show.f", "      SUBROUTINE SHOW(K)\n      INTEGER K\n      PRINT '(A,I0)', 'N IS ', K\n      END\n"}});
         QVERIFY(w.Commands->CanCompile());
         w.Output->hide();
         const QString last = w.RunCommand([&] { w.Commands->Compile(); });
@@ -148,13 +179,8 @@ private Q_SLOTS:
 
     void theConsoleEmulatorRunsAProgramThatPromptsAndReadsTypedInput()
     {
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
-        OpenLoose("echo.f", EchoSource);
-        w.RunCommand([&] { w.Commands->Run(); });
-        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000),
-                 qPrintable(w.Panels.Output->Text() + w.Status()));
+        TConsoleWindow w;
+        QVERIFY2(w.RunUntil("echo.f", EchoSource, "Name? "), qPrintable(w.Panels.Output->Text() + w.Status()));
         QVERIFY(w.Commands->IsBuildRunning());
         QVERIFY(w.Running());
         QTest::keyClicks(w.Panels.Console->memConsole, "Ada");
@@ -170,15 +196,13 @@ private Q_SLOTS:
 
     void inputDataIsTypedIntoTheProgram()
     {
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(true));
-        OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER A, B, C\n      READ(*,*) A, B\n      READ(*,*) C\n"
-                           "      PRINT '(A,I0)', 'SUM ', A + B + C\n      END\n");
+        TConsoleWindow w(true);
         // The last line goes without Enter: the program still waits for it.
         w.Panels.Input->memInput->setText("10 20\n30");
-        w.RunCommand([&] { w.Commands->Run(); });
-        QVERIFY2(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("10 20\n30"); }, 30000),
+        QVERIFY2(w.RunUntil("sum.f",
+                            "      PROGRAM SUM\n      INTEGER A, B, C\n      READ(*,*) A, B\n      READ(*,*) C\n"
+                            "      PRINT '(A,I0)', 'SUM ', A + B + C\n      END\n",
+                            "10 20\n30"),
                  qPrintable(w.Panels.Console->Text()));
         QTest::qWait(300);
         QVERIFY(!w.Panels.Console->Text().contains("SUM"));
@@ -197,9 +221,7 @@ private Q_SLOTS:
 
     void escAndStopEndALoopingProgram()
     {
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+        TConsoleWindow w;
         OpenLoose("loop.f", LoopSource);
         for (bool esc : {true, false}) {
             w.Panels.Console->Clear();
@@ -220,12 +242,8 @@ private Q_SLOTS:
     {
         // An analysis started beside a running program has a lock of its own: Stop ends both, and the
         // program's end does not take the analysis's dialog or lock.
-        TBuildTestWindow w;
-        IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-        IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
-        OpenLoose("echo2.f", EchoSource);
-        w.RunCommand([&] { w.Commands->Run(); });
-        QVERIFY(QTest::qWaitFor([&] { return w.Panels.Console->Text().contains("Name? "); }, 30000));
+        TConsoleWindow w;
+        QVERIFY(w.RunUntil("echo2.f", EchoSource, "Name? "));
         QVERIFY(w.Commands->CanAnalyze());
         QVERIFY(!w.Commands->CanCompile());
         w.RunCommand([&] { w.Commands->Analyze(); });
@@ -242,9 +260,7 @@ private Q_SLOTS:
         // not yet freed): the program ends, and no end handler reaches a freed driver or window.
         int pid = -1;
         {
-            TBuildTestWindow w;
-            IniConfig->WriteValue(Item::RunWith, SettingValue(int32_t(4)));
-            IniConfig->WriteValue(Item::EnableInput, SettingValue(false));
+            TConsoleWindow w;
             OpenLoose("forever.f", LoopSource);
             w.RunCommand([&] { w.Commands->Run(); });
             QVERIFY(QTest::qWaitFor([&] { return PidIn(w.Panels.Console->Text()) > 0; }, 30000));
@@ -312,11 +328,9 @@ private Q_SLOTS:
     void doubleClickingAnAnalyserMessageShowsItsOwnFile()
     {
         TBuildTestWindow w;
-        const std::string dir = TestFolder() + "pair/";
-        WriteAll(dir + "a.f", "      PROGRAM A\n      CALL B\n      END\n");
-        WriteAll(dir + "b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 3.5\n      PRINT *, I\n      END\n");
-        WriteAll(dir + "pair.fpr", "[Sources]\nFILE1=a.f\nFILE2=b.f\n");
-        TProject* project = ProjectManager->OpenProject(dir + "pair.fpr");
+        TProject* project =
+            OpenProjectOf("pair", {{"a.f", "      PROGRAM A\n      CALL B\n      END\n"},
+                                   {"b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 3.5\n      PRINT *, I\n      END\n"}});
         // b.f has unsaved changes, so the analyser reads its temporary copy; a.f is in front.
         project->SourceAt(1)->Open(true);
         project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 4, 0);
@@ -349,12 +363,11 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "cerr/";
-        WriteAll(dir + "bad.inc", "      INTEGER K\n      K = (1\n");
-        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      INCLUDE 'bad.inc'\n      END\n");
-        WriteAll(dir + "b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 2 +* 3\n      END\n");
-        WriteAll(dir + "cerr.fpr", "[Sources]\nFILE1=main.f\nFILE2=b.f\n");
         IniConfig->File().Write("Build", "Workers", "2");  // both sources compile, so both fail
-        TProject* project = ProjectManager->OpenProject(dir + "cerr.fpr");
+        TProject* project =
+            OpenProjectOf("cerr", {{"bad.inc", "      INTEGER K\n      K = (1\n"},
+                                   {"main.f", "      PROGRAM MAIN\n      INCLUDE 'bad.inc'\n      END\n"},
+                                   {"b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 2 +* 3\n      END\n"}});
         // b.f has unsaved changes: the compiler reads its temporary copy, one line further down.
         project->SourceAt(1)->Open(true);
         project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 0, 0);
@@ -400,10 +413,8 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string dir = TestFolder() + "again/";
-        WriteAll(dir + "main.f", "      PROGRAM MAIN\n      CALL SHOW\n      END\n");
-        WriteAll(dir + "show.f", "      SUBROUTINE SHOW\n      PRINT *, 'SHOWN'\n      END\n");
-        WriteAll(dir + "again.fpr", "[Sources]\nFILE1=main.f\nFILE2=show.f\n");
-        ProjectManager->OpenProject(dir + "again.fpr");
+        OpenProjectOf("again", {{"main.f", "      PROGRAM MAIN\n      CALL SHOW\n      END\n"},
+                                {"show.f", "      SUBROUTINE SHOW\n      PRINT *, 'SHOWN'\n      END\n"}});
         const auto build = [&](const std::function<void()>& command) {
             const QString last = w.RunCommand(command);
             QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));

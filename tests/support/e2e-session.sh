@@ -1,15 +1,21 @@
 # Sourced by end-to-end scripts: a private copy of Velmo with its own settings file, an optional window
 # manager, and the waits for Velmo's windows. Whatever happens, no Velmo or window manager outlives the test.
 # e2e_begin NAME INI: $work (fresh), $work/app/velmo copied from $bin, $work/app/velmo.ini holding INI.
-# e2e_window_manager: starts openbox when it is installed (keyboard focus then follows activation).
+# e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes.
+# e2e_window_manager [SECONDS]: starts openbox when it is installed (keyboard focus then follows activation)
+#   and gives it SECONDS (0.5) to take the screen.
 # e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win).
 # e2e_dialog PATTERN: waits for a visible window of this Velmo, other than the main window, named PATTERN.
+# e2e_no_dialog PATTERN: holds when no such window is visible (a test for wait_for).
 # e2e_activate WINDOW: gives it the keyboard focus.
+# e2e_end_velmo: ends Velmo with SIGTERM; e2e_await_end SECONDS HOW: waits for Velmo to end by itself
+#   after HOW (a key that closes it). Both fail unless it ends with exit code 0.
 # wait_for SECONDS DESCRIPTION TEST...: fails with DESCRIPTION unless TEST holds within SECONDS.
 
 velmo=
 wm=
 win=
+e2e_exit_commands=
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wait_for() {
     limit=$(( $1 * 10 )); what=$2; shift 2; i=0
@@ -25,34 +31,40 @@ e2e_begin() {
     mkdir -p "$work/app"
     cp "$bin/velmo" "$work/app/velmo"
     printf '%b' "$2" > "$work/app/velmo.ini"
-    trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+    trap 'eval "$e2e_exit_commands"; [ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 }
+
+e2e_at_exit() { e2e_exit_commands="$e2e_exit_commands $1;"; }
 
 e2e_window_manager() {
     if command -v openbox >/dev/null 2>&1; then
         openbox --sm-disable >/dev/null 2>&1 &
         wm=$!
-        sleep 0.5
+        sleep "${1:-0.5}"
     fi
 }
 
 e2e_start_velmo() {
     "$work/app/velmo" "$@" &
     velmo=$!
+    win=
     i=0
     while [ -z "$win" ]; do
         i=$((i + 1)); [ $i -gt 100 ] && fail "no Velmo window"
         sleep 0.1
-        win=$(xdotool search --onlyvisible --pid "$velmo" --name '^Velmo 3\.0' 2>/dev/null | head -n 1 || true)
+        win=$(e2e_search '^Velmo 3\.0' | head -n 1)
     done
     sleep 0.5
     e2e_activate "$win"
 }
 
-# A visible window of this Velmo named PATTERN other than the main window (a search for a dialog's title
-# can also list the main window), or nothing.
+# The visible windows of this Velmo named PATTERN. Without --all a search by pid and name lists every
+# visible window of the pid, whatever its name.
+e2e_search() { xdotool search --all --onlyvisible --pid "$velmo" --name "$1" 2>/dev/null || true; }
+
+# A visible window of this Velmo named PATTERN other than the main window, or nothing.
 e2e_find_dialog() {
-    for w in $(xdotool search --onlyvisible --pid "$velmo" --name "$1" 2>/dev/null || true); do
+    for w in $(e2e_search "$1"); do
         if [ "$w" != "$win" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" != "Velmo 3.0" ]; then
             echo "$w"
             return 0
@@ -71,15 +83,29 @@ e2e_dialog() {
     echo "$w"
 }
 
+e2e_no_dialog() { [ -z "$(e2e_find_dialog "$1")" ]; }
+
 e2e_activate() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
     sleep 0.3
 }
 
+# Collects Velmo's exit code; HOW names what ended it.
+e2e_reap_velmo() {
+    rc=0; wait "$velmo" || rc=$?
+    velmo=
+    [ "$rc" -eq 0 ] || fail "Velmo ended with $rc after $1"
+}
+
+e2e_velmo_gone() { ! kill -0 "$velmo" 2>/dev/null; }
+
 # Ends Velmo as a session logout does and checks that it ended well.
 e2e_end_velmo() {
     kill -TERM "$velmo"
-    rc=0; wait "$velmo" || rc=$?
-    velmo=
-    [ "$rc" -eq 0 ] || fail "Velmo ended with $rc after SIGTERM"
+    e2e_reap_velmo SIGTERM
+}
+
+e2e_await_end() {
+    wait_for "$1" "$2 did not end Velmo" e2e_velmo_gone
+    e2e_reap_velmo "$2"
 }

@@ -256,8 +256,9 @@ void TCommandCatalogue::AddItems(QMenu* menu, const std::vector<std::string_view
                 m_menus.emplace("HistoryGroup", history);
             }
         } else if (item == "{Pages}") {
-            m_pagesSubmenu = menu->addMenu("Pages");
+            m_pagesSubmenu = menu->addMenu(m_translation->DesignText("Menu:Pages", "Caption"));
             m_pagesSubmenu->setObjectName("mnuPages");
+            m_translation->Bind("Menu:Pages", m_pagesSubmenu->menuAction());
             connect(m_pagesSubmenu, &QMenu::aboutToShow, this, [this] { FillPagesMenu(m_pagesSubmenu); });
         } else if (item.back() == '>') {
             const std::string_view holder = item.substr(0, item.size() - 1);

@@ -44,6 +44,10 @@ const TTheme kThemes[] = {
      "QDockWidget::title { padding: 3px; }"},
 };
 
+// A style-sheet background reaches a tool bar only with a border of its own: without one the platform
+// style fills the bar with the brush's plain colour, which is black for a gradient.
+const char* const kToolBarFill = "QToolBar { border: none; }";
+
 const char* const kFlatMenus =
     "QMenu { background: #fcfcfc; border: 1px solid #808080; }"
     "QMenu::item { padding: 3px 24px 3px 24px; }"
@@ -69,6 +73,8 @@ QString StyleSheet(const QString& name, int flatMenuStyle)
             sheet = theme.sheet;
             isDefault = name == "Default";
         }
+    if (!isDefault)
+        sheet += kToolBarFill;
     const int flat = flatMenuStyle & 0x7F;
     if (flat == 1 || (flat == 0 && !isDefault))
         sheet += kFlatMenus;

@@ -1,5 +1,6 @@
 #include "config/ConfigTable.h"
 #include "config/Items.h"
+#include "tests/support/SourceLines.h"
 
 #include <gtest/gtest.h>
 
@@ -58,18 +59,8 @@ TEST(ItemsCatalogue, NoSettingIsAddressedByABareNumber)
     for (const char* area : {"app", "build", "config", "editor", "hosting", "lang", "options", "project", "ui",
                              "wrapper", "tests", "bench", "fuzz"}) {
         const fs::path root = fs::path(VELMO_SOURCE_DIR) / area;
-        if (!fs::exists(root))
-            continue;
-        for (const auto& file : fs::recursive_directory_iterator(root)) {
-            const std::string ext = file.path().extension().string();
-            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h"))
-                continue;
-            std::ifstream in(file.path());
-            std::string line;
-            for (int number = 1; std::getline(in, line); ++number)
-                if (std::regex_search(line, bareCall))
-                    found += file.path().string() + ":" + std::to_string(number) + ": " + line + "\n";
-        }
+        if (fs::exists(root))
+            found += SourceLinesWhere(root, [&](const std::string& line) { return std::regex_search(line, bareCall); });
     }
     EXPECT_EQ(found, "") << "use the names of config/Items.h";
 }

@@ -1,9 +1,10 @@
 // System calls live in platform/: every other folder reaches the system through it, so that EINTR,
 // close-on-exec and the like are dealt with in one place.
+#include "tests/support/SourceLines.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -64,16 +65,7 @@ TEST(SystemCallBoundary, NoFolderButPlatformCallsTheSystemDirectly)
         const std::string name = area.path().filename().string();
         if (!area.is_directory() || exempt.count(name) || name.starts_with(".") || name.starts_with("out"))
             continue;
-        for (const auto& file : fs::recursive_directory_iterator(area.path())) {
-            const std::string ext = file.path().extension().string();
-            if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h"))
-                continue;
-            std::ifstream in(file.path());
-            std::string line;
-            for (int number = 1; std::getline(in, line); ++number)
-                if (CallsTheSystem(line))
-                    found += file.path().string() + ":" + std::to_string(number) + ": " + line + "\n";
-        }
+        found += SourceLinesWhere(area.path(), CallsTheSystem);
     }
     EXPECT_EQ(found, "") << "move these calls into platform/";
 }
