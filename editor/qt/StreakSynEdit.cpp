@@ -352,8 +352,6 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         SendScintilla(SCI_SETSAVEPOINT);
     if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
         fortran->Invalidate();
-    else
-        HidePlainLongLines();
     m_lineCount = lines();
     ApplyGutter();
     // To the start without scrolling there: that makes the control lay the first line out at once, which
@@ -364,6 +362,8 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         SendScintilla(SCI_SETEMPTYSELECTION, 0L);
         SendScintilla(SCI_SETXOFFSET, 0L);
     }
+    if (!lexer())
+        HidePlainLongLines();  // around the caret where it now is
     m_undoDepth = 0;
     m_dirtyLine = -1;
     Q_EMIT PageTextChanged();
@@ -386,6 +386,8 @@ void TStreakSynEdit::FollowCaretInLongLine()
         fortran->RestyleLine(int(line));
     else if (!lexer())
         ShowPlainStretch(line);
+    // The caret's text now lies elsewhere along the line.
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void TStreakSynEdit::HidePlainLongLines()
@@ -484,6 +486,8 @@ void TStreakSynEdit::TakeTextOf(const IPage& other)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
     SetModified(false);
+    if (!lexer())
+        HidePlainLongLines();
 }
 
 bool TStreakSynEdit::Modified() const { return const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETMODIFY) != 0; }

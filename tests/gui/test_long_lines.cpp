@@ -97,6 +97,8 @@ private Q_SLOTS:
         QTest::keyClick(page, Qt::Key_End);
         QApplication::processEvents();
         QCOMPARE(page->CaretColumn(), int(length) + 1);
+        const long x = page->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, page->SendScintilla(SB::SCI_GETCURRENTPOS));
+        QVERIFY(x >= 0 && x < page->viewport()->width());
         QVERIFY(HiddenAt(page, 0));
         QVERIFY(!HiddenAt(page, length - 1));
         if (highlight)
