@@ -2,10 +2,13 @@
 
 #include "config/Config.h"
 
+#include <cstdint>
+
 namespace {
 
-// Each message is made on the main thread together with the question for the active editor, so that the
-// editor is the one active when the line was parsed.
+// The messages go to the main thread in batches, each with the question for the active editor: one wait
+// for that thread per message took longer than the analyser itself. The grammar holds stand-in nodes,
+// which the batch turns into the window's own.
 class TNotifySink : public IMessageSink {
 public:
     TNotifySink(IBuildNotify* notify, std::function<void(const std::function<void()>&)> sync,
@@ -22,19 +25,39 @@ public:
                 record.FileName = source;
                 break;
             }
-        MessageNode node = nullptr;
-        m_sync([&] {
-            if (diagnostic)
-                record.Editor = m_notify->ActiveEditor();
-            node = m_notify->AddMessage(parent, record);
-        });
-        return node;
+        m_pending.push_back({parent, record, diagnostic});
+        if (m_pending.size() >= BatchSize)
+            m_sync([this] { Flush(); });
+        return reinterpret_cast<MessageNode>(m_pending.size() + m_nodes.size());
+    }
+    // On the main thread: hands over what is pending.
+    void Flush()
+    {
+        for (auto& p : m_pending) {
+            // A list line names the editor of the diagnostic line before it.
+            p.Record.Editor = p.Diagnostic ? m_notify->ActiveEditor() : m_editor;
+            if (p.Diagnostic)
+                m_editor = p.Record.Editor;
+            const auto stand = reinterpret_cast<uintptr_t>(p.Parent);
+            m_nodes.push_back(m_notify->AddMessage(stand ? m_nodes[stand - 1] : nullptr, p.Record));
+        }
+        m_pending.clear();
     }
 
+    static constexpr size_t BatchSize = 256;
+
 private:
+    struct TPending {
+        MessageNode Parent;
+        TMessageRecord Record;
+        bool Diagnostic;
+    };
     IBuildNotify* m_notify;
     std::function<void(const std::function<void()>&)> m_sync;
     const std::vector<std::pair<std::string, std::string>>& m_sourceOf;
+    std::vector<TPending> m_pending;
+    std::vector<MessageNode> m_nodes;  // the window's node of each stand-in, by number
+    EditorHandle m_editor = nullptr;
 };
 
 }  // namespace
@@ -59,12 +82,12 @@ void TAnalyzeThread::Execute()
         read(37, keywords.Errors);
         read(38, keywords.Warnings);
         read(39, keywords.Maybes);
+        if (m_notify)
+            m_notify->BeginMessages();
     });
     const auto sync = [this](const std::function<void()>& fn) { Synchronize(fn); };
     TNotifySink sink(m_notify, sync, SourceOf);
     TMessageGrammar grammar(keywords, sink);
-    if (m_notify)
-        Synchronize([this] { m_notify->BeginMessages(); });
     bool failed = false;
     try {
         for (const auto& line : Lines) {
@@ -81,7 +104,10 @@ void TAnalyzeThread::Execute()
     m_errors = grammar.Errors();
     m_hits = grammar.Hits();
     if (m_notify)
-        Synchronize([this] { m_notify->EndMessages(); });
+        Synchronize([&] {
+            sink.Flush();
+            m_notify->EndMessages();
+        });
     if (failed) {
         SetReturnValue(ResultFailed);
         DoFailure();

@@ -80,3 +80,27 @@ void TBuildStamps::Forget(const std::string& file) const
 {
     fsys::RemoveFile(StampFile(file));
 }
+
+std::string TBuildStamps::TextFile(const std::string& name) const
+{
+    return m_folder + Hex(Fnv1a(name)) + ".text";
+}
+
+bool TBuildStamps::FindText(const std::string& name, const std::string& signature,
+                            const std::vector<std::string>& inputs, std::string& text) const
+{
+    const std::string file = TextFile(name);
+    // The text read must be the one the record judges: not replaced by another build in between.
+    const auto before = fsys::StampOf(file);
+    return before && fsys::ReadFile(file, text) && UpToDate(file, signature, inputs) && fsys::StampOf(file) == before;
+}
+
+void TBuildStamps::KeepText(const std::string& name, const std::string& signature, const std::string& text) const
+{
+    const std::string file = TextFile(name);
+    if (!fsys::CreateDirectories(m_folder) || !fsys::WriteCacheFile(file, text)) {
+        Forget(file);
+        return;
+    }
+    Record(file, signature);
+}

@@ -14,7 +14,14 @@ public:
     void Record(const std::string& file, const std::string& signature) const;
     void Forget(const std::string& file) const;
 
+    // The same for a text a tool prints instead of a file it makes (the analyser's report): kept in the
+    // folder under the name given, and found only with this signature while it is newer than every input.
+    bool FindText(const std::string& name, const std::string& signature, const std::vector<std::string>& inputs,
+                  std::string& text) const;
+    void KeepText(const std::string& name, const std::string& signature, const std::string& text) const;
+
 private:
     std::string StampFile(const std::string& file) const;
+    std::string TextFile(const std::string& name) const;
     std::string m_folder;
 };

@@ -11,6 +11,8 @@
 #include "platform/Folders.h"
 #include "platform/MainThread.h"
 #include "platform/PrivateFolder.h"
+#include "platform/Process.h"
+#include "platform/XdgDirs.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
@@ -324,16 +326,28 @@ bool TProcess::Analyse()
             if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }
+        const TToolStep step{.Program = commands.AnalyzerProgram(),
+                             .Parameters = commands.Analyse(files, folders),
+                             .Message = BuildText::RunningAnalyzer,
+                             .File = m_target.DisplayName,
+                             .Toolchain = false,
+                             .LibraryPath = false,
+                             .CantExecute = BuildText::CantExecuteAnalyzer};
+        std::vector<std::string> read;
+        const std::string signature = AnalysisSignature(step, read);
+        const TBuildStamps stamps(m_settings.StampFolder);
+        const std::string record = m_target.FileName + "\n(analysis)";
         std::string output;
-        if (!RunTool({.Program = commands.AnalyzerProgram(),
-                      .Parameters = commands.Analyse(files, folders),
-                      .Message = BuildText::RunningAnalyzer,
-                      .File = m_target.DisplayName,
-                      .Toolchain = false,
-                      .LibraryPath = false,
-                      .CantExecute = BuildText::CantExecuteAnalyzer},
-                     &output))
-            return false;
+        if (!signature.empty() && stamps.FindText(record, signature, read, output)) {
+            // Nothing the analyser read has changed: its report is the one it gave last time.
+            Report(step.Message, step.File);
+        } else {
+            if (!RunTool(step, &output))
+                return false;
+            // An empty report is no answer worth keeping: the analyser failed.
+            if (!signature.empty() && !output.empty())
+                stamps.KeepText(record, signature, output);
+        }
 
         Report(BuildText::Analyzing);
         TAnalyzeThread analyse(m_main, m_notify, m_settings.Config);
@@ -447,18 +461,83 @@ std::string TProcess::LinkSignature(const std::vector<std::string>& objects, boo
            (libraryPath ? "\n" + m_settings.LibPath : std::string());
 }
 
-bool TProcess::ObjectUpToDate(const TFile& in, const std::string& object) const
+const TProcess::TScannedSource& TProcess::Scan(const TFile& in)
+{
+    const auto [scan, fresh] = m_scans.try_emplace(in.Name);
+    if (fresh) {
+        std::vector<std::string> folders;
+        if (const std::string folder = IncludeFolderFor(in); !folder.empty())
+            folders.push_back(folder);
+        scan->second.Facts =
+            ScanSourceFile(in.Name, m_options.FreeForm, folders, scan->second.Included, scan->second.Complete);
+    }
+    return scan->second;
+}
+
+std::string TProcess::AnalysisSignature(const TToolStep& step, std::vector<std::string>& read)
+{
+    // Only saved sources whose included files all lie beside them: the analyser looks for an included
+    // file there first, as the scan does, so both find the same files.
+    // Without a working folder of its own it would run wherever Velmo was started.
+    if (!Incremental() || m_settings.InstallPath.empty())
+        return {};
+    for (const auto& f : m_analyseInputs) {
+        const TEntry& e = m_entries[static_cast<size_t>(f.Entry)];
+        if (!e.OnDisk || f.Name != e.Used || e.Used != Absolute(e.FileName))
+            return {};
+        const TScannedSource& scan = Scan(f);
+        if (!scan.Complete)
+            return {};
+        for (const auto& i : scan.Included)
+            if (fsys::DirectoryOf(i) != fsys::DirectoryOf(f.Name))
+                return {};
+        read.push_back(f.Name);
+        read.insert(read.end(), scan.Included.begin(), scan.Included.end());
+    }
+    std::string signature;
+    const auto add = [&](const std::string& text) { signature.append(text).push_back('\0'); };
+    const auto stamp = [&](const std::string& file) {
+        add(file);
+        const auto s = fsys::StampOf(file);
+        add(s ? std::to_string(s->Modified) + " " + std::to_string(s->Size) : "none");
+    };
+    // The analyser itself, what it is told, where it runs, and the defaults it takes from its environment
+    // and from the first preferences file it finds.
+    stamp(proc::FindExecutable(m_settings.AnalyzerFile));
+    for (const auto& argument : step.Program.Arguments())
+        add(argument);
+    for (const auto& argument : step.Parameters.Arguments())
+        add(argument);
+    add(m_settings.InstallPath);
+    TEnvironment environment;
+    environment.LoadCurrent();
+    for (const auto& line : environment.Lines())
+        if (::strncasecmp(line.c_str(), "FTNCHEK_", 8) == 0 || ::strncasecmp(line.c_str(), "INCLUDE=", 8) == 0)
+            add(line);
+    const std::string home = xdg::Home();
+    for (const auto& folder : {m_settings.InstallPath, home})
+        for (const char* name : {".ftnchekrc", "ftnchek.ini"})
+            stamp(folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name);
+    // The sources and included files as they were just before the run: one changed while the analyser
+    // read it gives another signature the next time.
+    for (const auto& file : read)
+        stamp(file);
+    return signature;
+}
+
+bool TProcess::ObjectUpToDate(const TFile& in, const std::string& object)
 {
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
     // Only a saved source is judged by its object: a temporary copy is always built.
     if (!Incremental() || !source.OnDisk || source.Used != Absolute(source.FileName))
         return false;
-    std::vector<std::string> inputs{source.Used}, included;
-    bool complete = false;
-    const TSourceFacts facts = ScanSourceFile(source.Used, m_options.FreeForm, {}, included, complete);
-    if (!complete)
+    // A preprocessed form has its "#include" files already in it: the source itself names them.
+    const TScannedSource& deps = Scan(in.Name != source.Used ? TFile{source.Used, in.Entry} : in);
+    if (!deps.Complete)
         return false;
-    inputs.insert(inputs.end(), included.begin(), included.end());
+    const TSourceFacts& facts = deps.Facts;
+    std::vector<std::string> inputs{source.Used};
+    inputs.insert(inputs.end(), deps.Included.begin(), deps.Included.end());
     for (const auto& u : facts.Uses)
         inputs.push_back(m_moduleFolder + u.Name + ".mod");
     // The modules it defines must still be there for the sources that use them.
@@ -493,9 +572,7 @@ bool TProcess::RunJobs()
         jobs[i].Stages = {FileStage::Compile};
         if (assemble)
             jobs[i].Stages.push_back(FileStage::Assemble);
-        std::string text;
-        fsys::ReadFile(m_compileInputs[i].Name, text);
-        facts.push_back(ScanFortranSource(text, m_options.FreeForm));
+        facts.push_back(Scan(m_compileInputs[i]).Facts);
     }
     // With one worker the project order stands; module order only decides what may run at the same time.
     const TBuildOrder order = PlanBuildOrder(facts);

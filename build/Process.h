@@ -4,9 +4,11 @@
 #include "build/CompilerParser.h"
 #include "build/BuildSource.h"
 #include "build/MutexThread.h"
+#include "build/SourceScan.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -135,7 +137,17 @@ private:
     bool Incremental() const { return m_settings.Incremental && !FullBuild; }
     std::string ObjectSignature(const TFile& in) const;
     std::string LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const;
-    bool ObjectUpToDate(const TFile& in, const std::string& object) const;
+    struct TScannedSource {
+        TSourceFacts Facts;  // with those of its included files
+        std::vector<std::string> Included;
+        bool Complete = false;  // every included file found and read
+    };
+    // A source's modules and included files, read once per build for the analysis, the order and the
+    // up-to-date checks.
+    const TScannedSource& Scan(const TFile& in);
+    // What an analysis depends on, with the files it reads in read; empty when its report must be made anew.
+    std::string AnalysisSignature(const TToolStep& step, std::vector<std::string>& read);
+    bool ObjectUpToDate(const TFile& in, const std::string& object);
     void AddMessages(std::vector<TCompilerMessage> messages);
 
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
@@ -157,5 +169,6 @@ private:
     TEntry m_target;
     std::vector<TEntry> m_entries;
     std::vector<std::string> m_temporary;
+    std::map<std::string, TScannedSource> m_scans;
     std::vector<TFile> m_preprocessInputs, m_analyseInputs, m_compileInputs, m_assembleInputs, m_linkInputs;
 };

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <regex>
+#include <strings.h>
 
 namespace {
 
@@ -63,6 +65,10 @@ TSourceFacts ScanFortranSource(const std::string& text, bool freeForm)
         if (start == std::string::npos || line[start] == '!')
             continue;
         line.erase(0, start);
+        // Most statements begin with none of the keywords: they are passed over without the patterns.
+        const auto begins = [&](const char* word) { return ::strncasecmp(line.c_str(), word, std::strlen(word)) == 0; };
+        if (!begins("include") && !begins("module") && !begins("submodule") && !begins("use"))
+            continue;
         if (std::regex_search(line, m, include))
             facts.Includes.push_back({m[2].str(), number});
         else if (std::regex_search(line, m, module))

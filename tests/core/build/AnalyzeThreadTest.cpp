@@ -81,6 +81,46 @@ TEST(AnalyzeThread, StopEndsTheWork)
     EXPECT_EQ(notify.Ends, 1);
 }
 
+TEST(AnalyzeThread, ManyMessagesKeepTheirParentsAndEditors)
+{
+    // Each list line hangs under its header and names the editor active for that header, also where the
+    // messages reach the window in several pieces.
+    struct TreeNotify : RecordingNotify {
+        std::vector<uintptr_t> Parents;
+        uintptr_t Active = 0;
+        MessageNode AddMessage(MessageNode parent, const TMessageRecord& record) override
+        {
+            Parents.push_back(reinterpret_cast<uintptr_t>(parent));
+            return RecordingNotify::AddMessage(parent, record);
+        }
+        EditorHandle ActiveEditor() override { return reinterpret_cast<EditorHandle>(++Active); }
+    };
+    MainThreadLoop loop;
+    TreeNotify notify;
+    TAnalyzeThread t(&loop, &notify, nullptr);
+    const int groups = 400;
+    for (int i = 1; i <= groups; ++i) {
+        const std::string where = "\"a.f\", line " + std::to_string(i);
+        t.Lines.push_back(where + ": Warning in module M: Variables declared but never referenced:");
+        t.Lines.push_back("    A" + std::to_string(i) + " B" + std::to_string(i));
+    }
+    EXPECT_EQ(Analyse(loop, t), ResultDone);
+    ASSERT_EQ(notify.Messages.size(), 3u * groups);
+    for (size_t i = 0; i < notify.Messages.size(); i += 3) {
+        const std::string n = std::to_string(i / 3 + 1);
+        EXPECT_EQ(notify.Parents[i], 0u);
+        EXPECT_EQ(notify.Messages[i].Line, static_cast<int>(i / 3 + 1));
+        for (size_t k = 1; k <= 2; ++k) {
+            EXPECT_EQ(notify.Parents[i + k], i + 1) << i;  // RecordingNotify's node: the message's number
+            EXPECT_EQ(notify.Messages[i + k].Text, (k == 1 ? "A" : "B") + n);
+            EXPECT_EQ(notify.Messages[i + k].Editor, notify.Messages[i].Editor);
+        }
+    }
+    EXPECT_EQ(notify.Active, static_cast<uintptr_t>(groups));
+    EXPECT_EQ(notify.Begins, 1);
+    EXPECT_EQ(notify.Ends, 1);
+}
+
 // What the driver makes of an analyser that prints garbage or nothing at all.
 TEST_F(BuildTest, BrokenAnalyserOutput)
 {

@@ -98,6 +98,7 @@ protected:
         Programs.clear();
         TProcess p(&Loop, &Notify, &project, steps, Settings);
         p.SingleSource = single;
+        p.FullBuild = FullBuild;
         bool ended = false;
         p.OnEnd = [&](TProcess&) { ended = true; };
         p.OnWorker = [&](const TProcessThread& w) {
@@ -117,6 +118,7 @@ protected:
     std::string Root;
     std::unique_ptr<TIniConfig> Config;
     TBuildSettings Settings;
+    bool FullBuild = false;  // Compile All
     MainThreadLoop Loop;
     RecordingNotify Notify;
     std::mutex Mutex;

@@ -395,3 +395,70 @@ TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
     EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
     EXPECT_EQ(build(), Files{});
 }
+
+TEST_F(CompilerBuild, IncrementalBuildsReuseAnUnchangedAnalysis)
+{
+    Settings.Incremental = true;
+    Settings.Workers = 2;
+    fsys::WriteFileAtomically(Src("dims.inc"), "      INTEGER K\n");
+    TestProject project(Src("an.fpr"));
+    TestSource& main = Add(project, "main.f",
+                           "      PROGRAM MAIN\n      INCLUDE 'dims.inc'\n      INTEGER UNUSED\n      REAL X\n"
+                           "      X = 3.5\n      K = X\n      PRINT *, K\n      CALL HELLO\n      END\n");
+    Add(project, "hello.f", HelloSource);
+    // Whether the analyser ran, and every message the build showed.
+    const auto build = [&](std::vector<std::string>& shown) {
+        Notify = RecordingNotify();
+        Build(project, BuildSteps::Compile);
+        EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+        EXPECT_NE(std::find(Notify.Progress.begin(), Notify.Progress.end(), BuildText::RunningAnalyzer),
+                  Notify.Progress.end());
+        shown.clear();
+        for (const auto& m : Notify.Messages)
+            shown.push_back(std::to_string(m.Kind) + " " + m.FileName + " " + std::to_string(m.Line) + ":" +
+                            std::to_string(m.Column) + " " + m.Text);
+        return std::any_of(Programs.begin(), Programs.end(),
+                           [](const std::string& p) { return p.find("ftnchek") != std::string::npos; });
+    };
+    const auto truncation = [](const std::vector<std::string>& shown) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const std::string& m) { return m.find("truncated") != std::string::npos; });
+    };
+    std::vector<std::string> fresh, again;
+    EXPECT_TRUE(build(fresh));
+    ASSERT_TRUE(truncation(fresh));
+    ASSERT_GE(fresh.size(), 3u);  // the list line under its header too
+    const int hits = Notify.LastHits;
+    // Nothing changed: the same messages and counts, without running the analyser.
+    EXPECT_FALSE(build(again));
+    EXPECT_EQ(again, fresh);
+    EXPECT_EQ(Notify.LastHits, hits);
+
+    // Whatever the analyser reads or is told makes it run again, and its new findings are shown.
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool truncation;
+    } cases[] = {
+        {"an included file", [&] { fsys::WriteFileAtomically(Src("dims.inc"), "      REAL K\n"); }, false},
+        {"back again", [&] { fsys::WriteFileAtomically(Src("dims.inc"), "      INTEGER K\n"); }, true},
+        {"a preferences file", [&] { fsys::WriteFileAtomically(Root + ".ftnchekrc", "notruncation\n"); }, false},
+        {"its options", [&] {
+             ::unlink((Root + ".ftnchekrc").c_str());
+             Config->WriteString(Item::AdditionalAnalyzerParameters, "-notruncation");
+         }, false},
+        {"Compile All", [&] { FullBuild = true; }, false},
+        {"an unsaved change", [&] {
+             FullBuild = false;
+             Config->WriteString(Item::AdditionalAnalyzerParameters, "");
+             main.Modify("      PROGRAM MAIN\n      INTEGER K\n      K = 2\n      PRINT *, K\n      CALL HELLO\n"
+                         "      END\n");
+         }, false},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_TRUE(build(fresh)) << c.change;
+        EXPECT_EQ(truncation(fresh), c.truncation) << c.change;
+    }
+    EXPECT_TRUE(build(again)) << "an unsaved source is analysed every time";
+}
