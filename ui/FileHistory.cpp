@@ -65,7 +65,11 @@ std::vector<TFileHistory::TEntry> TFileHistory::MenuEntries() const
     projects.insert(projects.end(), sources.begin(), sources.end());
     char key = '0';
     for (TEntry& entry : projects) {
-        entry.Caption = std::string("&") + key + "  " + entry.Caption;
+        // A "&" of the name is no access key.
+        std::string name;
+        for (char c : entry.Caption)
+            name += c == '&' ? std::string("&&") : std::string(1, c);
+        entry.Caption = std::string("&") + key + "  " + name;
         key = key == '9' ? 'A' : char(key + 1);
     }
     return projects;

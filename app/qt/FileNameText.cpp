@@ -1,6 +1,9 @@
 #include "app/qt/FileNameText.h"
 
 #include "platform/CodePages.h"
+#include "platform/Folders.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -41,4 +44,31 @@ std::string TextToFileName(const QString& text)
         codepage::AppendUtf8(bytes, c);
     }
     return bytes;
+}
+
+QString FileNameShown(const std::string& bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
+
+std::string DialogFileName(const QString& chosen)
+{
+    std::string path = TextToFileName(chosen);
+    if (!chosen.contains(QChar::ReplacementCharacter) || fsys::EntryExists(path))
+        return path;
+    const QStringList parts = chosen.split('/');
+    std::string resolved;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            resolved += '/';
+        std::string part = TextToFileName(parts[i]);
+        if (parts[i].contains(QChar::ReplacementCharacter) && !fsys::EntryExists(resolved + part)) {
+            int matches = 0;
+            std::string match;
+            for (const std::string& name : fsys::ListFolder(resolved.empty() ? std::string(".") : resolved))
+                if (FileNameShown(name) == parts[i] && ++matches == 1)
+                    match = name;
+            if (matches == 1)
+                part = match;
+        }
+        resolved += part;
+    }
+    return resolved;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The real Velmo on a display: File > Reopen opens a project from the history, a source of it that got no
-# page at load is opened and edited, and Save All saves the project with that source.
+# The real Velmo on a display: File > Reopen opens a project from the history, a double click in the Files
+# panel opens a source of it that got no page at load, it is edited, Save All saves the project with that
+# source, and Ctrl+F12 shows the project selector.
 # $1: the build's bin folder. Needs an X display (skipped without one).
 set -eu
 bin=$1
@@ -18,13 +19,43 @@ xdotool key r
 sleep 0.5
 xdotool key 0
 sleep 1
-# b.f is listed but has no page: opening it shows that entry.
-xdotool key --window "$win" ctrl+o
-dlg=$(e2e_dialog '^Open$')
-e2e_activate "$dlg"
-xdotool type --delay 10 "$work/b.f"
-xdotool key Return
-sleep 1
+# b.f is listed but has no page: a double click on its node in the Files panel opens it. The panel is on
+# the left, 112 pixels wide by default. In a column of it, 12 pixels from its right edge (past the texts),
+# the selected row is the one band of a saturated colour, which gives the row height, and the rows above it
+# are the tree's white background. Rows: prj.fpr, a.f, b.f, c.f.
+tree_rows() {
+    import -window "$win" -crop 1x400+100+0 -depth 8 txt:- 2>/dev/null | awk 'NR > 1 {
+        split($1, p, /[,:]/); y = p[2]
+        gsub(/[()]/, "", $2); split($2, c, ",")
+        hi = c[1]; lo = c[1]
+        for (k = 2; k <= 3; k++) { if (c[k] > hi) hi = c[k]; if (c[k] < lo) lo = c[k] }
+        white[y] = $3 == "#FFFFFF"
+        if (hi - lo > 60) { if (top == "") top = y }
+        else if (top != "" && end == "") end = y
+    }
+    END {
+        if (top == "" || end == "" || end - top < 8) exit
+        first = top
+        while (white[first - 1]) first--
+        print first, end - top, int((top - first) / (end - top) + 0.5)
+    }'
+}
+# "first-row-y row-height selected-row" once the tree shows the project with a.f selected.
+rows=
+i=0
+until [ -n "$rows" ] && [ "$(echo "$rows" | cut -d' ' -f3)" = 1 ]; do
+    i=$((i + 1)); [ $i -gt 50 ] && fail "the Files panel does not show a.f selected: ${rows:-no selection}"
+    sleep 0.1
+    rows=$(tree_rows)
+done
+set -- $rows
+xdotool mousemove --window "$win" 60 $(( $1 + 2 * $2 + $2 / 2 )) click --repeat 2 --delay 80 1
+i=0
+until [ "$(tree_rows | cut -d' ' -f3)" = 2 ]; do
+    i=$((i + 1)); [ $i -gt 50 ] && fail "the double click did not reach b.f's node: $(tree_rows)"
+    sleep 0.1
+done
+sleep 0.5
 e2e_activate "$win"
 xdotool type --delay 20 --window "$win" 'C ' || fail "could not type into the window"
 xdotool key --window "$win" shift+ctrl+s || fail "could not press Shift+Ctrl+S"
@@ -35,6 +66,13 @@ while [ "$(cat "$work/b.f")" != "C       END" ]; do
 done
 [ "$(cat "$work/a.f")" = "      END" ] || fail "a.f changed"
 grep -q '^FILE2=b.f' "$work/prj.fpr" || fail "the project lost b.f: $(cat "$work/prj.fpr")"
+# Set Active Project by its key.
+xdotool key --window "$win" ctrl+F12
+sel=$(e2e_dialog '^Project selector$')
+e2e_activate "$sel"
+xdotool key Escape
+selector_gone() { [ -z "$(e2e_find_dialog '^Project selector$')" ]; }
+wait_for 5 "the project selector stayed open" selector_gone
 e2e_end_velmo
 grep -q "^H0=$work/prj.fpr" "$work/app/velmo.ini" || fail "the saved project is not first in the history: $(grep '^H' "$work/app/velmo.ini")"
 echo "PASS"

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QFont>
 #include <QMenu>
 #include <QMimeData>
@@ -263,16 +265,49 @@ private Q_SLOTS:
             text = box.text();
             return msg::mrOK;
         };
-        frmMain->FilesDropped({dir + "folder", dir + "drop.f", odd, dir + "pipe1", dir + "pipe2", dir + "missing.f"});
+        // As a file manager offers them: a URI list with the names' bytes percent-encoded.
+        QByteArray uris;
+        for (const std::string& name : {dir + "folder", dir + "drop.f", odd, dir + "pipe1", dir + "pipe2", dir + "missing.f"})
+            uris += "file://" + QByteArray::fromStdString(name).toPercentEncoding("/") + "\r\n";
+        QMimeData mime;
+        mime.setData("text/uri-list", uris);
+        const QPoint inside = frmMain->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frmMain, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(inside), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frmMain, &drop);
+        QVERIFY(drop.isAccepted());
         QCOMPARE(boxes, 1);
         QVERIFY(text.contains("pipe1") && text.contains("pipe2"));
         QCOMPARE(frmMain->Pages().size(), 2);
-        // The odd name keeps its bytes: saving writes that very file.
+        // The odd name keeps its bytes: saving writes that very file, and the tree shows it readably.
         TCustomSource* entry = ProjectManager->StandAloneProject()->SourceAt(1);
         QCOMPARE(entry->FileName(), odd);
+        QCOMPARE(Model().index(1, 0).data().toString(), QString::fromUtf8("caf\uFFFD x.f"));
         entry->EditorControl()->insert("C x\n");
         QVERIFY(Commands().SaveEntry(entry, false));
         QCOMPARE(Read(odd), std::string("C x\n      END\n"));
+    }
+
+    void oddNameReopensFromTheHistoryMenu()
+    {
+        const std::string odd = Write(dir + "-r\xe9sum\xe9 'q' & b.f");
+        QVERIFY(frmMain->OpenFileName(odd));
+        QCOMPARE(Commands().History().Names()[0], odd);
+        bool dontAsk = false;
+        QVERIFY(frmMain->ActiveEntry()->Close(dontAsk, true));
+        QCOMPARE(frmMain->Pages().size(), 0);
+        QAction* first = frmMain->Catalogue->Popup("HistoryGroup")->actions()[0];
+        QCOMPARE(first->text(), QString::fromUtf8("&0  ") + QString::fromStdString(dir) +
+                                    QString::fromUtf8("-r\uFFFDsum\uFFFD 'q' && b.f"));
+        first->trigger();
+        QCOMPARE(frmMain->Pages().size(), 1);
+        QCOMPARE(frmMain->ActiveEntry()->FileName(), odd);
+        // The settings keep the very bytes.
+        StringList stored;
+        IniConfig->ReadStrings(Item::History, stored);
+        QCOMPARE(stored.at(0), odd);
     }
 
     void openRequestsOpenExistingFilesOnly()
@@ -300,6 +335,138 @@ private Q_SLOTS:
         QCOMPARE(Read(dir + "s1.f"), std::string("C one\n      END\n"));
         QCOMPARE(Read(dir + "s3.f"), std::string("      END\n"));
         QVERIFY(ProjectManager->StandAloneProject()->SourceAt(2)->GetModified());
+    }
+
+    void savingAllAndClosingAllStopAtAFailedSaveWithItsError()
+    {
+        Write(dir + "f1.f");
+        Write(dir + "f2.f");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "f1.f")));
+        // The OEM code page cannot hold this character: the save fails.
+        frmMain->ActiveEditorControl()->insert(QString::fromUtf8("C \u4E2D\n"));
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "f2.f")));
+        frmMain->ActiveEditorControl()->insert("C two\n");
+        QStringList boxes;
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            boxes << box.text();
+            if (QPushButton* yes = MessageBoxButton(box, msg::Yes)) {
+                yes->click();
+                return 0;
+            }
+            return int(msg::mrOK);
+        };
+        Trigger("actSaveAll");
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains("cannot hold"), qPrintable(boxes[0]));
+        QCOMPARE(Read(dir + "f1.f"), std::string("      END\n"));
+        QCOMPARE(Read(dir + "f2.f"), std::string("      END\n"));  // Save All stopped at f1.f
+        TProject* loose = ProjectManager->StandAloneProject();
+        QVERIFY(loose->SourceAt(0)->GetModified());
+
+        // Close All: f2.f (the last) is saved and closed, f1.f fails and stays open, modified.
+        boxes.clear();
+        Trigger("actCloseAll");
+        QCOMPARE(boxes.size(), 3);
+        QVERIFY(boxes[0].contains("f2.f") && boxes[1].contains("f1.f"));
+        QVERIFY2(boxes[2].contains("cannot hold"), qPrintable(boxes[2]));
+        QCOMPARE(Read(dir + "f2.f"), std::string("C two\n      END\n"));
+        QCOMPARE(loose->SourceCount(), 1);
+        QVERIFY(loose->SourceAt(0)->GetModified());
+        QCOMPARE(Read(dir + "f1.f"), std::string("      END\n"));
+        MessageBoxAnswerer = [](QMessageBox& box) {
+            MessageBoxButton(box, msg::No)->click();
+            return 0;
+        };
+    }
+
+    void removeFromProjectOfTheProjectMenuShowsTheChecklist()
+    {
+        frmMain->Catalogue->UpdateActions();
+        QVERIFY(!Action("actRemoveFromProject")->isEnabled());  // no project, no entry
+        for (const char* name : {"a.f", "b.f", "c.f"})
+            Write(dir + name);
+        Write(dir + "prj.fpr", "[Sources]\nFILE1=a.f\nFILE2=b.f\nFILE3=c.f\n");
+        Commands().OpenChosen({dir + "prj.fpr"});
+        TProject* project = ProjectManager->ActiveProject();
+        QVERIFY(!project->StandAlone());
+        QStringList listed;
+        QString title;
+        MessageBoxAnswerer = [](QMessageBox& box) -> int { qFatal("unexpected box: %s", qPrintable(box.text())); };
+        WhenModal([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            auto* list = dialog->findChild<QListWidget*>("lstSources");
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            list->item(0)->setCheckState(Qt::Checked);  // the one with a page: its window goes too
+            list->item(2)->setCheckState(Qt::Checked);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Trigger("actRemoveFromProject");
+        QVERIFY(Action("actRemoveFromProject")->isEnabled());
+        QCOMPARE(title, QString("Remove From Project"));
+        QCOMPARE(listed, QStringList({"a.f", "b.f", "c.f"}));
+        QCOMPARE(project->SourceCount(), 1);
+        QCOMPARE(project->SourceAt(0)->DisplayName(), std::string("b.f"));
+        QCOMPARE(Model().rowCount(Model().index(0, 0)), 1);
+        QVERIFY(project->ProjectSource()->GetModified());
+        MessageBoxAnswerer = [](QMessageBox& box) {
+            MessageBoxButton(box, msg::No)->click();
+            return 0;
+        };
+    }
+
+    void fileDialogsUseTheirTranslatedTitlesAndTheStringTableFilters()
+    {
+        // As a language file sets them.
+        frmMain->dlgOpen->setProperty("windowTitle", "Abrir");
+        frmMain->dlgSave->setProperty("windowTitle", "Salvar como");
+        struct TSeen {
+            QString Title;
+            QStringList Filters;
+            QStringList Files;
+        } seen;
+        const auto look = [&seen](bool accept) {
+            WhenModal([&seen, accept](QWidget* w) {
+                auto* dialog = static_cast<QFileDialog*>(w);
+                seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->selectedFiles()};
+                if (accept)
+                    static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+                else
+                    dialog->reject();
+            });
+        };
+        look(false);
+        Trigger("actOpen");
+        QCOMPARE(seen.Title, QString("Abrir"));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+
+        frmMain->NewSource();
+        look(false);
+        Trigger("actSaveAs");
+        QCOMPARE(seen.Title, QString("Salvar como"));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QVERIFY2(seen.Files.value(0).endsWith("/Source1.f"), qPrintable(seen.Files.join(',')));
+
+        // Save As of a file whose name is not UTF-8 proposes it and writes its very bytes.
+        const std::string odd = Write(dir + "x\xff y.f");
+        QVERIFY(frmMain->OpenFileName(odd));
+        frmMain->ActiveEditorControl()->insert("C odd\n");
+        MessageBoxAnswerer = [](QMessageBox& box) {  // "already exists": replace it
+            MessageBoxButton(box, msg::Yes)->click();
+            return 0;
+        };
+        look(true);
+        Trigger("actSaveAs");
+        QCOMPARE(seen.Files.value(0), QString::fromStdString(dir) + QString::fromUtf8("x\uFFFD y.f"));
+        QCOMPARE(Read(odd), std::string("C odd\n      END\n"));
+        QVERIFY(!frmMain->ActiveEntry()->GetModified());
+
+        Write(dir + "p.fpr", "[Sources]\n");
+        Commands().OpenChosen({dir + "p.fpr"});
+        look(false);
+        Trigger("actSaveProjectAs");
+        QCOMPARE(seen.Title, QString("Salvar como"));
+        QCOMPARE(seen.Filters.value(0), QString("Velmo Projects (*.fpr)"));
     }
 };
 

@@ -1,30 +1,25 @@
 #include "ui/qt/FileCommands.h"
 
+#include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
-#include "editor/qt/EditorTexts.h"
 #include "editor/qt/FrmEditor.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
 #include "project/qt/FrmProjectSelector.h"
 #include "ui/qt/CommandCatalogue.h"
+#include "ui/qt/FileDialogs.h"
 #include "ui/qt/FilesPanel.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 
 namespace {
-
-// A name from the file system as the user reads it (bytes that are not UTF-8 become replacement characters).
-QString Shown(const std::string& name) { return QString::fromStdString(name); }
 
 void ReportError(const QString& text) { ShowMessageBox(text, msg::Error, msg::Bit(msg::OK)); }
 
@@ -115,6 +110,7 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
         if (ProjectManager->ActiveProject())
             AddFilesTo(ProjectManager->ActiveProject());
     });
+    on("actRemoveFromProject", [this] { m_panel->RemoveChosenSourcesOf(ProjectManager->ActiveProject()); });
     on("actSetActiveProject", [this] { TfrmProjectSelector::Choose(*ProjectManager, &m_main); });
     RebuildHistoryMenu();
 }
@@ -148,12 +144,12 @@ void TFileCommands::RebuildHistoryMenu()
         if (projects && !entry.Project)
             menu->addSeparator();
         projects = entry.Project;
-        QAction* action = menu->addAction(Shown(entry.Caption));
+        QAction* action = menu->addAction(FileNameShown(entry.Caption));
         action->setData(entry.Position);
         connect(action, &QAction::triggered, this, [this, position = entry.Position] { Reopen(position); });
     }
     if (entries.empty()) {
-        menu->addAction(Shown(StringTable[strNothing]))->setEnabled(false);
+        menu->addAction(QString::fromStdString(StringTable[strNothing]))->setEnabled(false);
     }
     menu->addSeparator();
     if (QAction* clear = m_catalogue.Action("actClearHistory"))
@@ -168,7 +164,7 @@ void TFileCommands::Reopen(int position)
     // A file deleted or moved since would open as an empty page that could be saved over nothing.
     if (!fsys::IsRegularFile(name)) {
         m_history.Remove(name);
-        ReportError(QString("The file %1 no longer exists.").arg(Shown(name)));
+        ReportError(QString("The file %1 no longer exists.").arg(FileNameShown(name)));
         return;
     }
     if (TFileHistory::IsProjectFile(name))
@@ -181,7 +177,7 @@ void TFileCommands::ClearHistory()
 {
     if (IniConfig && IniConfig->ValueBool(Item::AskClearHistory)) {
         bool show = true;
-        const int answer = ShowMessageDialog(Shown(StringTable[strMsgClearHistory]), msg::Confirmation, msg::YesNo,
+        const int answer = ShowMessageDialog(QString::fromStdString(StringTable[strMsgClearHistory]), msg::Confirmation, msg::YesNo,
                                              0, show);
         IniConfig->WriteValue(Item::AskClearHistory, SettingValue(show));
         if (answer == msg::mrNo)
@@ -190,22 +186,14 @@ void TFileCommands::ClearHistory()
     m_history.Clear();
 }
 
-QString TFileCommands::DialogFolder() const
+std::string TFileCommands::DialogFolder() const
 {
-    return m_history.Empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(fsys::DirectoryOf(m_history.Names()[0])));
+    return m_history.Empty() ? std::string() : fsys::DirectoryOf(m_history.Names()[0]);
 }
 
 // ---- open, save, close ----
 
-std::vector<std::string> TFileCommands::ChooseFiles()
-{
-    const QStringList chosen = QFileDialog::getOpenFileNames(&m_main, QStringLiteral("Open"), DialogFolder(),
-                                                             edtext::FileDialogFilter(strVelmo2Dialog));
-    std::vector<std::string> files;
-    for (const QString& file : chosen)
-        files.push_back(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
-    return files;
-}
+std::vector<std::string> TFileCommands::ChooseFiles() { return ChooseFilesToOpen(&m_main, *m_main.dlgOpen, DialogFolder()); }
 
 void TFileCommands::Open() { OpenChosen(ChooseFiles()); }
 
@@ -224,7 +212,7 @@ void TFileCommands::OpenProjectFile(const std::string& file)
     try {
         ProjectManager->OpenProject(file);
     } catch (const EFileError& e) {
-        ReportError(Shown(e.what()));
+        ReportError(QString::fromStdString(e.what()));
     }
 }
 
@@ -233,7 +221,7 @@ void TFileCommands::OpenEntry(TCustomSource* entry)
     try {
         entry->Open(true);
     } catch (const EFileError& e) {
-        ReportError(Shown(e.what()));
+        ReportError(QString::fromStdString(e.what()));
     }
 }
 
@@ -280,12 +268,12 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
         if (fsys::DirectoryExists(file) || !fsys::FileExists(file))
             continue;  // folders and names that went are skipped
         if (!fsys::IsRegularFile(file)) {
-            refuse(Shown(file));
+            refuse(FileNameShown(file));
             continue;
         }
         std::string error;
         if (!m_main.OpenFileName(file, &error))
-            refuse(Shown(error));
+            refuse(QString::fromStdString(error));
     }
     m_main.EndRedrawLock();
     if (refusedCount == 0)
@@ -301,7 +289,7 @@ void TFileCommands::AddFilesTo(TProject* project)
         try {
             project->AddSource(file);
         } catch (const EFileError& e) {
-            ReportError(Shown(e.what()));
+            ReportError(QString::fromStdString(e.what()));
         }
     }
 }

@@ -53,8 +53,8 @@ public:
     // Removes the entries from their project (No to All while several), stopping at the first refusal.
     void RemoveSources(TProject* project, const std::vector<TCustomSource*>& entries);
 
-    // The file dialogs' starting folder: that of the newest history entry.
-    QString DialogFolder() const;
+    // The open dialog's starting folder: that of the newest history entry.
+    std::string DialogFolder() const;
 
 private:
     void RebuildHistoryMenu();

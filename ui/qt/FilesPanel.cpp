@@ -1,6 +1,7 @@
 #include "ui/qt/FilesPanel.h"
 
 #include "app/qt/AppIcons.h"
+#include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/CommandCatalogue.h"
@@ -154,7 +155,7 @@ QVariant TFilesModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         // A name that is not valid UTF-8 shows with replacement characters; the entry keeps its bytes.
-        return QString::fromStdString(role == Qt::DisplayRole ? entry->DisplayName() : entry->FileName());
+        return FileNameShown(role == Qt::DisplayRole ? entry->DisplayName() : entry->FileName());
     case Qt::DecorationRole:
         return projectFile ? VelmoMainIcon() : VelmoSourceIcon();
     case Qt::FontRole: {
@@ -312,18 +313,32 @@ void TFilesPanel::RemoveFromProject()
 void TFilesPanel::RemoveChosenSources()
 {
     TCustomSource* entry = SelectedEntry();
-    TProject* project = entry && IsProjectFileEntry(entry) ? entry->Project() : nullptr;
+    if (entry && IsProjectFileEntry(entry))
+        RemoveChosenSourcesOf(entry->Project());
+}
+
+void TFilesPanel::RemoveChosenSourcesOf(TProject* project)
+{
     if (!project || project->SourceCount() == 0)
         return;
-    QDialog dialog(window());
+    QAction* caption = m_catalogue.Action("actRemoveFromProject2");
+    const std::vector<TCustomSource*> chosen =
+        ChooseSources(window(), caption ? caption->text().remove('&') : QString(), *project);
+    // Only once the dialog has gone: a removed source may take its editor window with it.
+    m_commands.RemoveSources(project, chosen);
+}
+
+std::vector<TCustomSource*> TFilesPanel::ChooseSources(QWidget* parent, const QString& title, TProject& project)
+{
+    QDialog dialog(parent);
     dialog.setObjectName("dlgRemoveSources");
-    dialog.setWindowTitle(QString("Remove From Project"));
+    dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("lstSources");
-    for (TSource* source : project->Sources()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(source->DisplayName()), list);
-        item->setToolTip(QString::fromStdString(source->FileName()));
+    for (TSource* source : project.Sources()) {
+        auto* item = new QListWidgetItem(FileNameShown(source->DisplayName()), list);
+        item->setToolTip(FileNameShown(source->FileName()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -332,14 +347,14 @@ void TFilesPanel::RemoveChosenSources()
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The entries are taken before any leaves: removing one changes the project's list.
     std::vector<TCustomSource*> chosen;
-    for (int i = 0; i < list->count(); ++i)
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    // Taken before any leaves: removing one changes the project's list.
+    for (int i = 0; i < list->count() && i < project.SourceCount(); ++i)
         if (list->item(i)->checkState() == Qt::Checked)
-            chosen.push_back(project->SourceAt(i));
-    m_commands.RemoveSources(project, chosen);
+            chosen.push_back(project.SourceAt(i));
+    return chosen;
 }
 
 void TFilesPanel::ConnectActions(TCommandCatalogue& catalogueRef)

@@ -70,12 +70,16 @@ public:
     void RemoveFromProject();
     // "Remove...": a checklist of the selected project's sources; the ticked ones leave the project.
     void RemoveChosenSources();
+    // The same checklist for any project (the active one for the Project menu's command).
+    void RemoveChosenSourcesOf(TProject* project);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ConnectActions(TCommandCatalogue& catalogue);
+    // The checklist of the project's sources; the ticked ones, none on Cancel.
+    static std::vector<TCustomSource*> ChooseSources(QWidget* parent, const QString& title, TProject& project);
     void RepaintWhenStatesChange();
     TFileCommands& m_commands;
     TCommandCatalogue& m_catalogue;

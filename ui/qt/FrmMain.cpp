@@ -21,15 +21,13 @@
 #include "ui/qt/FrameBuild.h"
 
 #include "ui/qt/CommandCatalogue.h"
+#include "ui/qt/FileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -346,9 +344,9 @@ void TfrmMain::ConnectProjectManager()
             return;
         QString text = edtext::strSaveChanges();
         if (text.contains("%s"))
-            text = edtext::Format(text, QString::fromStdString(entry->DisplayName()));
+            text = edtext::Format(text, FileNameShown(entry->DisplayName()));
         else
-            text += "\r\n\r\n" + QString::fromStdString(entry->DisplayName()) + "\r\n";
+            text += "\r\n\r\n" + FileNameShown(entry->DisplayName()) + "\r\n";
         msg::Buttons buttons = msg::YesNoCancel;
         if (ClosingSeveral)
             buttons |= msg::Bit(msg::NoToAll);
@@ -661,15 +659,12 @@ bool TfrmMain::SaveEntry(TCustomSource* entry, bool askName)
 {
     std::string name;
     if (askName || !entry->ExistsOnDisk()) {
-        QString filter = edtext::FileDialogFilter(strVelmo2Dialog);
+        // A file on disk is proposed in its own folder.
         const bool project = entry->Project() && entry == entry->Project()->ProjectSource();
-        if (project)
-            filter = "Velmo Projects (*.fpr);;" + filter;
-        const QString chosen = QFileDialog::getSaveFileName(this, dlgSave->Title,
-                                                            QString::fromStdString(entry->DisplayName()), filter);
-        if (chosen.isEmpty())
+        name = ChooseFileToSave(this, *dlgSave, entry->ExistsOnDisk() ? entry->FileName() : entry->DisplayName(),
+                                project);
+        if (name.empty())
             return false;
-        name = chosen.toStdString();
     }
     try {
         if (!entry->SaveAs(name))
@@ -984,19 +979,19 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmMain::dropEvent(QDropEvent* event)
 {
-    QStringList files;
     std::vector<std::string> names;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) {
-            files << url.toLocalFile();
-            // The URL's own bytes: a name that is not valid UTF-8 survives only that way.
+        if (url.isLocalFile())  // the URL's own bytes: a name that is not valid UTF-8 survives only that way
             names.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
-        }
-    if (files.isEmpty())
+    if (names.empty())
         return TfrmBase::dropEvent(event);
     event->acceptProposedAction();
-    if (FilesDropped)
+    if (FilesDropped) {
         FilesDropped(names);
-    else
-        OpenFiles(files);
+        return;
+    }
+    QStringList files;
+    for (const std::string& name : names)
+        files << FileNameToText(name);
+    OpenFiles(files);
 }

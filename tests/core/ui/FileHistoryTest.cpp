@@ -44,6 +44,7 @@ TEST(FileHistory, MenuShowsThirtySixEntriesProjectsFirstNumberedZeroToZ)
     std::vector<std::string> names;
     for (int i = 0; i < 40; ++i)
         names.push_back("/p/" + std::to_string(i) + (i % 10 == 3 ? ".FPR" : ".f"));
+    names[1] = "/p/R&D.f";
     history.Assign(names);
     const auto entries = history.MenuEntries();
     ASSERT_EQ(entries.size(), 36u);
@@ -52,6 +53,7 @@ TEST(FileHistory, MenuShowsThirtySixEntriesProjectsFirstNumberedZeroToZ)
     EXPECT_EQ(entries[3].Caption, "&3  /p/33.FPR");
     EXPECT_TRUE(entries[3].Project);
     EXPECT_EQ(entries[4].Caption, "&4  /p/0.f");
+    EXPECT_EQ(entries[5].Caption, "&5  /p/R&&D.f");  // the name's own "&" is no access key
     EXPECT_EQ(entries[10].Caption, "&A  /p/7.f");
     EXPECT_EQ(entries[35].Caption, "&Z  /p/35.f");
     EXPECT_EQ(entries[35].Position, 35);
