@@ -628,16 +628,24 @@ bool TProcess::RunJobs()
         job.Worker = StartTool(job.Step);
         ++active;
     };
-    // Sources that others wait for go first, the most awaited first; otherwise project order.
+    // Sources that others wait for go first, the most awaited first; then the largest, whose compiles take
+    // longest and would otherwise keep the last workers busy alone; otherwise project order.
     std::vector<size_t> priority(jobs.size());
     std::vector<int> users(jobs.size(), 0);
+    std::vector<int64_t> sizes(jobs.size(), 0);
     for (const auto& deps : order.DependsOn)
         for (const auto& u : deps)
             ++users[static_cast<size_t>(u.To)];
     for (size_t i = 0; i < priority.size(); ++i)
         priority[i] = i;
-    if (workers > 1)
-        std::stable_sort(priority.begin(), priority.end(), [&](size_t a, size_t b) { return users[a] > users[b]; });
+    if (workers > 1) {
+        for (size_t i = 0; i < jobs.size(); ++i)
+            if (const auto stamp = fsys::StampOf(jobs[i].In.Name))
+                sizes[i] = stamp->Size;
+        std::stable_sort(priority.begin(), priority.end(), [&](size_t a, size_t b) {
+            return users[a] != users[b] ? users[a] > users[b] : sizes[a] > sizes[b];
+        });
+    }
     for (;;) {
         // A source found up to date lets its users start at once: the pass repeats while that happens.
         for (bool skipped = true; skipped && !failure && !Terminated();) {

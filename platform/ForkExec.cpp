@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -80,6 +83,24 @@ void ClearCloseOnExec(int fd)
     ::_exit(127);
 }
 
+struct TChildStart {
+    const char* file;
+    char* const* argv;
+    char* const* envp;
+    const char* folder;
+    const ChildSetup* setup;
+    int maxFd;
+    int report;
+};
+
+int RunChild(void* arg)
+{
+    const auto* s = static_cast<const TChildStart*>(arg);
+    StartChild(s->file, s->argv, s->envp, s->folder, *s->setup, s->maxFd, s->report);
+}
+
+constexpr size_t ChildStackSize = 64 * 1024;
+
 }  // namespace
 
 ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& args, const ChildSetup& setup)
@@ -110,12 +131,36 @@ ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& ar
             report[1] = high;
         }
     }
-    // fork rather than vfork or posix_spawn: measured, the tools run markedly faster when the child starts
-    // as a copy than when it borrows the parent's memory and processor until exec.
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        StartChild(file.c_str(), argv.data(), envp, folder, setup, maxFd, report[1]);
-    const int forkError = errno;
+    pid_t pid = -1;
+    int forkError = 0;
+    if (setup.grouping == Grouping::Detached) {
+        // The middle process forks again, which needs a copy of its own.
+        pid = ::fork();
+        if (pid == 0)
+            StartChild(file.c_str(), argv.data(), envp, folder, setup, maxFd, report[1]);
+        forkError = errno;
+    } else {
+        // The child borrows this process's memory until its exec, as posix_spawn's does, on a stack of its
+        // own, with this thread waiting: a copy of the memory would cost a copy of the page tables, for which
+        // the forks of parallel build workers queue behind each other (measured: a fifth of a parallel
+        // build of small files). Every signal stays blocked until the child has set them to their defaults,
+        // so no handler of this process ever runs in it.
+        TChildStart start{file.c_str(), argv.data(), envp, folder, &setup, maxFd, report[1]};
+        void* stack = ::mmap(nullptr, ChildStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                             -1, 0);
+        if (stack == MAP_FAILED) {
+            forkError = errno;
+        } else {
+            sigset_t all, old;
+            sigfillset(&all);
+            ::pthread_sigmask(SIG_SETMASK, &all, &old);
+            pid = ::clone(RunChild, static_cast<char*>(stack) + ChildStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                          &start);
+            forkError = errno;
+            ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+            ::munmap(stack, ChildStackSize);
+        }
+    }
     ::close(report[1]);
     if (pid < 0) {
         ::close(report[0]);

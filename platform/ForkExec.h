@@ -1,6 +1,6 @@
 #pragma once
 // The one place where Velmo starts a child process: every front end (build tools, the console wrapper,
-// terminal windows, detached programs, captured runs) describes the child and this forks and sets it up.
+// terminal windows, detached programs, captured runs) describes the child and this starts and sets it up.
 #include <string>
 #include <utility>
 #include <sys/types.h>
@@ -36,7 +36,8 @@ struct ForkedChild {
     int error = 0;    // errno when no child could be forked
 };
 
-// Forks and, in the child, executes file (a path, never searched) with argv. Signal dispositions and
+// Starts a child (a clone that borrows this process's memory until its exec; a fork for Grouping::Detached)
+// and, in it, executes file (a path, never searched) with argv. Signal dispositions and
 // the signal mask start at their defaults whatever the caller set up.
 ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& argv, const ChildSetup& setup);
 

@@ -69,6 +69,14 @@ protected:
         project.Sources.push_back(std::make_unique<TestSource>(onDisk ? Src(name) : name, text, onDisk));
         return *project.Sources.back();
     }
+    // Builds the program; the sources compiled, in the order they started.
+    std::vector<std::string> BuildProgram(TestProject& project)
+    {
+        Notify = RecordingNotify();
+        Build(project, BuildSteps::Program);
+        EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+        return Compiled(Commands);
+    }
 };
 
 }  // namespace
@@ -185,14 +193,7 @@ TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
     Add(project, "middle.f", source("middle", "bottom"));
     Add(project, "bottom.f", source("bottom", ""));
     Add(project, "main.f", "program p\nuse top\ncall top_s\nend program\n");
-    Build(project, BuildSteps::Program);
-    EXPECT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
-    const auto compiled = Compiled(Commands);
-    ASSERT_EQ(compiled.size(), 4u);
-    EXPECT_EQ(compiled[0], "bottom.f");
-    EXPECT_EQ(compiled[1], "middle.f");
-    EXPECT_EQ(compiled[2], "top.f");
-    EXPECT_EQ(compiled[3], "main.f");
+    EXPECT_EQ(BuildProgram(project), (std::vector<std::string>{"bottom.f", "middle.f", "top.f", "main.f"}));
     // Output and messages in project order all the same.
     const auto pos = [&](const char* f) { return Notify.Output.find(Src(f)); };
     EXPECT_LT(pos("top.f"), pos("middle.f"));
@@ -221,6 +222,24 @@ TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
     EXPECT_EQ(messages[1].Line, 2);
     EXPECT_EQ(messages[1].Text, "[Error] ca.f(2): Modules used in a cycle: ca.f uses cb of cb.f; cb.f uses ca of ca.f");
     EXPECT_EQ(Notify.LastErrors, 1);
+}
+
+TEST_F(CompilerBuild, AwaitedSourcesStartFirstThenTheLargest)
+{
+    Config->WriteBool(Item::FreeSourceFormat, true);
+    Settings.Workers = 2;
+    std::string big = "subroutine big\n";
+    for (int i = 0; i < 200; ++i)
+        big += "print *, " + std::to_string(i) + "\n";
+    TestProject project(Src("sizes.fpr"));
+    Add(project, "small.f", "subroutine small\nend subroutine\n");
+    Add(project, "user.f", "program p\nuse m\ncall small\ncall big\nend program\n");
+    Add(project, "big.f", big + "end subroutine\n");
+    Add(project, "m.f", "module m\nend module\n");
+    const auto compiled = BuildProgram(project);
+    ASSERT_EQ(compiled.size(), 4u);
+    EXPECT_EQ(compiled[0], "m.f");
+    EXPECT_EQ(compiled[1], "big.f");
 }
 
 TEST_F(CompilerBuild, FirstFailureLetsRunningFilesFinishAndStartsNoOther)
