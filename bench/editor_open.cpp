@@ -1,7 +1,9 @@
 // Opens a large fixed-form file and measures the time until the page has been painted once (the median of
 // several opens; also the part of it until the text is in the control), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
 // editor window in an MDI frame, opened through the project model; "preview": with the file open in such a
-// page, the print preview of it until its first page has been painted with the page count known.
+// page, the print preview of it until its first page has been painted with the page count known; "type":
+// with the file open in such a page and the caret at LINE and COLUMN, the time from a typed character to
+// the end of the paint that shows it.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -13,12 +15,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 #include <fstream>
 #include <string>
@@ -54,6 +58,27 @@ struct THost : IEditorHost {
     QMdiArea* MdiArea() override { return area; }
 };
 
+// The configuration, host window and project manager that editor pages are opened through.
+struct TPageSession {
+    THost host;
+    TProjectManager* manager = nullptr;
+    explicit TPageSession(const std::string& ini)
+    {
+        IniConfig = new TIniConfig(ini);
+        EditorHost = &host;
+        host.window.resize(1000, 800);
+        host.window.show();
+        QCoreApplication::processEvents();
+        manager = new TProjectManager;
+    }
+    ~TPageSession()
+    {
+        delete manager;
+        EditorHost = nullptr;
+        delete IniConfig;
+    }
+};
+
 // What closing the previous page left to do (repainting the frame, deleting windows) belongs to that close,
 // not to the next open.
 void Settle()
@@ -76,8 +101,8 @@ void WaitForPaint(QWidget* viewport)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_editor_open bare|page|preview FILE\n");
+    if (argc < 3 || (std::string(argv[1]) == "type" && argc < 5)) {
+        std::fprintf(stderr, "usage: bench_editor_open bare|page|preview FILE | type FILE LINE COLUMN\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -113,13 +138,9 @@ int main(int argc, char** argv)
             }
         }
     } else if (mode == "preview") {
-        IniConfig = new TIniConfig(ini);
-        THost host;
-        EditorHost = &host;
-        host.window.resize(1000, 800);
-        host.window.show();
-        auto* manager = new TProjectManager;
-        TCustomSource* entry = manager->StandAloneProject()->AddSource(file);
+        TPageSession session(ini);
+        THost& host = session.host;
+        TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
         WaitForPaint(entry->EditorControl()->viewport());
         TPrintCommands commands(&host.window);
         const TPrintedSource source{entry->EditorControl(), entry->FileName(), entry->DisplayName()};
@@ -141,20 +162,40 @@ int main(int argc, char** argv)
             preview->close();
         }
         Settle();
-        delete manager;
-        EditorHost = nullptr;
-        delete IniConfig;
-    } else {
-        IniConfig = new TIniConfig(ini);
-        THost host;
-        EditorHost = &host;
-        host.window.resize(1000, 800);
-        host.window.show();
-        QCoreApplication::processEvents();
-        auto* manager = new TProjectManager;
+    } else if (mode == "type") {
+        TPageSession session(ini);
+        TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
+        TStreakSynEdit* page = entry->EditorControl();
+        WaitForPaint(page->viewport());
+        page->setFocus();
+        page->SetCaretLineColumn(std::atoi(argv[3]), std::atoi(argv[4]));
+        WaitForPaint(page->viewport());
+        Settle();
+        const long before = page->length();
         for (int i = 0; i < repeats; ++i) {
             timer.start();
-            TCustomSource* entry = manager->StandAloneProject()->AddSource(file);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, "z");
+            QCoreApplication::sendEvent(page, &press);
+            QCoreApplication::sendEvent(page, &release);
+            loads.push_back(timer.nsecsElapsed() / 1e6);
+            WaitForPaint(page->viewport());
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            Settle();
+        }
+        if (page->length() != before + repeats) {
+            std::fprintf(stderr, "the typed characters did not arrive\n");
+            return 1;
+        }
+        resident = ResidentKiB();
+        bool dontAsk = true;
+        entry->Close(dontAsk, true);
+        Settle();
+    } else {
+        TPageSession session(ini);
+        for (int i = 0; i < repeats; ++i) {
+            timer.start();
+            TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
             loads.push_back(timer.nsecsElapsed() / 1e6);
             WaitForPaint(entry->EditorControl()->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);
@@ -165,9 +206,6 @@ int main(int argc, char** argv)
                 Settle();
             }
         }
-        delete manager;
-        EditorHost = nullptr;
-        delete IniConfig;
     }
     std::sort(times.begin(), times.end());
     std::sort(loads.begin(), loads.end());

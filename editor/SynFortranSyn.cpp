@@ -67,6 +67,7 @@ const char* const g_keywords[] = {
 
 struct TKeySlot {
     const char* Words[4] = {};
+    int Lengths[4] = {};
     int Count = 0;
 };
 
@@ -80,10 +81,13 @@ struct TKeyTable {
             for (const char* p = w; *p; ++p)
                 sum += g_chars.LetterValue[static_cast<unsigned char>(*p)];
             TKeySlot& s = Slots[sum];
+            s.Lengths[s.Count] = static_cast<int>(std::strlen(w));
             s.Words[s.Count++] = w;
         }
     }
 };
+
+const TKeyTable g_keys;  // after g_chars, which it reads
 
 }  // namespace
 
@@ -186,16 +190,30 @@ void TSynFortranSyn::Dispatch()
         (this->*m_procTable[static_cast<unsigned char>(m_line[m_run])])();
 }
 
-int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
+template <class OnToken>
+int TSynFortranSyn::ScanTokens(const char* text, size_t length, int startRange, OnToken onToken)
 {
     m_scratch.assign(text, length);
     m_range = startRange;
     SetLine(m_scratch.c_str(), 0);
     while (!GetEol()) {
-        tokens.push_back({m_tokenKind, m_tokenPos, m_run - m_tokenPos});
+        onToken(m_tokenKind, m_tokenPos, m_run - m_tokenPos);
         Next();
     }
     return m_range;
+}
+
+int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
+{
+    return ScanTokens(text, length, startRange,
+                      [&tokens](int kind, int start, int run) { tokens.push_back({kind, start, run}); });
+}
+
+int TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds)
+{
+    return ScanTokens(text, length, startRange, [kinds](int kind, int start, int run) {
+        std::memset(kinds + start, kind, static_cast<size_t>(run));
+    });
 }
 
 TSynHighlighterAttributes* TSynFortranSyn::AttributeOfKind(int kind) const
@@ -519,14 +537,13 @@ int TSynFortranSyn::KeyHash(int pos)
 
 int TSynFortranSyn::IdentKind(int pos)
 {
-    static const TKeyTable keys;
     int sum = KeyHash(pos);
     if (sum >= KeySlotCount)
         return tkIdentifier;
-    const TKeySlot& slot = keys.Slots[sum];
+    const TKeySlot& slot = g_keys.Slots[sum];
     for (int k = 0; k < slot.Count; ++k) {
         const char* w = slot.Words[k];
-        if (static_cast<int>(std::strlen(w)) != m_stringLen)
+        if (slot.Lengths[k] != m_stringLen)
             continue;
         int i = 0;
         while (i < m_stringLen && g_chars.LetterValue[static_cast<unsigned char>(m_line[pos + i])] ==

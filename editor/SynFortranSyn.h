@@ -75,6 +75,9 @@ public:
     // excluded, and gives the range the next line starts with. An embedded NUL ends the line's text,
     // as it would for the editor.
     int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens);
+    // The same scan, each token's kind written over its bytes in kinds (length bytes; bytes of no token are
+    // left as they were): a line of megabytes needs no list of millions of tokens.
+    int ScanLineKinds(const char* text, size_t length, int startRange, char* kinds);
 
     static bool IsWordChar(unsigned char c);
     static const char* WordCharacters();  // every word character, in code order
@@ -104,6 +107,9 @@ public:
 
 private:
     using Proc = void (TSynFortranSyn::*)();
+
+    template <class OnToken>
+    int ScanTokens(const char* text, size_t length, int startRange, OnToken onToken);
 
     void InitDispatch();
     void Dispatch();

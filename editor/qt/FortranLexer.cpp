@@ -1,9 +1,11 @@
 #include "editor/qt/FortranLexer.h"
 
 #include "config/qt/SettingColors.h"
+#include "editor/LongLines.h"
 
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -94,8 +96,16 @@ void TFortranLexer::setEditor(QsciScintilla* ed)
         disconnect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &TFortranLexer::OnModified);
     QsciLexerCustom::setEditor(ed);
     Invalidate();
-    if (ed)
+    if (ed) {
         connect(ed, &QsciScintillaBase::SCN_MODIFIED, this, &TFortranLexer::OnModified);
+        HideLongLineStyles(*ed);
+    }
+}
+
+void TFortranLexer::HideLongLineStyles(QsciScintilla& editor)
+{
+    for (int style : {longlines::HiddenStyle, longlines::OtherHiddenStyle})
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLESETVISIBLE, static_cast<unsigned long>(style), 0L);
 }
 
 void TFortranLexer::Invalidate()
@@ -138,14 +148,37 @@ void TFortranLexer::OnModified(int position, int modificationType, const char*, 
 
 void TFortranLexer::styleText(int start, int end)
 {
+    if (start == 0)
+        Invalidate();  // a request from the top: new text, a new lexer or a recolouring
+    StyleFrom(start, end);
+}
+
+void TFortranLexer::RestyleLine(int line)
+{
+    QsciScintilla* ed = editor();
+    if (!ed)
+        return;
+    using SB = QsciScintillaBase;
+    const long lineStart = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
+    const long lineEnd = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
+    const long styledTo = ed->SendScintilla(SB::SCI_GETENDSTYLED);
+    if (styledTo < lineEnd)
+        return;
+    StyleFrom(static_cast<int>(lineStart), static_cast<int>(lineEnd));
+    // Only this line's styles changed: what was styled after it still is.
+    if (ed->SendScintilla(SB::SCI_GETENDSTYLED) < styledTo)
+        ed->SendScintilla(SB::SCI_STARTSTYLING, styledTo, 0L);
+}
+
+void TFortranLexer::StyleFrom(int start, int end)
+{
     QsciScintilla* ed = editor();
     if (!ed)
         return;
     using SB = QsciScintillaBase;
     const long length = ed->SendScintilla(SB::SCI_GETLENGTH);
     end = static_cast<int>(std::min<long>(end, length));
-    if (start == 0)
-        Invalidate();  // a request from the top: new text, a new lexer or a recolouring
+    const long caret = ed->SendScintilla(SB::SCI_GETCURRENTPOS);
     const char* buffer = reinterpret_cast<const char*>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
     const long lineCount = ed->SendScintilla(SB::SCI_GETLINECOUNT);
     long line = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start);
@@ -199,16 +232,18 @@ void TFortranLexer::styleText(int start, int end)
         if (lineEnd < length && buffer[lineEnd] == '\n')
             ++lineEnd;
 
-        m_tokens.clear();
-        const int endRange = m_syn->ScanLine(buffer + pos, static_cast<size_t>(textEnd - pos), range, m_tokens);
+        const size_t textLength = static_cast<size_t>(textEnd - pos);
         const size_t at = m_styles.size();
         m_styles.resize(at + static_cast<size_t>(lineEnd - pos));
         char* styles = m_styles.data() + at;
         // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
-        std::memset(styles, tkUnknown, static_cast<size_t>(textEnd - pos));
-        std::memset(styles + (textEnd - pos), tkSpace, static_cast<size_t>(lineEnd - textEnd));
-        for (const auto& t : m_tokens)
-            std::memset(styles + t.Start, t.Kind, static_cast<size_t>(t.Length));
+        std::memset(styles, tkUnknown, textLength);
+        std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
+        const int endRange = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles);
+        if (textLength > longlines::LongLineLimit) {
+            const size_t caretAt = caret >= pos && caret <= textEnd ? static_cast<size_t>(caret - pos) : SIZE_MAX;
+            longlines::HideOutside(styles, textLength, longlines::ShownStretch(buffer + pos, textLength, caretAt));
+        }
         if (m_styles.size() >= kStylingPiece)
             flush();
         const int newState = MakeState(range, endRange);

@@ -12,7 +12,8 @@ class QsciScintilla;
 // request, each line gets one styling call, and the range it ends with is kept in the line's state (with
 // the range it started from). Lines after an edit are scanned again only while their start range differs
 // from the one they were last styled with; once a line's start range agrees, the rest is still right.
-// Style numbers are the token kinds.
+// Style numbers are the token kinds. Of a very long line only a stretch around the caret is shown (see
+// editor/LongLines.h); the rest has the hidden styles.
 class TFortranLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
@@ -31,6 +32,10 @@ public:
     QFont defaultFont(int style) const override;
 
     void styleText(int start, int end) override;
+    // Styles a line again (its long-line stretch follows the caret), unless it has not been styled yet.
+    void RestyleLine(int line);
+    // Makes the hidden styles of long lines invisible in the editor (clearing its styles shows them again).
+    static void HideLongLineStyles(QsciScintilla& editor);
     void setEditor(QsciScintilla* editor) override;
 
     // Forgets what is styled, so that the next request scans from its start to its end.
@@ -56,6 +61,7 @@ private:
     void OnModified(int position, int modificationType, const char* text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
     int LineState(int line) const;
+    void StyleFrom(int start, int end);
 
     std::unique_ptr<TSynFortranSyn> m_ownSyn;
     TSynFortranSyn* m_syn;
@@ -65,6 +71,5 @@ private:
     long m_dirtyEnd = 0;
     long m_validEnd = 0;
     TStyledLines m_styled;
-    std::vector<TSynFortranSyn::TToken> m_tokens;
     std::vector<char> m_styles;
 };

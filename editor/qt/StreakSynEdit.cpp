@@ -1,6 +1,7 @@
 #include "editor/qt/StreakSynEdit.h"
 
 #include "config/qt/SettingColors.h"
+#include "editor/LongLines.h"
 #include "editor/qt/FortranLexer.h"
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <climits>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +46,15 @@ int& UnrecordedReplacements()
 }
 
 
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// Where the first line break at or after from lies (size when none). find_first_of with a set calls
+// memchr once per character, which showed in lines of megabytes.
+size_t NextLineBreak(std::string_view text, size_t from)
+{
+    return size_t(std::find_if(text.begin() + std::min(from, text.size()), text.end(), IsLineBreak) - text.begin());
+}
+
 // Which line break a file uses, from its first one.
 class TLineBreakSniffer {
 public:
@@ -53,10 +64,11 @@ public:
             if (m_state == AfterCr) {
                 m_mode = data[i] == '\n' ? QsciScintilla::EolWindows : QsciScintilla::EolMac;
                 m_state = Done;
-            } else if (data[i] == '\n') {
-                m_state = Done;
-            } else if (data[i] == '\r') {
-                m_state = AfterCr;
+            } else {
+                i = NextLineBreak(std::string_view(data, size), i);
+                if (i == size)
+                    break;
+                m_state = data[i] == '\n' ? Done : AfterCr;
             }
         }
     }
@@ -125,6 +137,7 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     setFrameShape(QFrame::NoFrame);
     m_errorMarker = markerDefine(QsciScintilla::Background);
     SendScintilla(SCI_INDICSETSTYLE, m_errorIndicator, long(INDIC_TEXTFORE));
+    TFortranLexer::HideLongLineStyles(*this);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     SendScintilla(SCI_SETSCROLLWIDTH, 1L);
     SetErrorLineColors(Qt::white, QColor(0x80, 0, 0));
@@ -149,6 +162,7 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
             SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        FollowCaretInLongLine();
         UpdateStatus();
         if (m_customCaret)
             RefreshCustomCaret();
@@ -248,6 +262,7 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
     // very long line added piece by piece would cost the square of its length. Only the part of a piece
     // after its last line break waits for the next.
     std::string pending;
+    size_t fileSize = 0;
     bool read = false;
     ReplaceUnrecorded(
         [&]() {
@@ -255,14 +270,20 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
                 [&](const char* data, size_t size) {
                     breaks.Feed(data, size);
                     const std::string_view piece(data, size);
-                    const size_t last = piece.find_last_of("\r\n");
-                    if (last == std::string_view::npos) {
+                    size_t after = size;  // just after the piece's last line break
+                    while (after > 0 && !IsLineBreak(data[after - 1]))
+                        --after;
+                    if (after == 0) {
+                        // A line of megabytes would otherwise be copied each time the buffer doubles.
+                        if (pending.capacity() < pending.size() + size)
+                            pending.reserve(std::max(fileSize, pending.size() + size));
                         pending.append(data, size);
                         return;
                     }
+                    const size_t last = after - 1;
                     size_t from = 0;
                     if (!pending.empty()) {
-                        from = piece.find_first_of("\r\n") + 1;
+                        from = NextLineBreak(piece, 0) + 1;
                         pending.append(data, from);
                         add(pending.data(), pending.size());
                         pending.clear();
@@ -270,7 +291,10 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
                     add(data + from, last + 1 - from);
                     pending.assign(data + last + 1, size - last - 1);
                 },
-                [this](size_t size) { SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + size / 16 + 1)); });
+                [&](size_t size) {
+                    fileSize = size;
+                    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + size / 16 + 1));
+                });
             add(pending.data(), pending.size());
         },
         false, 0);
@@ -338,9 +362,65 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         SendScintilla(SCI_SETEMPTYSELECTION, 0L);
         SendScintilla(SCI_SETXOFFSET, 0L);
     }
+    if (!lexer())
+        HidePlainLongLines();  // around the caret where it now is
     m_undoDepth = 0;
     m_dirtyLine = -1;
     Q_EMIT PageTextChanged();
+}
+
+void TStreakSynEdit::FollowCaretInLongLine()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (static_cast<size_t>(end - start) <= longlines::LongLineLimit)
+        return;
+    const auto hiddenAt = [this](long pos) { return longlines::IsHiddenStyle(int(SendScintilla(SCI_GETSTYLEAT, pos))); };
+    // A long line has hidden text at one end at least; the caret stays out of it.
+    const bool hidden = hiddenAt(start) || hiddenAt(end - 1);
+    if (hidden && !hiddenAt(caret) && !(caret > start && hiddenAt(caret - 1)))
+        return;
+    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+        fortran->RestyleLine(int(line));
+    else if (!lexer())
+        ShowPlainStretch(line);
+    // The caret's text now lies elsewhere along the line.
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void TStreakSynEdit::HidePlainLongLines()
+{
+    const std::string_view text = DocumentView();
+    size_t start = 0;
+    long line = 0;
+    while (start <= text.size()) {
+        size_t end = NextLineBreak(text, start);
+        if (end - start > longlines::LongLineLimit)
+            ShowPlainStretch(line);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+        ++line;
+    }
+}
+
+void TStreakSynEdit::ShowPlainStretch(long line)
+{
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const size_t length = static_cast<size_t>(end - start);
+    const size_t caretAt = caret >= start && caret <= end ? static_cast<size_t>(caret - start) : SIZE_MAX;
+    std::string styles(length, '\0');
+    longlines::HideOutside(styles.data(), length, longlines::ShownStretch(DocumentView().data() + start, length, caretAt));
+    // A change of styles is no change of the text for anybody listening.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, mask & ~long(SC_MOD_CHANGESTYLE));
+    SendScintilla(SCI_STARTSTYLING, start, 0L);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.data());
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
 void TStreakSynEdit::undo()
@@ -406,6 +486,8 @@ void TStreakSynEdit::TakeTextOf(const IPage& other)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
     SetModified(false);
+    if (!lexer())
+        HidePlainLongLines();
 }
 
 bool TStreakSynEdit::Modified() const { return const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETMODIFY) != 0; }
@@ -422,7 +504,20 @@ int TStreakSynEdit::CaretColumn() const
 {
     auto* self = const_cast<TStreakSynEdit*>(this);
     const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
-    return int(self->SendScintilla(SCI_GETCOLUMN, pos) + self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L)) + 1;
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, self->SendScintilla(SCI_LINEFROMPOSITION, pos));
+    // Counted here, as the control counts (a tab to the next tab stop, a UTF-8 character one column), at
+    // a small part of its cost per byte: the status bar asks on every keystroke, also deep in a line of
+    // megabytes.
+    const std::string_view text = DocumentView().substr(size_t(start), size_t(pos - start));
+    const long tab = std::max(1L, long(self->SendScintilla(SCI_GETTABWIDTH)));
+    long column = 0;
+    for (const char c : text) {
+        if (c == '\t')
+            column = (column / tab + 1) * tab;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++column;
+    }
+    return int(column + self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L)) + 1;
 }
 
 void TStreakSynEdit::SetCaretLineColumn(int line, int column)
@@ -503,6 +598,10 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
         setLexer(lexer);
         if (old && old->parent() == this)
             old->deleteLater();  // each page's highlighter is its own
+        if (!lexer) {
+            TFortranLexer::HideLongLineStyles(*this);
+            HidePlainLongLines();
+        }
     }
     SendScintilla(SCI_SETBACKSPACEUNINDENTS, long(o.SmartTabDelete));
     setIndentationsUseTabs(!o.TabsToSpaces);

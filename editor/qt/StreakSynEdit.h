@@ -159,6 +159,11 @@ private:
     using TPieceSource = std::function<bool(const std::function<void(const char*, size_t)>&, const std::function<void(size_t)>&)>;
     bool LoadPieces(const TPieceSource& source);
     void UpdateStatus();
+    // Of a very long line only a stretch around the caret is shown (editor/LongLines.h): the highlighter
+    // hides the rest as it styles; without one, the page does.
+    void FollowCaretInLongLine();
+    void HidePlainLongLines();
+    void ShowPlainStretch(long line);
     void ApplyGuides();
     void ApplyGutter();
     void RefreshLineNumberTexts();

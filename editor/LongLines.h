@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+
+// A line of more than LongLineLimit bytes shows only a stretch of about LongLineShown bytes around the
+// caret; the rest of it has a hidden style. The editor control lays out every character of a line
+// whenever it draws any part of it, which for a line of megabytes took seconds per paint and per keystroke.
+// The text itself is untouched: saving, finding, going to a column and editing see the whole line.
+namespace longlines {
+
+constexpr size_t LongLineLimit = 65536;
+constexpr size_t LongLineShown = 32768;
+
+// Hidden text alternates between two styles every HiddenRun bytes: the control cuts a longer run of one
+// style into pieces at word boundaries, a search that cost more than the rest of the layout.
+constexpr int HiddenStyle = 30;
+constexpr int OtherHiddenStyle = 31;
+constexpr size_t HiddenRun = 256;
+constexpr bool IsHiddenStyle(int style) { return style == HiddenStyle || style == OtherHiddenStyle; }
+
+struct TStretch {
+    size_t From = 0;  // offsets in the line, From <= To <= the line's length
+    size_t To = 0;
+};
+
+// The stretch of a line (text, length bytes of UTF-8, line end excluded) to show with the caret at offset
+// caret, or at none when caret exceeds length: centred on the caret where the line allows, else its start.
+// Both ends fall on character starts. A line within the limit is shown whole.
+TStretch ShownStretch(const char* text, size_t length, size_t caret);
+
+// Gives the styles of a line's bytes outside the stretch the hidden styles.
+void HideOutside(char* styles, size_t length, TStretch shown);
+
+}  // namespace longlines

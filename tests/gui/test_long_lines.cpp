@@ -1,0 +1,170 @@
+// Pages holding lines of hundreds of kilobytes: a stretch around the caret is shown, the rest has a hidden
+// style, and the text, its saving and its editing stay those of the whole line.
+#include "EditorTestHost.h"
+#include "config/Items.h"
+#include "editor/LongLines.h"
+#include "editor/qt/FortranLexer.h"
+#include "editor/qt/FrmEditor.h"
+#include "editor/qt/StreakSynEdit.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using SB = QsciScintillaBase;
+
+int StyleAt(TStreakSynEdit* page, long pos) { return int(page->SendScintilla(SB::SCI_GETSTYLEAT, pos)); }
+bool HiddenAt(TStreakSynEdit* page, long pos) { return longlines::IsHiddenStyle(StyleAt(page, pos)); }
+
+// Styling happens as the control paints; this does it for the whole text at once.
+void StyleAll(TStreakSynEdit* page)
+{
+    page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+    QApplication::processEvents();
+}
+
+std::string Text(TStreakSynEdit* page)
+{
+    std::string bytes;
+    page->EncodedText(bytes, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+class TestLongLines : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestHost> host;
+    std::string dir;
+    int testNo = 0;
+
+    TCustomSource* Open(const std::string& text, bool highlight)
+    {
+        IniConfig->WriteValue(Item::SyntaxHighlight, SettingValue(highlight));
+        const std::string name = dir + "long.f";
+        WriteAll(name, text);
+        TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(name);
+        StyleAll(s->EditorControl());
+        return s;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        host = std::make_unique<TTestHost>();
+        dir = TestFolder() + "long" + std::to_string(++testNo) + "/";
+        fsys::CreateDirectories(dir);
+    }
+    void cleanup()
+    {
+        host.reset();
+        QApplication::processEvents();
+    }
+
+    void theStretchFollowsTheCaret_data()
+    {
+        QTest::addColumn<bool>("highlight");
+        QTest::newRow("highlighted") << true;
+        QTest::newRow("plain") << false;
+    }
+    void theStretchFollowsTheCaret()
+    {
+        QFETCH(bool, highlight);
+        std::string line = "      X = ";
+        while (line.size() < 200000)
+            line += "A+";
+        line += "1";
+        const std::string text = line + "\n      Y = 'ab'\n";
+        TCustomSource* s = Open(text, highlight);
+        TStreakSynEdit* page = s->EditorControl();
+        QCOMPARE(bool(page->lexer()), highlight);
+        const long length = long(line.size());
+
+        // Opened at its start: the start shows, the rest is hidden; the next line is styled as usual.
+        QVERIFY(!HiddenAt(page, 0));
+        QVERIFY(!HiddenAt(page, long(longlines::LongLineShown) - 1));
+        QVERIFY(HiddenAt(page, long(longlines::LongLineShown)));
+        QVERIFY(HiddenAt(page, length - 1));
+        if (highlight) {
+            QCOMPARE(StyleAt(page, 10), int(tkIdentifier));
+            QCOMPARE(StyleAt(page, 11), int(tkSymbol));
+            QCOMPARE(StyleAt(page, length + 1 + 10), int(tkString));
+        }
+
+        // Keys take the caret into hidden text: the stretch moves there.
+        QTest::keyClick(page, Qt::Key_End);
+        QApplication::processEvents();
+        QCOMPARE(page->CaretColumn(), int(length) + 1);
+        const long x = page->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, page->SendScintilla(SB::SCI_GETCURRENTPOS));
+        QVERIFY(x >= 0 && x < page->viewport()->width());
+        QVERIFY(HiddenAt(page, 0));
+        QVERIFY(!HiddenAt(page, length - 1));
+        if (highlight)
+            QCOMPARE(StyleAt(page, length - 1), int(tkNumber));
+
+        // Going to a column does the same; the stretch is centred on the caret.
+        page->SetCaretLineColumn(1, 100001);
+        QApplication::processEvents();
+        QVERIFY(!HiddenAt(page, 100000 - long(longlines::LongLineShown) / 2 + 1));
+        QVERIFY(!HiddenAt(page, 100000 + long(longlines::LongLineShown) / 2 - 1));
+        QVERIFY(HiddenAt(page, 100000 - long(longlines::LongLineShown)));
+        QVERIFY(HiddenAt(page, length - 1));
+        QCOMPARE(Text(page), text);
+        QVERIFY(!page->Modified());
+    }
+
+    void typingAnywhereInTheLineKeepsEveryByte_data()
+    {
+        theStretchFollowsTheCaret_data();
+    }
+    void typingAnywhereInTheLineKeepsEveryByte()
+    {
+        QFETCH(bool, highlight);
+        std::string line = "      X = 1";
+        while (line.size() < 300000)
+            line += "+2.5*Y";
+        const std::string text = line + "\n      END\n";
+        TCustomSource* s = Open(text, highlight);
+        TStreakSynEdit* page = s->EditorControl();
+
+        page->SetCaretLineColumn(1, 150001);
+        QTest::keyClicks(page, "Z");
+        QTest::keyClick(page, Qt::Key_End);
+        QTest::keyClicks(page, "+W");
+        QTest::keyClick(page, Qt::Key_Home);
+        QTest::keyClick(page, Qt::Key_Delete);
+        QApplication::processEvents();
+        std::string expected = text;
+        expected.insert(150000, "Z");
+        expected.insert(line.size() + 1, "+W");
+        expected.erase(0, 1);
+        QCOMPARE(Text(page), expected);
+        QVERIFY(page->Modified());
+        QVERIFY(s->SaveAs(dir + "saved.f"));
+        QCOMPARE(ReadAll(dir + "saved.f"), expected);
+
+        // Undo takes the line back to the file's bytes.
+        while (page->UndoDepth() > 0)
+            page->undo();
+        QCOMPARE(Text(page), text);
+    }
+
+    void aStringContinuedPastHiddenTextKeepsItsColour()
+    {
+        // The line ends inside a string continued by a backslash, far into its hidden part.
+        const std::string text = "      S = '" + std::string(200000, 'x') + "\\\n     &rest' + 1\n";
+        TCustomSource* s = Open(text, true);
+        TStreakSynEdit* page = s->EditorControl();
+        auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
+        QVERIFY(lexer);
+        QCOMPARE(lexer->LineEndRange(0), int(rsApostrophe));
+        const long next = page->SendScintilla(SB::SCI_POSITIONFROMLINE, 1L);
+        QCOMPARE(StyleAt(page, next + 6), int(tkString));
+        QCOMPARE(StyleAt(page, next + 12), int(tkSymbol));
+    }
+};
+
+QTEST_MAIN(TestLongLines)
+#include "test_long_lines.moc"
