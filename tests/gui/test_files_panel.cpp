@@ -290,6 +290,34 @@ private Q_SLOTS:
         QCOMPARE(Read(odd), std::string("C x\n      END\n"));
     }
 
+    void aFileDroppedOntoAPageOpensInsteadOfBecomingText()
+    {
+        Write(dir + "host.f");
+        const std::string dropped = Write(dir + "dropped.f");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "host.f")));
+        QWidget* page = frmMain->ActiveEditorControl()->viewport();
+        // A file manager offers the names as URLs, and often as plain text too.
+        for (bool alsoText : {false, true}) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+            if (alsoText)
+                mime.setText(QString::fromStdString(dropped));
+            const QPoint at = page->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page, &drop);
+            QCOMPARE(frmMain->ActiveEntry()->FileName(), dropped);
+            QVERIFY(!ProjectManager->StandAloneProject()->SourceAt(0)->GetModified());
+            bool dontAsk = false;
+            QVERIFY(frmMain->ActiveEntry()->Close(dontAsk, true));
+            ProjectManager->StandAloneProject()->SourceAt(0)->Open(true);
+            page = frmMain->ActiveEditorControl()->viewport();
+        }
+    }
+
     void oddNameReopensFromTheHistoryMenu()
     {
         const std::string odd = Write(dir + "-r\xe9sum\xe9 'q' & b.f");

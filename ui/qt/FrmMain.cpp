@@ -912,6 +912,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
         // Pointing at the status bar clears the hint.
         if (!statusHint->text().isEmpty())
             SetStatusHint(QString());
+    } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+               watched->isWidgetType() && watched != this && isAncestorOf(static_cast<QWidget*>(watched)) &&
+               DroppedFiles(static_cast<QDropEvent*>(e)->mimeData()).size() > 0) {
+        // Files from the file manager open wherever they land, also on a page (which would insert their
+        // names as text) or a panel.
+        auto* drop = static_cast<QDropEvent*>(e);
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop)
+            OpenDropped(DroppedFiles(drop->mimeData()));
+        return true;
     } else if (watched == m_mdi->viewport() && type == QEvent::ContextMenu) {
         if (QMenu* menu = WindowMenu ? WindowMenu() : nullptr) {
             menu->exec(static_cast<QContextMenuEvent*>(e)->globalPos());
@@ -971,7 +981,7 @@ void TfrmMain::WatchKeyboard(QObject* watched, QEvent* e, bool& swallow)
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (!DroppedFiles(event->mimeData()).empty())
         event->acceptProposedAction();
     else
         TfrmBase::dragEnterEvent(event);
@@ -979,13 +989,26 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmMain::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> names;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())  // the URL's own bytes: a name that is not valid UTF-8 survives only that way
-            names.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    const std::vector<std::string> names = DroppedFiles(event->mimeData());
     if (names.empty())
         return TfrmBase::dropEvent(event);
     event->acceptProposedAction();
+    OpenDropped(names);
+}
+
+std::vector<std::string> TfrmMain::DroppedFiles(const QMimeData* mime)
+{
+    std::vector<std::string> names;
+    if (!mime || !mime->hasUrls())
+        return names;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())  // the URL's own bytes: a name that is not valid UTF-8 survives only that way
+            names.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    return names;
+}
+
+void TfrmMain::OpenDropped(const std::vector<std::string>& names)
+{
     if (FilesDropped) {
         FilesDropped(names);
         return;

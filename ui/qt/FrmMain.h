@@ -21,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
+class QMimeData;
 class QStatusBar;
 class QToolBar;
 class TCommandCatalogue;
@@ -221,6 +222,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The local files among dropped URLs, as the file system's names.
+    static std::vector<std::string> DroppedFiles(const QMimeData* mime);
+    void OpenDropped(const std::vector<std::string>& names);
 
 private:
     void SetDefaultHeaderFooter();
