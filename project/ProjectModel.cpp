@@ -744,6 +744,18 @@ TCustomSource* TProjectManager::FindSource(const std::string& fileName) const
     return nullptr;
 }
 
+bool TProjectManager::Holds(const TCustomSource* entry) const
+{
+    for (TProject* p : m_projects) {
+        if (p->ProjectSource() == entry)
+            return true;
+        for (int i = 0; i < p->SourceCount(); ++i)
+            if (p->SourceAt(i) == entry)
+                return true;
+    }
+    return false;
+}
+
 void TProjectManager::Removed(TProject* project)
 {
     const int index = IndexOfProject(project);

@@ -217,6 +217,8 @@ public:
     TProject* ProjectAt(int index) const { return m_projects.at(index); }
     int IndexOfProject(const TProject* project) const;
     TCustomSource* FindSource(const std::string& fileName) const;
+    // Whether the entry is a project entry or a source of an open project (not destroyed meanwhile).
+    bool Holds(const TCustomSource* entry) const;
     TProject* ActiveProject() const { return m_activeProject; }
     TProject* StandAloneProject() const { return m_standAlone; }
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -120,6 +122,33 @@ TfrmDesktopSetRunning::TfrmDesktopSetRunning(TDesktopManager& desktops, QWidget*
 
 // ---- commands ----
 
+namespace {
+
+// Asks which desktop, then a name for the result (that desktop's name with suffix proposed), and makes the
+// change; false when either dialog is cancelled or the change fails (its error is shown).
+bool ChooseAndName(QWidget* parent, TDesktopManager& desktops, const char* title, const char* which,
+                   const char* nameLabel, const char* suffix,
+                   const std::function<bool(const std::string&, const std::string&, std::string*)>& change)
+{
+    TfrmDesktopSet from(desktops, title, which, parent);
+    if (from.exec() != QDialog::Accepted)
+        return false;
+    TfrmDesktop to(desktops, true, parent);
+    to.setWindowTitle(title);
+    to.lblMessage->setText(nameLabel);
+    to.cbxDesktop->setCurrentText(Q(from.DesktopName()) + suffix);
+    if (to.exec() != QDialog::Accepted)
+        return false;
+    std::string error;
+    if (!change(from.DesktopName(), to.DesktopName(), &error)) {
+        ReportError(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 namespace desktopcmd {
 
 bool SaveCurrent(QWidget* parent, TDesktopManager& desktops)
@@ -148,21 +177,10 @@ bool SetRunning(QWidget* parent, TDesktopManager& desktops)
 
 bool Copy(QWidget* parent, TDesktopManager& desktops)
 {
-    TfrmDesktopSet from(desktops, "Copy desktop", "Desktop to copy:", parent);
-    if (from.exec() != QDialog::Accepted)
-        return false;
-    TfrmDesktop to(desktops, true, parent);
-    to.setWindowTitle("Copy desktop");
-    to.lblMessage->setText("Name of the copy:");
-    to.cbxDesktop->setCurrentText(Q(from.DesktopName()) + " 2");
-    if (to.exec() != QDialog::Accepted)
-        return false;
-    std::string error;
-    if (!desktops.CopyDesktop(from.DesktopName(), to.DesktopName(), &error)) {
-        ReportError(error);
-        return false;
-    }
-    return true;
+    return ChooseAndName(parent, desktops, "Copy desktop", "Desktop to copy:", "Name of the copy:", " 2",
+                         [&](const std::string& from, const std::string& to, std::string* error) {
+                             return desktops.CopyDesktop(from, to, error);
+                         });
 }
 
 bool Remove(QWidget* parent, TDesktopManager& desktops)
@@ -183,21 +201,10 @@ bool Remove(QWidget* parent, TDesktopManager& desktops)
 
 bool Rename(QWidget* parent, TDesktopManager& desktops)
 {
-    TfrmDesktopSet which(desktops, "Rename desktop", "Desktop to rename:", parent);
-    if (which.exec() != QDialog::Accepted)
-        return false;
-    TfrmDesktop to(desktops, true, parent);
-    to.setWindowTitle("Rename desktop");
-    to.lblMessage->setText("New name:");
-    to.cbxDesktop->setCurrentText(Q(which.DesktopName()));
-    if (to.exec() != QDialog::Accepted)
-        return false;
-    std::string error;
-    if (!desktops.RenameDesktop(which.DesktopName(), to.DesktopName(), &error)) {
-        ReportError(error);
-        return false;
-    }
-    return true;
+    return ChooseAndName(parent, desktops, "Rename desktop", "Desktop to rename:", "New name:", "",
+                         [&](const std::string& from, const std::string& to, std::string* error) {
+                             return desktops.RenameDesktop(from, to, error);
+                         });
 }
 
 bool ResetToDefaults(QWidget*, TDesktopManager& desktops)

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "project/qt/DesktopManager.h"
 #include "project/qt/FrmDesktop.h"
+#include "tests/support/WindowTests.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
 
@@ -356,6 +357,58 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QString::fromStdString(dir + "Coding.dsk")));
         QCOMPARE(BoxEntries(), (QStringList{"None", "Debug"}));
         QCOMPARE(frmMain->cbxDesktop->currentText(), QString("None"));
+    }
+
+    void copyAndRenameAskWhichDesktopAndTheNewName()
+    {
+        Start();
+        QVERIFY(Desktops().SaveDesktop("Coding"));
+        // Answers the two dialogs of one command: the desktop to take, then the name (after checking the
+        // name proposed).
+        QString proposed, title;
+        const auto answer = [&](const QString& which, const QString& name) {
+            WhenModal([&, which, name](QWidget* first) {
+                auto* from = qobject_cast<TfrmDesktop*>(first);
+                QVERIFY(from);
+                from->cbxDesktop->setCurrentIndex(from->cbxDesktop->findText(which));
+                WhenModal([&, name](QWidget* second) {
+                    auto* to = qobject_cast<TfrmDesktop*>(second);
+                    QVERIFY(to);
+                    proposed = to->cbxDesktop->currentText();
+                    title = to->windowTitle();
+                    to->cbxDesktop->setCurrentText(name);
+                    to->btnOK->click();
+                });
+                from->btnOK->click();
+            });
+        };
+        answer("Coding", "Review");
+        QVERIFY(desktopcmd::Copy(frmMain, Desktops()));
+        QCOMPARE(proposed, QString("Coding 2"));
+        QCOMPARE(title, QString("Copy desktop"));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(dir + "Coding.dsk")));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(dir + "Review.dsk")));
+
+        answer("Review", "Debug");
+        QVERIFY(desktopcmd::Rename(frmMain, Desktops()));
+        QCOMPARE(proposed, QString("Review"));
+        QCOMPARE(title, QString("Rename desktop"));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(dir + "Review.dsk")));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(dir + "Debug.dsk")));
+
+        // A name that is taken is refused with a message, and nothing changes.
+        QString said;
+        MessageBoxAnswerer = [&](QMessageBox& box) {
+            said = box.text();
+            MessageBoxButton(box, msg::OK)->click();
+            return 0;
+        };
+        answer("Debug", "coding");
+        QVERIFY(!desktopcmd::Rename(frmMain, Desktops()));
+        MessageBoxAnswerer = nullptr;
+        QVERIFY(!said.isEmpty());
+        QVERIFY(QFileInfo::exists(QString::fromStdString(dir + "Debug.dsk")));
+        QCOMPARE(BoxEntries(), (QStringList{"None", "Coding", "Debug"}));
     }
 
     void statusBarShowsHintsAndTheMergedEditorItems()

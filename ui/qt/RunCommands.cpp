@@ -50,20 +50,7 @@ bool Resolves(int item) { return VelmoExtension && !VelmoExtension->GetFile(item
 int RunWithSetting() { return IniConfig ? IniConfig->ValueInt(Item::RunWith) : 0; }
 
 // An entry that the project model has not destroyed meanwhile.
-bool EntryAlive(const TCustomSource* entry)
-{
-    if (!ProjectManager)
-        return false;
-    for (int p = 0; p < ProjectManager->ProjectCount(); ++p) {
-        TProject* project = ProjectManager->ProjectAt(p);
-        if (project->ProjectSource() == entry)
-            return true;
-        for (int i = 0; i < project->SourceCount(); ++i)
-            if (project->SourceAt(i) == entry)
-                return true;
-    }
-    return false;
-}
+bool EntryAlive(const TCustomSource* entry) { return ProjectManager && ProjectManager->Holds(entry); }
 
 }  // namespace
 

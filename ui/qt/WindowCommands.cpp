@@ -104,17 +104,7 @@ void ConnectWindowCommands(TCommandCatalogue& catalogue)
     // The page menu works on the entry its editor window stored before opening it, while it is still open.
     const auto stored = [&main]() -> TCustomSource* {
         TCustomSource* entry = main.PagesMenuEntry();
-        if (!entry || !ProjectManager)
-            return nullptr;
-        for (int p = 0; p < ProjectManager->ProjectCount(); ++p) {
-            TProject* project = ProjectManager->ProjectAt(p);
-            if (project->ProjectSource() == entry)
-                return entry;
-            for (int i = 0; i < project->SourceCount(); ++i)
-                if (project->SourceAt(i) == entry)
-                    return entry;
-        }
-        return nullptr;
+        return entry && ProjectManager && ProjectManager->Holds(entry) ? entry : nullptr;
     };
     on("actClosePage", [stored] {
         if (TCustomSource* entry = stored()) {

@@ -194,7 +194,10 @@ TEST(ConsoleWrapper, StopEndsAProgramThatRunsForEverAndOneThatIgnoresTheInterrup
         auto took = std::chrono::steady_clock::now() - before;
         EXPECT_GE(took, atLeast);
         EXPECT_LT(took, 3s);
-        EXPECT_EQ(run.client->LastMessage(), console::WM_CONSOLE_STOPPED);
+        // Stop waits for Tarvik or the message thread, whichever ends first: Tarvik's notice may still be
+        // on its way to the message thread.
+        EXPECT_TRUE(run.loop.RunUntil([&] { return run.client->LastMessage() == console::WM_CONSOLE_STOPPED; }, 2s))
+            << run.client->LastMessage();
         EXPECT_EQ(run.terminated, 1);
         EXPECT_FALSE(run.client->IsRunning());
         EXPECT_TRUE(fixture::ProcessGone(pid));

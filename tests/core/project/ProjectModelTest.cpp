@@ -223,17 +223,21 @@ TEST_F(ProjectModelTest, ClosingLooseAndNamedSources)
     Manager->OnSourceRemoved = [&](TCustomSource*) { ++removed; };
     TCustomSource* loose = sa->AddSource(Dir + "a.f");
     TabWindow* window = Window(loose);
+    EXPECT_TRUE(Manager->Holds(loose));
     bool dontAsk = false;
     EXPECT_TRUE(loose->Close(dontAsk, true));
     EXPECT_EQ(sa->SourceCount(), 0);
     EXPECT_EQ(removed, 1);
     EXPECT_TRUE(window->Closed);  // its last page went
+    EXPECT_FALSE(Manager->Holds(loose));  // gone with its entry
     TProject* p = Manager->OpenProject("");
     TSource* s = p->SourceAt(0);
     EXPECT_TRUE(s->Close(dontAsk, true));
     EXPECT_EQ(p->SourceCount(), 1);
     EXPECT_EQ(s->Page(), nullptr);
     EXPECT_EQ(removed, 1);
+    EXPECT_TRUE(Manager->Holds(s));  // a listed source stays without its page
+    EXPECT_TRUE(Manager->Holds(p->ProjectSource()));
 }
 
 TEST_F(ProjectModelTest, ClosingTheActiveProjectActivatesTheNextOrPrevious)
