@@ -138,6 +138,7 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     m_errorMarker = markerDefine(QsciScintilla::Background);
     SendScintilla(SCI_INDICSETSTYLE, m_errorIndicator, long(INDIC_TEXTFORE));
     TFortranLexer::HideLongLineStyles(*this);
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, long(ANNOTATION_BOXED));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     SendScintilla(SCI_SETSCROLLWIDTH, 1L);
     SetErrorLineColors(Qt::white, QColor(0x80, 0, 0));
@@ -375,8 +376,23 @@ void TStreakSynEdit::FollowCaretInLongLine()
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    if (static_cast<size_t>(end - start) <= longlines::LongLineLimit)
+    const bool isLong = static_cast<size_t>(end - start) > longlines::LongLineLimit;
+    // The user is told why the line seems to end early: a note under it while the caret is on it.
+    if (m_longLineNote && (!isLong || SendScintilla(SCI_ANNOTATIONGETTEXT, line, static_cast<const char*>(nullptr)) == 0)) {
+        SendScintilla(SCI_ANNOTATIONCLEARALL);
+        m_longLineNote = false;
+    }
+    if (!isLong)
         return;
+    if (!m_longLineNote) {
+        const QByteArray note = QString("Only about %1 characters of this line, around the caret, are shown; the rest "
+                                        "appears as the caret moves there.")
+                                    .arg(longlines::LongLineShown)
+                                    .toUtf8();
+        SendScintilla(SCI_ANNOTATIONSETTEXT, line, note.constData());
+        SendScintilla(SCI_ANNOTATIONSETSTYLE, line, long(STYLE_LINENUMBER));
+        m_longLineNote = true;
+    }
     const auto hiddenAt = [this](long pos) { return longlines::IsHiddenStyle(int(SendScintilla(SCI_GETSTYLEAT, pos))); };
     // A long line has hidden text at one end at least; the caret stays out of it.
     const bool hidden = hiddenAt(start) || hiddenAt(end - 1);
@@ -388,6 +404,16 @@ void TStreakSynEdit::FollowCaretInLongLine()
         ShowPlainStretch(line);
     // The caret's text now lies elsewhere along the line.
     SendScintilla(SCI_SCROLLCARET);
+}
+
+QString TStreakSynEdit::LongLineNote() const
+{
+    auto* self = const_cast<TStreakSynEdit*>(this);
+    const long line = self->SendScintilla(SCI_LINEFROMPOSITION, self->SendScintilla(SCI_GETCURRENTPOS));
+    QByteArray note(int(self->SendScintilla(SCI_ANNOTATIONGETTEXT, line, static_cast<const char*>(nullptr))), '\0');
+    if (!note.isEmpty())
+        self->SendScintilla(SCI_ANNOTATIONGETTEXT, line, note.data());
+    return QString::fromUtf8(note);
 }
 
 void TStreakSynEdit::HidePlainLongLines()

@@ -134,6 +134,9 @@ public:
     int CustomCaret() const { return m_customCaret; }
     // The text that the scroll hint shows (empty while it is hidden); for tests.
     QString ScrollHintText() const { return m_scrollHint; }
+    // The note under a very long line holding the caret, that only a stretch of it is shown (empty when
+    // none is shown); for tests.
+    QString LongLineNote() const;
 
 Q_SIGNALS:
     void StatusChanged(int changes);
@@ -197,6 +200,7 @@ private:
     QRect m_caretRect;
     class QTimer* m_caretTimer = nullptr;
     QString m_scrollHint;
+    bool m_longLineNote = false;
     // Last reported state, to tell what changed.
     int m_lastLine = -1, m_lastColumn = -1, m_lastModified = -1, m_lastInsert = -1, m_lastSelMode = -1;
     int m_lineCount = 0;

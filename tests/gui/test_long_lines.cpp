@@ -113,6 +113,15 @@ private Q_SLOTS:
         QVERIFY(HiddenAt(page, length - 1));
         QCOMPARE(Text(page), text);
         QVERIFY(!page->Modified());
+
+        // A note under the line says why it seems to end early, while the caret is on it.
+        QVERIFY(page->LongLineNote().contains("around the caret"));
+        QTest::keyClick(page, Qt::Key_Down);
+        QApplication::processEvents();
+        QCOMPARE(page->CaretLine(), 2);
+        QVERIFY(page->LongLineNote().isEmpty());
+        QCOMPARE(page->SendScintilla(SB::SCI_ANNOTATIONGETTEXT, 0UL, static_cast<const char*>(nullptr)), 0L);
+        QCOMPARE(Text(page), text);
     }
 
     void typingAnywhereInTheLineKeepsEveryByte_data()
