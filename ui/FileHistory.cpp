@@ -75,8 +75,20 @@ std::vector<TFileHistory::TEntry> TFileHistory::MenuEntries() const
     return projects;
 }
 
+void TFileHistory::EndUpdate()
+{
+    if (m_updating > 0 && --m_updating == 0 && m_changed) {
+        m_changed = false;
+        Changed();
+    }
+}
+
 void TFileHistory::Changed()
 {
+    if (m_updating > 0) {
+        m_changed = true;
+        return;
+    }
     if (OnChange)
         OnChange();
 }

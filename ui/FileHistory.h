@@ -28,10 +28,16 @@ public:
 
     static bool IsProjectFile(const std::string& fileName);
 
+    // Changes between these are told once, at the end (many files opened by one command).
+    void BeginUpdate() { ++m_updating; }
+    void EndUpdate();
+
     // Told once after each change of the list.
     std::function<void()> OnChange;
 
 private:
     void Changed();
     std::vector<std::string> m_names;
+    int m_updating = 0;
+    bool m_changed = false;
 };

@@ -76,7 +76,7 @@ const char* const kMarginCaptions[10] = {"Left:", "Right:", "Top:", "Bottom:", "
                                          "Internal margin:", "Left text indent:", "Right text indent:"};
 const char* const kMacros[7] = {"TITLE", "PAGENUM", "PAGECOUNT", "DATE", "TIME", "DATETIME", "TIMEDATE"};
 
-// The option set the editor page runs with, as the check boxes 60..85 show it.
+// The option set the editor page runs with, as its check boxes show it.
 bool EditorOptionOf(const TEditorOptions& o, int item)
 {
     const bool values[26] = {o.SyntaxHighlight, o.AltSetsColumnMode, o.WantTabs, o.TabsToSpaces, o.SmartTabs,

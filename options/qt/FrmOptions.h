@@ -1,5 +1,6 @@
 #pragma once
 #include "app/qt/FormBase.h"
+#include "config/Items.h"
 #include "config/SettingEncodings.h"
 #include "lang/qt/Translate.h"
 #include "options/PrintSettings.h"
@@ -81,9 +82,9 @@ public:
     QCheckBox *chkNewWindowMaximized, *chkStartWithNewSourceFile, *chkFullFilePath, *chkANSIText, *chkSplashScreen,
         *chkAutoExpandMessages, *chkAutoSaveBeforeContinue, *chkCreateBackupFile;
     QComboBox* cbxTheme = nullptr;
-    // Editor/Options: items 60..85 in order
+    // Editor/Options: the items from Item::SyntaxHighlight to Item::RightMouseMovesCursor, in order
     std::array<QCheckBox*, 26> chkEditorOptions{};
-    QCheckBox* EditorOption(int item) const { return chkEditorOptions.at(item - 60); }
+    QCheckBox* EditorOption(int item) const { return chkEditorOptions.at(item - Item::SyntaxHighlight); }
     QComboBox *cbxMaxLineWidth, *cbxUndoLimit, *cbxTabStops;
     QCheckBox* chkAutoSizeMaxLineWidth = nullptr;
     // Editor/Display

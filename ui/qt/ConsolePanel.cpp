@@ -2,6 +2,7 @@
 
 #include "hosting/ConsoleWrapper.h"
 #include "ui/ConsoleText.h"
+#include "ui/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,19 +166,10 @@ TConsolePanel::TConsolePanel(QWidget* parent) : QWidget(parent)
 
     popConsole = new QMenu(this);
     popConsole->setObjectName("popConsole");
-    const auto make = [this](const char* name, const QString& caption, const QKeySequence& key, auto fn) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetShortcut);  // the control handles its own keys
-        connect(a, &QAction::triggered, this, fn);
-        popConsole->addAction(a);
-        return a;
-    };
-    actConsoleCopy = make("actConsoleCopy", "C&opy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopySelection(); });
-    actConsolePaste = make("actConsolePaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); });
-    actConsoleClear = make("actConsoleClear", "C&lear", QKeySequence(), [this] { Clear(); });
-    actConsoleSelectAll = make("actConsoleSelectAll", "&Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); });
+    actConsoleCopy = AddPanelCommand(this, popConsole, "actConsoleCopy", [this] { CopySelection(); });
+    actConsolePaste = AddPanelCommand(this, popConsole, "actConsolePaste", [this] { Paste(); });
+    actConsoleClear = AddPanelCommand(this, popConsole, "actConsoleClear", [this] { Clear(); });
+    actConsoleSelectAll = AddPanelCommand(this, popConsole, "actConsoleSelectAll", [this] { SelectAll(); });
     memConsole->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memConsole, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         UpdateActions();

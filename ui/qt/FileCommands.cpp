@@ -199,12 +199,14 @@ void TFileCommands::Open() { OpenChosen(ChooseFiles()); }
 
 void TFileCommands::OpenChosen(const std::vector<std::string>& files)
 {
+    m_history.BeginUpdate();
     for (const std::string& file : files) {
         if (TFileHistory::IsProjectFile(file))
             OpenProjectFile(file);
         else
             m_main.OpenFileName(file);
     }
+    m_history.EndUpdate();
 }
 
 void TFileCommands::OpenProjectFile(const std::string& file)
@@ -264,6 +266,7 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
             refused << line;
     };
     m_main.BeginRedrawLock();
+    m_history.BeginUpdate();
     for (const std::string& file : files) {
         if (fsys::DirectoryExists(file) || !fsys::FileExists(file))
             continue;  // folders and names that went are skipped
@@ -275,6 +278,7 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
         if (!m_main.OpenFileName(file, &error))
             refuse(QString::fromStdString(error));
     }
+    m_history.EndUpdate();
     m_main.EndRedrawLock();
     if (refusedCount == 0)
         return;

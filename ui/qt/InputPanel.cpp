@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "ui/qt/ConsolePanel.h"
+#include "ui/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,22 +26,13 @@ TInputPanel::TInputPanel(TDefaultConfig* config, QWidget* parent) : QWidget(pare
 
     popInput = new QMenu(this);
     popInput->setObjectName("popInput");
-    const auto make = [this](const char* name, const QString& caption, const QKeySequence& key, auto fn) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetShortcut);  // the control has these keys itself
-        connect(a, &QAction::triggered, this, fn);
-        popInput->addAction(a);
-        return a;
-    };
-    actInputUndo = make("actInputUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { memInput->undo(); });
-    actInputRedo = make("actInputRedo", "&Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), [this] { memInput->redo(); });
-    actInputCut = make("actInputCut", "&Cut", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { memInput->cut(); });
-    actInputCopy = make("actInputCopy", "C&opy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { memInput->copy(); });
-    actInputPaste = make("actInputPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { memInput->paste(); });
-    actInputClear = make("actInputClear", "C&lear", QKeySequence(), [this] { ClearInput(); });
-    actInputSelectAll = make("actInputSelectAll", "&SelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { memInput->selectAll(); });
+    actInputUndo = AddPanelCommand(this, popInput, "actInputUndo", [this] { memInput->undo(); });
+    actInputRedo = AddPanelCommand(this, popInput, "actInputRedo", [this] { memInput->redo(); });
+    actInputCut = AddPanelCommand(this, popInput, "actInputCut", [this] { memInput->cut(); });
+    actInputCopy = AddPanelCommand(this, popInput, "actInputCopy", [this] { memInput->copy(); });
+    actInputPaste = AddPanelCommand(this, popInput, "actInputPaste", [this] { memInput->paste(); });
+    actInputClear = AddPanelCommand(this, popInput, "actInputClear", [this] { ClearInput(); });
+    actInputSelectAll = AddPanelCommand(this, popInput, "actInputSelectAll", [this] { memInput->selectAll(); });
     actEnableInput = new QAction("Enabled", this);
     actEnableInput->setObjectName("actEnableInput");
     actEnableInput->setCheckable(true);

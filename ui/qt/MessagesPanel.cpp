@@ -1,5 +1,7 @@
 #include "ui/qt/MessagesPanel.h"
 
+#include "ui/qt/PanelCommand.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -143,16 +145,9 @@ TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent), m_model(new T
 
     popMessages = new QMenu(this);
     popMessages->setObjectName("popMessages");
-    actCopyMessagesToClipborad = new QAction("C&opy to Clipboard", this);
-    actCopyMessagesToClipborad->setObjectName("actCopyMessagesToClipborad");
-    connect(actCopyMessagesToClipborad, &QAction::triggered, this, [this] { CopyToClipboard(); });
-    actClearMessages = new QAction("&Clear Messages", this);
-    actClearMessages->setObjectName("actClearMessages");
-    actClearMessages->setToolTip("Clear all messages");
-    actClearMessages->setStatusTip("Clear all messages");
-    connect(actClearMessages, &QAction::triggered, this, [this] { Clear(); });
-    popMessages->addAction(actCopyMessagesToClipborad);
-    popMessages->addAction(actClearMessages);
+    actCopyMessagesToClipborad =
+        AddPanelCommand(this, popMessages, "actCopyMessagesToClipborad", [this] { CopyToClipboard(); });
+    actClearMessages = AddPanelCommand(this, popMessages, "actClearMessages", [this] { Clear(); });
 
     trvMessages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(trvMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

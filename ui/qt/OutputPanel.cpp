@@ -4,6 +4,7 @@
 #include "config/Items.h"
 #include "config/SettingEncodings.h"
 #include "config/qt/SettingColors.h"
+#include "ui/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,18 +39,9 @@ TOutputPanel::TOutputPanel(QWidget* parent) : QWidget(parent)
 
     popOutput = new QMenu(this);
     popOutput->setObjectName("popOutput");
-    const auto make = [this](const char* name, const QString& caption, const QString& hint, auto fn) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name);
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        connect(a, &QAction::triggered, this, fn);
-        popOutput->addAction(a);
-        return a;
-    };
-    actCopyToClipboard = make("actCopyToClipboard", "C&opy to Clipboard", "Copy all to Clipboard", [this] { CopySelection(); });
-    actClearOutput = make("actClearOutput", "&Clear Output", "Clear all output", [this] { Clear(); });
-    actSelectFont = make("actSelectFont", "&Select Font", "Change Font", [this] { SelectFont(); });
+    actCopyToClipboard = AddPanelCommand(this, popOutput, "actCopyToClipboard", [this] { CopySelection(); });
+    actClearOutput = AddPanelCommand(this, popOutput, "actClearOutput", [this] { Clear(); });
+    actSelectFont = AddPanelCommand(this, popOutput, "actSelectFont", [this] { SelectFont(); });
     memOutput->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memOutput, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         UpdateActions();

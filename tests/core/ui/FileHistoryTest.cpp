@@ -70,3 +70,20 @@ TEST(FileHistory, NamesThatAreNotUtf8AreKeptByteForByte)
     history.Remove(odd);
     EXPECT_TRUE(history.Empty());
 }
+
+TEST(FileHistory, AnUpdateTellsItsChangesOnceAtTheEnd)
+{
+    TFileHistory history;
+    int changes = 0;
+    history.OnChange = [&] { ++changes; };
+    history.BeginUpdate();
+    for (const char* name : {"u1.f", "u2.f", "u1.f"})
+        history.Add(MakeFile(name));
+    EXPECT_EQ(changes, 0);
+    history.EndUpdate();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(history.Names().size(), 2u);
+    history.BeginUpdate();
+    history.EndUpdate();  // nothing changed: nothing told
+    EXPECT_EQ(changes, 1);
+}
