@@ -11,7 +11,6 @@ namespace fsys {
 bool FileExists(const std::string& path);       // a file (or a link to one), not a folder
 bool IsRegularFile(const std::string& path);    // a regular file (or a link to one): no folder, pipe or device
 bool DirectoryExists(const std::string& path);  // a folder (or a link to one)
-bool IsRegularFile(const std::string& path);    // a plain file (or a link to one): no pipe, device or socket
 bool IsWritableDirectory(const std::string& path);
 bool IsWritableFile(const std::string& path);    // this process may write it
 

@@ -1,5 +1,6 @@
 #include "options/qt/PrintCommands.h"
 
+#include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/qt/SettingColors.h"
 #include "editor/qt/EditorTexts.h"
@@ -123,11 +124,11 @@ void TPrintCommands::Export(const TPrintedSource& source, bool html)
     std::string proposed = ProposedExportName(source.FileName, extension);
     if (const std::string folder = fsys::DirectoryOf(source.FileName); !folder.empty() && fsys::DirectoryExists(folder))
         proposed = folder + proposed;
-    const QString chosen = AskExportFile(QString::fromStdString(proposed),
+    const QString chosen = AskExportFile(FileNameShown(proposed),
                                          edtext::FileDialogFilter(html ? strHTMLExportDialog : strRTFExportDialog));
     if (chosen.isEmpty())
         return;
-    const std::string target = WithDefaultExtension(chosen.toStdString(), extension);
+    const std::string target = WithDefaultExtension(DialogFileName(chosen), extension);
     std::string error;
     if (!ExportTo(source, html, target, &error))
         ShowMessageBox(QString::fromStdString(error), msg::Error, msg::Bit(msg::OK));

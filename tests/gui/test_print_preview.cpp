@@ -1,3 +1,4 @@
+#include "app/qt/FileNameText.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "editor/qt/FortranLexer.h"
@@ -278,6 +279,26 @@ private Q_SLOTS:
         QCOMPARE(colourAt("PROGRAM"), QColor(0xC0, 0, 0));
         QCOMPARE(colourAt("'a&b<c>\"'"), QColor(0, 0x80, 0));
         QVERIFY(colourAt("PROGRAM").isValid() && doc.metaInformation(QTextDocument::DocumentTitle) == "report.html");
+    }
+    void exportKeepsAFolderNameThatIsNoUtf8()
+    {
+        // Under TMPDIR itself: QTemporaryDir cannot remove a name that is no UTF-8.
+        const std::string folder = std::string(std::getenv("TMPDIR")) + "/caf\xE9 x";
+        QVERIFY(fsys::CreateDirectories(folder));
+        // The name as the text of our own names, and as Qt's dialog gives it (replacement characters).
+        const std::pair<QString, std::string> rows[] = {{FileNameToText(folder + "/own"), "/own.rtf"},
+                                                        {FileNameShown(folder) + "/qt", "/qt.rtf"}};
+        for (const auto& [name, written] : rows) {
+            TPrintCommands commands(nullptr);
+            QString proposed;
+            commands.AskExportFile = [&](const QString& offered, const QString&) {
+                proposed = offered;
+                return name;
+            };
+            commands.Export(Source("      END\n", folder + "/main.f"), false);
+            QCOMPARE(proposed, FileNameShown(folder + "/main.rtf"));
+            QVERIFY(fsys::IsRegularFile(folder + written));
+        }
     }
 };
 
