@@ -268,9 +268,6 @@ int TStartup::Shutdown()
     // A session that ends without the window being closed (a termination signal) still keeps the layout.
     if (frmMain && frmMain->isVisible())
         frmMain->SaveSettings();
-    // Editor windows closed on the way out are still waiting to go; taken by the frame with the rest, a
-    // closed window's size grip would outlive its window's bookkeeping and corrupt the heap.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frmMain;
     frmMain = nullptr;
 

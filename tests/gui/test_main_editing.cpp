@@ -2,6 +2,8 @@
 #include "tests/support/WindowTests.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
+#include "config/Items.h"
+#include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
@@ -9,6 +11,8 @@
 #include "ui/qt/FrmMain.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +137,21 @@ private Q_SLOTS:
         QCOMPARE(page->selectedText(), QString("X"));
         QTest::keyClick(page, Qt::Key_F3);
         QCOMPARE(page->CaretLine(), 2);
+    }
+    void aWindowClosedJustBeforeTheFrameGoesTakesItsMergedStatusItems()
+    {
+        IniConfig->WriteValue(Item::MergeStatusbar, SettingValue(true));
+        fsys::WriteFileAtomically(dir + "last.f", "      END\n");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "last.f")));
+        TfrmEditor* window = frmMain->ActiveEditorWindow();
+        QPointer<QWidget> group = window->StatusGroup();
+        QTRY_VERIFY(group && !window->isAncestorOf(group));  // shown in the frame's status bar
+        // Closed, the window has left the area's list but still waits for its deferred delete.
+        window->SubWindow()->close();
+        bool heldByItsWindow = false;
+        QObject::connect(window, &QObject::destroyed, [&] { heldByItsWindow = group && window->isAncestorOf(group); });
+        delete frmMain;
+        QVERIFY(heldByItsWindow);
     }
 };
 

@@ -41,8 +41,6 @@ inline std::string StartMainWindow(const std::string& folder)
 
 inline void EndMainWindow()
 {
-    // As the end of a session does: windows closed last go before the frame.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frmMain;
     frmMain = nullptr;
     delete IniConfig;

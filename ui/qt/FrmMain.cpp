@@ -373,10 +373,14 @@ void TfrmMain::ConnectProjectManager()
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
-    // The editor windows go first, last to first; the model outlives them.
+    // The status items go back to their window now: the link's handler must not run on a frame half gone.
+    LinkStatusGroup(nullptr);
+    // The editor windows go first, last to first; the model outlives them. A window closed just before
+    // has left the area's list but still waits for its deferred delete.
     const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
         delete *it;
+    qDeleteAll(m_mdi->findChildren<QMdiSubWindow*>());
     m_search.reset();
     m_projects.reset();
     m_desktopManager.reset();
