@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -191,29 +192,44 @@ void TSynFortranSyn::Dispatch()
 }
 
 template <class OnToken>
-int TSynFortranSyn::ScanTokens(const char* text, size_t length, int startRange, OnToken onToken)
+TSynFortranSyn::TScan TSynFortranSyn::ScanTokens(const char* text, size_t length, int startRange, size_t from,
+                                                 size_t stopAt, OnToken onToken)
 {
     m_scratch.assign(text, length);
-    m_range = startRange;
-    SetLine(m_scratch.c_str(), 0);
+    // Within a line only column 1 and a range carried into it matter: a scan can go on from any token
+    // boundary of an earlier scan of the same text.
+    m_range = from > 0 ? rsUnknown : startRange;
+    m_line = m_scratch.c_str();
+    m_lineNumber = 0;
+    m_run = static_cast<int>(std::min(from, length));
+    Next();
     while (!GetEol()) {
+        if (static_cast<size_t>(m_tokenPos) >= stopAt)
+            return {false, rsUnknown, static_cast<size_t>(m_tokenPos)};
         onToken(m_tokenKind, m_tokenPos, m_run - m_tokenPos);
         Next();
     }
-    return m_range;
+    return {true, m_range, length};
 }
 
 int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
 {
-    return ScanTokens(text, length, startRange,
-                      [&tokens](int kind, int start, int run) { tokens.push_back({kind, start, run}); });
+    return ScanTokens(text, length, startRange, 0, SIZE_MAX,
+                      [&tokens](int kind, int start, int run) { tokens.push_back({kind, start, run}); })
+        .EndRange;
 }
 
-int TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds)
+TSynFortranSyn::TScan TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds,
+                                                    size_t stopAt)
 {
-    return ScanTokens(text, length, startRange, [kinds](int kind, int start, int run) {
+    return ScanTokens(text, length, startRange, 0, stopAt, [kinds](int kind, int start, int run) {
         std::memset(kinds + start, kind, static_cast<size_t>(run));
     });
+}
+
+int TSynFortranSyn::ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt)
+{
+    return ScanTokens(text, length, startRange, resumeAt, SIZE_MAX, [](int, int, int) {}).EndRange;
 }
 
 TSynHighlighterAttributes* TSynFortranSyn::AttributeOfKind(int kind) const

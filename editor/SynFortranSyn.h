@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,8 +77,18 @@ public:
     // as it would for the editor.
     int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens);
     // The same scan, each token's kind written over its bytes in kinds (length bytes; bytes of no token are
-    // left as they were): a line of megabytes needs no list of millions of tokens.
-    int ScanLineKinds(const char* text, size_t length, int startRange, char* kinds);
+    // left as they were): a line of megabytes needs no list of millions of tokens. It stops before the
+    // first token that starts at or after stopAt: the range is then unknown, and ResumeAt is where a later
+    // scan of the same text can go on (ScanLineRangeFrom).
+    struct TScan {
+        bool Complete = true;
+        int EndRange = rsUnknown;
+        size_t ResumeAt = 0;
+    };
+    TScan ScanLineKinds(const char* text, size_t length, int startRange, char* kinds, size_t stopAt = SIZE_MAX);
+    // The range the next line starts with, scanning the line from its start or from a ResumeAt of an
+    // earlier scan of the same text (startRange then plays no part).
+    int ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt = 0);
 
     static bool IsWordChar(unsigned char c);
     static const char* WordCharacters();  // every word character, in code order
@@ -109,7 +120,7 @@ private:
     using Proc = void (TSynFortranSyn::*)();
 
     template <class OnToken>
-    int ScanTokens(const char* text, size_t length, int startRange, OnToken onToken);
+    TScan ScanTokens(const char* text, size_t length, int startRange, size_t from, size_t stopAt, OnToken onToken);
 
     void InitDispatch();
     void Dispatch();

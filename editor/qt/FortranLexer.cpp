@@ -3,6 +3,8 @@
 #include "config/qt/SettingColors.h"
 #include "editor/LongLines.h"
 
+#include <QTimer>
+
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +15,10 @@ namespace {
 // How many bytes of styles are handed to the control at a time.
 constexpr size_t kStylingPiece = 64 * 1024;
 
-// Line state: set flag, start range, end range.
+// Line state: set flag, start range, end range; a long line whose end range is still to be found by
+// scanning its hidden rest also has the pending flag (its end range is rsUnknown until then).
 constexpr int kStyled = 0x100;
+constexpr int kPendingEnd = 0x200;
 int MakeState(int startRange, int endRange)
 {
     return kStyled | (startRange << 4) | endRange;
@@ -112,6 +116,72 @@ void TFortranLexer::Invalidate()
 {
     m_dirtyEnd = 0;
     m_validEnd = 0;
+    // Lines still waiting for their end range are found by their state when their scans have gone stale.
+    m_lastLongLine = {};
+    ++m_changes;
+    if (!m_pending.empty())
+        QueueFinishing();
+}
+
+void TFortranLexer::QueueFinishing()
+{
+    if (m_finishQueued)
+        return;
+    m_finishQueued = true;
+    QTimer::singleShot(0, this, &TFortranLexer::FinishPendingLines);
+}
+
+void TFortranLexer::FinishPendingLines()
+{
+    m_finishQueued = false;
+    std::vector<TLongLineScan> pending;
+    pending.swap(m_pending);
+    QsciScintilla* ed = editor();
+    if (!ed)
+        return;
+    using SB = QsciScintillaBase;
+    const char* buffer = reinterpret_cast<const char*>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    bool stale = false;
+    for (const TLongLineScan& p : pending) {
+        if (p.Changes != m_changes) {
+            stale = true;
+            continue;
+        }
+        const long line = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, p.Start);
+        if (ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line) != p.Start || !(LineState(int(line)) & kPendingEnd))
+            continue;
+        m_lastLongLine = p;
+        m_lastLongLine.EndRange = m_syn->ScanLineRange(buffer + p.Start, size_t(p.Length), p.StartRange, p.ResumeAt);
+        FinishLine(line, p.StartRange, m_lastLongLine.EndRange);
+    }
+    if (!stale)
+        return;
+    // The text changed after the scan stopped: whatever line still waits is scanned whole.
+    const long lineCount = ed->SendScintilla(SB::SCI_GETLINECOUNT);
+    for (long line = 0; line < lineCount; ++line) {
+        const int state = LineState(int(line));
+        if (!(state & kPendingEnd))
+            continue;
+        const long start = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
+        const long end = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
+        FinishLine(line, StartRangeOf(state), m_syn->ScanLineRange(buffer + start, size_t(end - start), StartRangeOf(state)));
+    }
+}
+
+void TFortranLexer::FinishLine(long line, int startRange, int endRange)
+{
+    QsciScintilla* ed = editor();
+    using SB = QsciScintillaBase;
+    ed->SendScintilla(SB::SCI_SETLINESTATE, static_cast<unsigned long>(line), static_cast<long>(MakeState(startRange, endRange)));
+    if (endRange == rsUnknown)
+        return;  // what the lines after it were styled from
+    const long next = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1);
+    const long styledTo = ed->SendScintilla(SB::SCI_GETENDSTYLED);
+    if (next < 0 || next >= styledTo)
+        return;
+    StyleFrom(static_cast<int>(next), static_cast<int>(styledTo));
+    if (ed->SendScintilla(SB::SCI_GETENDSTYLED) < styledTo)
+        ed->SendScintilla(SB::SCI_STARTSTYLING, styledTo, 0L);
 }
 
 int TFortranLexer::LineState(int line) const
@@ -131,6 +201,7 @@ void TFortranLexer::OnModified(int position, int modificationType, const char*, 
     const bool deleted = modificationType & QsciScintillaBase::SC_MOD_DELETETEXT;
     if (!inserted && !deleted)
         return;
+    ++m_changes;
     auto shift = [&](long& mark) {
         if (mark > position)
             mark = inserted ? mark + length : std::max<long>(position, mark - length);
@@ -239,14 +310,36 @@ void TFortranLexer::StyleFrom(int start, int end)
         // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
         std::memset(styles, tkUnknown, textLength);
         std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
-        const int endRange = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles);
-        if (textLength > longlines::LongLineLimit) {
+        int endRange = rsUnknown;
+        int pending = 0;
+        if (textLength <= longlines::LongLineLimit) {
+            endRange = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles).EndRange;
+        } else {
+            // Only the shown stretch needs its tokens now; the hidden rest is scanned for the range the
+            // next line starts with once the page has been painted (FinishPendingLines).
             const size_t caretAt = caret >= pos && caret <= textEnd ? static_cast<size_t>(caret - pos) : SIZE_MAX;
-            longlines::HideOutside(styles, textLength, longlines::ShownStretch(buffer + pos, textLength, caretAt));
+            const longlines::TStretch shown = longlines::ShownStretch(buffer + pos, textLength, caretAt);
+            const TLongLineScan here{pos, static_cast<long>(textLength), m_changes, range, 0};
+            const bool endKnown = m_lastLongLine.SameTextAs(here);
+            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles, shown.To);
+            if (scan.Complete) {
+                endRange = scan.EndRange;
+                m_lastLongLine = here;
+                m_lastLongLine.EndRange = endRange;
+            } else if (endKnown) {
+                endRange = m_lastLongLine.EndRange;
+            } else {
+                pending = kPendingEnd;
+                TLongLineScan later = here;
+                later.ResumeAt = scan.ResumeAt;
+                m_pending.push_back(later);
+                QueueFinishing();
+            }
+            longlines::HideOutside(styles, textLength, shown);
         }
         if (m_styles.size() >= kStylingPiece)
             flush();
-        const int newState = MakeState(range, endRange);
+        const int newState = MakeState(range, endRange) | pending;
         if (!known || state != newState)
             ed->SendScintilla(SB::SCI_SETLINESTATE, static_cast<unsigned long>(line), static_cast<long>(newState));
 

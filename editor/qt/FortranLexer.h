@@ -62,6 +62,28 @@ private:
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
     int LineState(int line) const;
     void StyleFrom(int start, int end);
+    void QueueFinishing();
+    void FinishPendingLines();
+    void FinishLine(long line, int startRange, int endRange);
+
+    // A scan of a long line: where it lay, at which count of changes, from which start range, where
+    // its scan stopped, and the end range it found.
+    struct TLongLineScan {
+        long Start = -1;
+        long Length = -1;
+        long Changes = -1;
+        int StartRange = -1;
+        size_t ResumeAt = 0;
+        int EndRange = rsUnknown;
+        bool SameTextAs(const TLongLineScan& o) const
+        {
+            return Start == o.Start && Length == o.Length && Changes == o.Changes && StartRange == o.StartRange;
+        }
+    };
+    std::vector<TLongLineScan> m_pending;  // long lines styled without their end range yet
+    TLongLineScan m_lastLongLine;          // the last long line scanned whole (moving its stretch needs no new scan)
+    bool m_finishQueued = false;
+    long m_changes = 0;                    // insertions and deletions so far
 
     std::unique_ptr<TSynFortranSyn> m_ownSyn;
     TSynFortranSyn* m_syn;

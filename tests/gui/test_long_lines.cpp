@@ -163,7 +163,10 @@ private Q_SLOTS:
     void aStringContinuedPastHiddenTextKeepsItsColour()
     {
         // The line ends inside a string continued by a backslash, far into its hidden part.
-        const std::string text = "      S = '" + std::string(200000, 'x') + "\\\n     &rest' + 1\n";
+        std::string line = "      S = ";
+        while (line.size() < 200000)
+            line += "A+";
+        const std::string text = line + "'x\\\n     &rest' + 1\n";
         TCustomSource* s = Open(text, true);
         TStreakSynEdit* page = s->EditorControl();
         auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
@@ -172,6 +175,27 @@ private Q_SLOTS:
         const long next = page->SendScintilla(SB::SCI_POSITIONFROMLINE, 1L);
         QCOMPARE(StyleAt(page, next + 6), int(tkString));
         QCOMPARE(StyleAt(page, next + 12), int(tkSymbol));
+
+        // The hidden rest is scanned after the page has been painted; when the text changes before then,
+        // it is scanned again whole. Here the string stops being continued, then is continued again, each
+        // time with an edit of the next line before the scan.
+        const auto lineStart = [page](long line) { return page->SendScintilla(SB::SCI_POSITIONFROMLINE, line); };
+        const auto editNextLine = [&] {
+            page->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(lineStart(2) - 1), "2");
+            page->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(page->SendScintilla(SB::SCI_GETENDSTYLED)), -1L);
+            QApplication::processEvents();
+        };
+        page->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(lineStart(1) - 2), "'");
+        page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        editNextLine();
+        QCOMPARE(lexer->LineEndRange(0), int(rsUnknown));
+        QCOMPARE(StyleAt(page, lineStart(1) + 6), int(tkIdentifier));
+        page->SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(lineStart(1) - 3), 1L);
+        page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        editNextLine();
+        QCOMPARE(lexer->LineEndRange(0), int(rsApostrophe));
+        QCOMPARE(StyleAt(page, lineStart(1) + 6), int(tkString));
+        QCOMPARE(Text(page), text.substr(0, text.size() - 1) + "22\n");
     }
 };
 
