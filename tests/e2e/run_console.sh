@@ -1,13 +1,15 @@
 #!/bin/sh
 # The real Velmo on a display with real key presses: F9 compiles and runs a program in the Console
 # Emulator, the console has the focus once the program runs, typed keys reach the program's READ, and Esc
-# stops it with nothing left running.
+# stops it with nothing left running. Then the same with "Minimize on run" under a window manager: the
+# main window hides, the emulator floats, and what the user types still reaches the program.
 # $1: the build's bin folder. Needs an X display and gfortran (skipped without them).
 set -eu
 bin=$1
 command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
 . "$(dirname "$0")/../support/e2e-session.sh"
-e2e_begin run-console '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Run]\nRun with=4\nMinimize on run=0\nEnable input=0\n'
+settings='[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Run]\nRun with=4\nEnable input=0\nMinimize on run='
+e2e_begin run-console "${settings}0\n"
 # The program loops until it is ended: a failed run must not leave it behind.
 e2e_at_exit '[ ! -s "$work/pid.txt" ] || kill -KILL "$(cat "$work/pid.txt")" 2>/dev/null || true'
 cat > "$work/greet.f" <<'F'
@@ -43,5 +45,22 @@ wait_for 10 "Esc did not stop the program" gone
 tarvik_left() { pgrep -f "^$work/app/tarvik" >/dev/null; }
 no_tarvik() { ! tarvik_left; }
 wait_for 10 "tarvik is still running" no_tarvik
+e2e_end_velmo
+
+# Minimised: nothing but the floating emulator is left to type into, and the keys must reach it.
+printf '%b' "${settings}1\n" > "$work/app/velmo.ini"
+rm -f "$work/pid.txt" "$work/greeting.txt"
+e2e_window_manager
+e2e_start_velmo "$work/greet.f"
+xdotool key --window "$win" F9 || fail "could not press F9"
+wait_for 60 "the minimised run did not start" test -s "$work/pid.txt"
+pid=$(cat "$work/pid.txt")
+sleep 1
+xdotool type --delay 30 'Bea' || fail "could not type"
+xdotool key Return
+wait_for 10 "the name typed during a minimised run did not reach the program" grep -qx 'Bea' "$work/greeting.txt"
+xdotool key Escape
+wait_for 10 "Esc did not stop the minimised run" gone
+wait_for 10 "tarvik is still running after the minimised run" no_tarvik
 e2e_end_velmo
 echo "PASS"
