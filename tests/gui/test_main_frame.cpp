@@ -238,6 +238,8 @@ private Q_SLOTS:
         if (minimizeOnRun) {
             QVERIFY(frmMain->tbrConsoleEmulator->isFloating());
             QCOMPARE(frmMain->tbrConsoleEmulator->size(), QSize(600, 400));
+            // A panel that floated while the layout was applied paints again afterwards.
+            QVERIFY(frmMain->tbrConsoleEmulator->updatesEnabled());
         } else {
             QCOMPARE(DockOf(frmMain->tbrConsoleEmulator), QString("ConsoleEmulatorDock"));
         }
@@ -246,6 +248,7 @@ private Q_SLOTS:
             QVERIFY(!panel->isHidden());
         QVERIFY(frmMain->tbrInput->isHidden());
         QCOMPARE(DockOf(frmMain->tbrConsoleEmulator), QString("RightMiddleDock"));
+        QVERIFY(frmMain->tbrConsoleEmulator->updatesEnabled());
     }
 
     void badDesktopDataLeavesAUsableLayoutAndTheFilesUntouched()
