@@ -1,6 +1,7 @@
 #include "build/AnalyzeThread.h"
 
 #include "config/Config.h"
+#include "config/Items.h"
 
 #include <cstdint>
 
@@ -79,9 +80,9 @@ void TAnalyzeThread::Execute()
             else
                 list = SplitLines(ItemRow(item).DefaultText);
         };
-        read(37, keywords.Errors);
-        read(38, keywords.Warnings);
-        read(39, keywords.Maybes);
+        read(Item::ErrorWords, keywords.Errors);
+        read(Item::WarningWords, keywords.Warnings);
+        read(Item::MaybeWords, keywords.Maybes);
         if (m_notify)
             m_notify->BeginMessages();
     });

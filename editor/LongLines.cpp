@@ -28,14 +28,20 @@ void Hide(char* styles, size_t from, size_t to)
 
 }  // namespace
 
-TStretch ShownStretch(const char* text, size_t length, size_t caret)
+TStretch ShownStretch(const char* text, size_t length, size_t caret, size_t selectedFrom, size_t selectedTo)
 {
     if (length <= LongLineLimit)
         return {0, length};
     size_t from = 0;
     if (caret <= length)
         from = std::min(caret > LongLineShown / 2 ? caret - LongLineShown / 2 : 0, length - LongLineShown);
-    return {CharacterStart(text, length, from), CharacterStart(text, length, from + LongLineShown)};
+    size_t to = from + LongLineShown;
+    selectedTo = std::min(selectedTo, length);
+    if (selectedFrom < selectedTo) {
+        from = std::min(from, selectedFrom);
+        to = std::max(to, selectedTo);
+    }
+    return {CharacterStart(text, length, from), CharacterStart(text, length, to)};
 }
 
 void HideOutside(char* styles, size_t length, TStretch shown)

@@ -24,8 +24,10 @@ struct TStretch {
 
 // The stretch of a line (text, length bytes of UTF-8, line end excluded) to show with the caret at offset
 // caret, or at none when caret exceeds length: centred on the caret where the line allows, else its start.
-// Both ends fall on character starts. A line within the limit is shown whole.
-TStretch ShownStretch(const char* text, size_t length, size_t caret);
+// It also covers the part [selectedFrom, selectedTo) of the line that is selected: the control refuses
+// to delete or replace hidden text, as it does protected text. Both ends fall on character starts. A line
+// within the limit is shown whole.
+TStretch ShownStretch(const char* text, size_t length, size_t caret, size_t selectedFrom = 0, size_t selectedTo = 0);
 
 // Gives the styles of a line's bytes outside the stretch the hidden styles.
 void HideOutside(char* styles, size_t length, TStretch shown);

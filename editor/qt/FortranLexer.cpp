@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -194,8 +195,8 @@ int TFortranLexer::LineEndRange(int line) const
     return editor() ? EndRangeOf(LineState(line)) : rsUnknown;
 }
 
-void TFortranLexer::OnModified(int position, int modificationType, const char*, int length, int, int, int, int,
-                               int, int)
+void TFortranLexer::OnModified(int position, int modificationType, const char*, int length, int linesAdded, int,
+                               int, int, int, int)
 {
     const bool inserted = modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT;
     const bool deleted = modificationType & QsciScintillaBase::SC_MOD_DELETETEXT;
@@ -215,6 +216,19 @@ void TFortranLexer::OnModified(int position, int modificationType, const char*, 
     if (next < 0)
         next = ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     m_dirtyEnd = std::max(m_dirtyEnd, next);
+
+    // Typed or deleted at the caret within a long line: styled now, before the control lays the line out
+    // to show the caret, so that the keystroke costs one layout of the line instead of two. Edits made
+    // elsewhere (replacing all, undoing) wait for the next paint, which styles them at once.
+    using SB = QsciScintillaBase;
+    if (!(modificationType & SB::SC_PERFORMED_USER) || linesAdded != 0)
+        return;
+    if (std::abs(position - long(ed->SendScintilla(SB::SCI_GETCURRENTPOS))) > 1)
+        return;
+    const long start = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, last);
+    const long end = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, last);
+    if (static_cast<size_t>(end - start) > longlines::LongLineLimit && ed->SendScintilla(SB::SCI_GETENDSTYLED) >= start)
+        StyleFrom(static_cast<int>(start), static_cast<int>(end));
 }
 
 void TFortranLexer::styleText(int start, int end)
@@ -233,8 +247,11 @@ void TFortranLexer::RestyleLine(int line)
     const long lineStart = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
     const long lineEnd = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
     const long styledTo = ed->SendScintilla(SB::SCI_GETENDSTYLED);
-    if (styledTo < lineEnd)
+    if (styledTo < lineEnd) {
+        // Not styled since it changed: styled now, with the rest of what is unstyled before it.
+        ed->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(styledTo), lineEnd);
         return;
+    }
     StyleFrom(static_cast<int>(lineStart), static_cast<int>(lineEnd));
     // Only this line's styles changed: what was styled after it still is.
     if (ed->SendScintilla(SB::SCI_GETENDSTYLED) < styledTo)
@@ -250,6 +267,8 @@ void TFortranLexer::StyleFrom(int start, int end)
     const long length = ed->SendScintilla(SB::SCI_GETLENGTH);
     end = static_cast<int>(std::min<long>(end, length));
     const long caret = ed->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const long selStart = ed->SendScintilla(SB::SCI_GETSELECTIONSTART);
+    const long selEnd = ed->SendScintilla(SB::SCI_GETSELECTIONEND);
     const char* buffer = reinterpret_cast<const char*>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
     const long lineCount = ed->SendScintilla(SB::SCI_GETLINECOUNT);
     long line = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start);
@@ -318,7 +337,9 @@ void TFortranLexer::StyleFrom(int start, int end)
             // Only the shown stretch needs its tokens now; the hidden rest is scanned for the range the
             // next line starts with once the page has been painted (FinishPendingLines).
             const size_t caretAt = caret >= pos && caret <= textEnd ? static_cast<size_t>(caret - pos) : SIZE_MAX;
-            const longlines::TStretch shown = longlines::ShownStretch(buffer + pos, textLength, caretAt);
+            const longlines::TStretch shown = longlines::ShownStretch(
+                buffer + pos, textLength, caretAt, size_t(std::clamp(selStart, pos, textEnd) - pos),
+                size_t(std::clamp(selEnd, pos, textEnd) - pos));
             const TLongLineScan here{pos, static_cast<long>(textLength), m_changes, range, 0};
             const bool endKnown = m_lastLongLine.SameTextAs(here);
             const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles, shown.To);

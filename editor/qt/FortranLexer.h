@@ -32,7 +32,7 @@ public:
     QFont defaultFont(int style) const override;
 
     void styleText(int start, int end) override;
-    // Styles a line again (its long-line stretch follows the caret), unless it has not been styled yet.
+    // Styles a line again (its long-line stretch follows the caret and the selection).
     void RestyleLine(int line);
     // Makes the hidden styles of long lines invisible in the editor (clearing its styles shows them again).
     static void HideLongLineStyles(QsciScintilla& editor);

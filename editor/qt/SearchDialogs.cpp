@@ -320,6 +320,14 @@ TfrmGoTo::TfrmGoTo(int currentLine, QWidget* parent) : TfrmDialogBase(parent)
 
 bool TfrmGoTo::event(QEvent* e) { return ApplyLanguage(e, m_translation) || TfrmDialogBase::event(e); }
 
+// The preset line number is selected, so that the number typed replaces it.
+void TfrmGoTo::showEvent(QShowEvent* event)
+{
+    TfrmDialogBase::showEvent(event);
+    cbxGoTo->setFocus();
+    cbxGoTo->lineEdit()->selectAll();
+}
+
 void TfrmGoTo::accept()
 {
     bool ok = false;

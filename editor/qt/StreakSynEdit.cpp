@@ -374,17 +374,15 @@ void TStreakSynEdit::FollowCaretInLongLine()
 {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    const bool isLong = static_cast<size_t>(end - start) > longlines::LongLineLimit;
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const bool isLong = static_cast<size_t>(lineEnd - lineStart) > longlines::LongLineLimit;
     // The user is told why the line seems to end early: a note under it while the caret is on it.
     if (m_longLineNote && (!isLong || SendScintilla(SCI_ANNOTATIONGETTEXT, line, static_cast<const char*>(nullptr)) == 0)) {
         SendScintilla(SCI_ANNOTATIONCLEARALL);
         m_longLineNote = false;
     }
-    if (!isLong)
-        return;
-    if (!m_longLineNote) {
+    if (isLong && !m_longLineNote) {
         const QByteArray note = QString("Only about %1 characters of this line, around the caret, are shown; the rest "
                                         "appears as the caret moves there.")
                                     .arg(longlines::LongLineShown)
@@ -393,17 +391,47 @@ void TStreakSynEdit::FollowCaretInLongLine()
         SendScintilla(SCI_ANNOTATIONSETSTYLE, line, long(STYLE_LINENUMBER));
         m_longLineNote = true;
     }
-    const auto hiddenAt = [this](long pos) { return longlines::IsHiddenStyle(int(SendScintilla(SCI_GETSTYLEAT, pos))); };
-    // A long line has hidden text at one end at least; the caret stays out of it.
-    const bool hidden = hiddenAt(start) || hiddenAt(end - 1);
-    if (hidden && !hiddenAt(caret) && !(caret > start && hiddenAt(caret - 1)))
+    const long selStart = SendScintilla(SCI_GETSELECTIONSTART), selEnd = SendScintilla(SCI_GETSELECTIONEND);
+    const bool selectedLines = SendScintilla(SCI_LINEFROMPOSITION, selStart) != SendScintilla(SCI_LINEFROMPOSITION, selEnd);
+    if (!isLong && !selectedLines && !m_linesSelected)
         return;
-    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
-        fortran->RestyleLine(int(line));
-    else if (!lexer())
-        ShowPlainStretch(line);
-    // The caret's text now lies elsewhere along the line.
-    SendScintilla(SCI_SCROLLCARET);
+
+    // The caret, its neighbours and whatever is selected must be shown: the control refuses to delete or
+    // replace hidden text. Every other long line has hidden text at one end at least.
+    const auto hiddenAt = [this](long pos) { return longlines::IsHiddenStyle(int(SendScintilla(SCI_GETSTYLEAT, pos))); };
+    bool restyled = false;
+    const auto showWanted = [&](long l) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, l);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, l);
+        if (static_cast<size_t>(end - start) <= longlines::LongLineLimit)
+            return;
+        const long from = std::clamp(selStart, start, end), to = std::clamp(selEnd, start, end);
+        bool restyle = !(from == start && to == end) && !hiddenAt(start) && !hiddenAt(end - 1);
+        if (l == line)
+            restyle = restyle || hiddenAt(caret) || (caret > start && hiddenAt(caret - 1));
+        if (from < to)
+            restyle = restyle || hiddenAt(from) || hiddenAt(to - 1);
+        if (!restyle)
+            return;
+        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+            fortran->RestyleLine(int(l));
+        else if (!lexer())
+            ShowPlainStretch(l);
+        restyled = true;
+    };
+    showWanted(line);
+    // The lines of a selection of several lines, and of the one before it, whose text was shown for it.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long first = SendScintilla(SCI_LINEFROMPOSITION, std::min(selStart, std::min(m_lastSelection.first, length)));
+    const long last = SendScintilla(SCI_LINEFROMPOSITION, std::max(selEnd, std::min(m_lastSelection.second, length)));
+    if (selectedLines || m_linesSelected)
+        for (long l = first; l <= last; ++l)
+            if (l != line)
+                showWanted(l);
+    m_lastSelection = {selStart, selEnd};
+    m_linesSelected = selectedLines;
+    if (restyled)
+        SendScintilla(SCI_SCROLLCARET);  // the caret's text now lies elsewhere along the line
 }
 
 QString TStreakSynEdit::LongLineNote() const
@@ -439,8 +467,12 @@ void TStreakSynEdit::ShowPlainStretch(long line)
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const size_t length = static_cast<size_t>(end - start);
     const size_t caretAt = caret >= start && caret <= end ? static_cast<size_t>(caret - start) : SIZE_MAX;
+    const long selStart = std::clamp(long(SendScintilla(SCI_GETSELECTIONSTART)), start, end);
+    const long selEnd = std::clamp(long(SendScintilla(SCI_GETSELECTIONEND)), start, end);
     std::string styles(length, '\0');
-    longlines::HideOutside(styles.data(), length, longlines::ShownStretch(DocumentView().data() + start, length, caretAt));
+    longlines::HideOutside(styles.data(), length,
+                           longlines::ShownStretch(DocumentView().data() + start, length, caretAt,
+                                                   size_t(selStart - start), size_t(selEnd - start)));
     // A change of styles is no change of the text for anybody listening.
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, mask & ~long(SC_MOD_CHANGESTYLE));
@@ -956,6 +988,8 @@ QByteArray TStreakSynEdit::fromMimeData(const QMimeData* source, bool& rectangul
 
 void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
 {
+    // What the key acts on must be shown, also when no paint has come since the caret or selection moved.
+    FollowCaretInLongLine();
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (e->matches(QKeySequence::Undo) || (e->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
@@ -1022,6 +1056,7 @@ QString TStreakSynEdit::TypedText(const QString& typed)
 
 void TStreakSynEdit::inputMethodEvent(QInputMethodEvent* e)
 {
+    FollowCaretInLongLine();
     // Dead keys, compose sequences and input methods deliver their characters here, not as key presses.
     const QString commit = e->commitString();
     if (commit.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TCustomSource;
@@ -201,6 +202,9 @@ private:
     class QTimer* m_caretTimer = nullptr;
     QString m_scrollHint;
     bool m_longLineNote = false;
+    // The last selection seen, and whether it spanned lines (the lines it showed in whole hide again).
+    std::pair<long, long> m_lastSelection{0, 0};
+    bool m_linesSelected = false;
     // Last reported state, to tell what changed.
     int m_lastLine = -1, m_lastColumn = -1, m_lastModified = -1, m_lastInsert = -1, m_lastSelMode = -1;
     int m_lineCount = 0;

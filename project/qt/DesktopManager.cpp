@@ -47,8 +47,15 @@ void TDockManager::EndUpdate()
 {
     if (m_updates <= 0)
         return;
-    if (--m_updates == 0 && !m_outer.empty() && m_outer.front())
-        m_outer.front()->Owner()->setUpdatesEnabled(true);
+    if (--m_updates == 0 && !m_outer.empty() && m_outer.front()) {
+        QMainWindow* owner = m_outer.front()->Owner();
+        owner->setUpdatesEnabled(true);
+        // Qt does not pass the re-enabling on to child windows: a panel or toolbar that began to float
+        // during the hold would keep the disabled state it inherited while docked and never paint.
+        for (QWidget* child : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && !child->updatesEnabled() && !child->testAttribute(Qt::WA_ForceUpdatesDisabled))
+                child->setUpdatesEnabled(true);
+    }
 }
 
 bool TDockManager::CanDock(const TDockSite* site, const QWidget* panel, bool pointerInside) const
@@ -222,6 +229,10 @@ void TDesktopManager::ApplyCurrent()
     for (int item : DockItems)
         if (QWidget* panel = PanelOf(item))
             TextToDockPanel(panel, desktop.ReadItem(item).AsString(), window);
+    // A panel docked beside another takes its space from it: the sizes hold only once all are in place.
+    for (int item : DockItems)
+        if (QWidget* panel = PanelOf(item))
+            ResizeDockedPanel(panel, desktop.ReadItem(item).AsString(), window);
     const QString restore = QString::fromStdString(desktop.ReadItem(Item::ConsoleEmulatorWindowRestoreDock).AsString());
     m_frame.SetConsoleRestoreDock(FindDockSite(window, restore) ? restore : QString());
     m_frame.DesktopStatusBar()->setVisible(desktop.ReadItem(Item::Statusbar).AsBool());

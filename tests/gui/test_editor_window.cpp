@@ -738,11 +738,20 @@ private Q_SLOTS:
         go("7", false);
         QCOMPARE(page->CaretLine(), 7);
         QCOMPARE(page->CaretColumn(), 4);
+        // Typing into the shown dialog replaces the preset line number instead of adding to it.
+        WhenModal([](QWidget* w) {
+            auto* g = static_cast<TfrmGoTo*>(w);
+            QTest::keyClicks(g->cbxGoTo->lineEdit(), "5");
+            g->accept();
+        });
+        commands.GoTo(*page);
+        QCOMPARE(page->CaretLine(), 5);
+        page->SetCaretLineColumn(7, 4);
         go("", false);  // stays open on an empty text; closed by the helper
         QCOMPARE(page->CaretLine(), 7);
         StringList history;
         IniConfig->ReadStored(Item::HistoryLineNumbers, history);
-        QCOMPARE(history, (StringList{"7", "12"}));
+        QCOMPARE(history, (StringList{"5", "7", "12"}));
         // The window's close button: no move, nothing stored.
         WhenModal([](QWidget* w) {
             static_cast<TfrmGoTo*>(w)->cbxGoTo->setCurrentText("3");
@@ -751,7 +760,7 @@ private Q_SLOTS:
         commands.GoTo(*page);
         QCOMPARE(page->CaretLine(), 7);
         IniConfig->ReadStored(Item::HistoryLineNumbers, history);
-        QCOMPARE(history, (StringList{"7", "12"}));
+        QCOMPARE(history, (StringList{"5", "7", "12"}));
         TfrmGoTo digits(1);
         QTest::keyClicks(digits.cbxGoTo->lineEdit(), "4a2");
         QCOMPARE(digits.cbxGoTo->currentText(), QString("142"));

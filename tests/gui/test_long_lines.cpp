@@ -158,6 +158,22 @@ private Q_SLOTS:
         while (page->UndoDepth() > 0)
             page->undo();
         QCOMPARE(Text(page), text);
+
+        // The control refuses to delete hidden text: what is selected is shown, and keys delete it, right
+        // after the selection is made, within the line, across lines and all at once.
+        page->SetCaretLineColumn(1, 101);
+        QTest::keyClick(page, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(page, Qt::Key_Delete);
+        QCOMPARE(Text(page), text.substr(0, 100) + text.substr(line.size()));
+        page->undo();
+        page->SendScintilla(SB::SCI_SETSEL, 200000UL, long(line.size() + 4));
+        QTest::keyClick(page, Qt::Key_Backspace);
+        QCOMPARE(Text(page), text.substr(0, 200000) + text.substr(line.size() + 4));
+        page->undo();
+        QCOMPARE(Text(page), text);
+        QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(page, "Q");
+        QCOMPARE(Text(page), std::string("Q"));
     }
 
     void aStringContinuedPastHiddenTextKeepsItsColour()

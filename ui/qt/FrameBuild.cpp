@@ -299,6 +299,11 @@ void TFrameBuild::ShowConsole()
         dock->show();
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
+    // The console's own window takes the keyboard: when the emulator floats, a panel shown after it (or
+    // the window manager) would otherwise keep the keys that the user types for the program.
+    QWidget* window = m_panels.Console->memConsole->window();
+    window->raise();
+    window->activateWindow();
     m_panels.Console->memConsole->setFocus();
 }
 
