@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -273,6 +274,40 @@ std::string DockPanelToText(const QWidget* panel)
            sep + std::to_string(top) + sep + std::to_string(panel->width()) + sep + std::to_string(panel->height());
 }
 
+namespace {
+
+// A width or height field of a dock state; sizes below one pixel are no sizes.
+std::optional<int> StoredSize(const std::string& field)
+{
+    std::optional<int> size = ReadIntField(field);
+    if (size && *size < 1)
+        size.reset();
+    return size;
+}
+
+// A panel in a dock area takes the stored size, never more than the screen.
+void ResizeDocked(QWidget* panel, TDockSite* site, std::optional<int> width, std::optional<int> height,
+                  QMainWindow* owner)
+{
+    auto* dw = qobject_cast<QDockWidget*>(panel);
+    if (!dw || site->Kind() != TDockSite::PanelArea)
+        return;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (width)
+            width = std::min(*width, screen->availableGeometry().width());
+        if (height)
+            height = std::min(*height, screen->availableGeometry().height());
+    }
+    if (width)
+        owner->resizeDocks({dw}, {*width}, Qt::Horizontal);
+    if (height)
+        owner->resizeDocks({dw}, {*height}, Qt::Vertical);
+    if (width || height)
+        dw->resize(width.value_or(dw->width()), height.value_or(dw->height()));
+}
+
+}  // namespace
+
 void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner)
 {
     TFieldList f;
@@ -297,12 +332,7 @@ void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner
         if (!site)
             panel->move(*left, *top);
     }
-    auto width = ReadIntField(f[7]), height = ReadIntField(f[8]);
-    // Sizes below one pixel are no sizes.
-    if (width && *width < 1)
-        width.reset();
-    if (height && *height < 1)
-        height.reset();
+    auto width = StoredSize(f[7]), height = StoredSize(f[8]);
     if (!site) {
         if (width || height)
             panel->resize(width.value_or(panel->width()), height.value_or(panel->height()));
@@ -315,23 +345,19 @@ void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner
                 panel->move(fitted.topLeft());
             }
         }
-    } else if (auto* dw = qobject_cast<QDockWidget*>(panel); dw && site->Kind() == TDockSite::PanelArea) {
-        // A docked panel is never larger than the screen.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            if (width)
-                width = std::min(*width, screen->availableGeometry().width());
-            if (height)
-                height = std::min(*height, screen->availableGeometry().height());
-        }
-        if (width)
-            owner->resizeDocks({dw}, {*width}, Qt::Horizontal);
-        if (height)
-            owner->resizeDocks({dw}, {*height}, Qt::Vertical);
-        if (width || height)
-            dw->resize(width.value_or(dw->width()), height.value_or(dw->height()));
+    } else {
+        ResizeDocked(panel, site, width, height, owner);
     }
     if (visible)
         panel->show();
+}
+
+void ResizeDockedPanel(QWidget* panel, const std::string& text, QMainWindow* owner)
+{
+    TFieldList f;
+    SplitFields(text, f, 9);
+    if (TDockSite* site = CurrentDockSite(panel); site && !panel->isHidden())
+        ResizeDocked(panel, site, StoredSize(f[7]), StoredSize(f[8]), owner);
 }
 
 // ---- main window ----

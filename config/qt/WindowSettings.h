@@ -53,6 +53,8 @@ TDockSite* CurrentDockSite(const QWidget* panel);
 // floating left and top, width, height. The panel's parent is the main window that owns the docks.
 std::string DockPanelToText(const QWidget* panel);
 void TextToDockPanel(QWidget* panel, const std::string& text, QMainWindow* owner);
+// Gives a docked, shown panel the size of its text again, once its neighbours have their docks.
+void ResizeDockedPanel(QWidget* panel, const std::string& text, QMainWindow* owner);
 
 // The design order of a panel within its dock (as a dock state's row and position fields set it), for
 // panels whose stored state leaves those fields empty.

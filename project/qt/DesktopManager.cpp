@@ -229,6 +229,10 @@ void TDesktopManager::ApplyCurrent()
     for (int item : DockItems)
         if (QWidget* panel = PanelOf(item))
             TextToDockPanel(panel, desktop.ReadItem(item).AsString(), window);
+    // A panel docked beside another takes its space from it: the sizes hold only once all are in place.
+    for (int item : DockItems)
+        if (QWidget* panel = PanelOf(item))
+            ResizeDockedPanel(panel, desktop.ReadItem(item).AsString(), window);
     const QString restore = QString::fromStdString(desktop.ReadItem(Item::ConsoleEmulatorWindowRestoreDock).AsString());
     m_frame.SetConsoleRestoreDock(FindDockSite(window, restore) ? restore : QString());
     m_frame.DesktopStatusBar()->setVisible(desktop.ReadItem(Item::Statusbar).AsBool());

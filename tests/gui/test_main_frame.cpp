@@ -231,6 +231,8 @@ private Q_SLOTS:
         Start(std::string("[Run]\nMinimize on run=") + (minimizeOnRun ? "1" : "0") + "\n");
         IniConfig->WriteValue(Item::MinimizeOnRun, SettingValue(minimizeOnRun));
         frmMain->tbrInput->hide();
+        QApplication::processEvents();
+        const QSize messages = frmMain->tbrMessages->size(), output = frmMain->tbrOutput->size();
         Desktops().SetMode(TDesktopManager::Running);
         for (QDockWidget* panel : {frmMain->tbrFiles, frmMain->tbrMessages, frmMain->tbrOutput})
             QVERIFY(panel->isHidden());
@@ -249,6 +251,9 @@ private Q_SLOTS:
         QVERIFY(frmMain->tbrInput->isHidden());
         QCOMPARE(DockOf(frmMain->tbrConsoleEmulator), QString("RightMiddleDock"));
         QVERIFY(frmMain->tbrConsoleEmulator->updatesEnabled());
+        QApplication::processEvents();
+        QCOMPARE(frmMain->tbrMessages->size(), messages);
+        QCOMPARE(frmMain->tbrOutput->size(), output);
     }
 
     void badDesktopDataLeavesAUsableLayoutAndTheFilesUntouched()
