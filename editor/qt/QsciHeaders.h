@@ -9,6 +9,8 @@
 #define signals Q_SIGNALS
 #define VELMO_UNDEF_SIGNALS
 #endif
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercustom.h>
 #include <Qsci/qscilexerfortran77.h>
 #include <Qsci/qsciscintilla.h>

@@ -434,6 +434,36 @@ void TStreakSynEdit::FollowCaretInLongLine()
         SendScintilla(SCI_SCROLLCARET);  // the caret's text now lies elsewhere along the line
 }
 
+bool TStreakSynEdit::DeletesToLineEnds(QKeyEvent* e)
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (static_cast<size_t>(end - start) <= longlines::LongLineLimit)
+        return false;
+    const int key = e->key() | int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QsciCommand* command = standardCommands()->boundTo(key);
+    if (!command)
+        return false;
+    // These commands reach to the ends of the caret's line, into its hidden part: done here as a
+    // selection that is shown first.
+    switch (command->command()) {
+    case QsciCommand::DeleteLineLeft: SendScintilla(SCI_SETSEL, caret, start); break;
+    case QsciCommand::DeleteLineRight: SendScintilla(SCI_SETSEL, caret, end); break;
+    case QsciCommand::LineCut:
+        SendScintilla(SCI_SETSEL, start, SendScintilla(SCI_POSITIONFROMLINE, line + 1) < 0 ? SendScintilla(SCI_GETLENGTH) : SendScintilla(SCI_POSITIONFROMLINE, line + 1));
+        break;
+    default: return false;
+    }
+    FollowCaretInLongLine();
+    if (command->command() == QsciCommand::LineCut)
+        cut();
+    else
+        SendScintilla(SCI_CLEAR);
+    return true;
+}
+
 QString TStreakSynEdit::LongLineNote() const
 {
     auto* self = const_cast<TStreakSynEdit*>(this);
@@ -990,6 +1020,8 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
 {
     // What the key acts on must be shown, also when no paint has come since the caret or selection moved.
     FollowCaretInLongLine();
+    if (DeletesToLineEnds(e))
+        return;
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (e->matches(QKeySequence::Undo) || (e->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {

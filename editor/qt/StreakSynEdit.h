@@ -166,6 +166,7 @@ private:
     // Of a very long line only a stretch around the caret is shown (editor/LongLines.h): the highlighter
     // hides the rest as it styles; without one, the page does.
     void FollowCaretInLongLine();
+    bool DeletesToLineEnds(QKeyEvent* event);
     void HidePlainLongLines();
     void ShowPlainStretch(long line);
     void ApplyGuides();

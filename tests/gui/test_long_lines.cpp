@@ -171,6 +171,15 @@ private Q_SLOTS:
         QCOMPARE(Text(page), text.substr(0, 200000) + text.substr(line.size() + 4));
         page->undo();
         QCOMPARE(Text(page), text);
+        page->SetCaretLineColumn(1, 200001);
+        QTest::keyClick(page, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Text(page), text.substr(200000));
+        page->undo();
+        page->SetCaretLineColumn(1, 101);
+        QTest::keyClick(page, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Text(page), text.substr(0, 100) + text.substr(line.size()));
+        page->undo();
+        QCOMPARE(Text(page), text);
         QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(page, "Q");
         QCOMPARE(Text(page), std::string("Q"));
