@@ -621,6 +621,7 @@ bool TProcess::RunJobs()
 
     const TBuildStamps stamps(m_settings.StampFolder);
     const char* failure = nullptr;
+    std::string failedFile;  // with several workers the file shown last need not be the one that failed
     size_t active = 0, delivered = 0;
     std::vector<std::string> objects(jobs.size());
     const auto startNext = [&](TJob& job) {
@@ -711,6 +712,8 @@ bool TProcess::RunJobs()
             if (failed) {
                 EndStage(stage, job->Current, job->Out, false);
                 job->Failed = job->Done = true;
+                if (!failure && !Terminated() && workers > 1)
+                    failedFile = job->Step.File;
                 if (!failure || Terminated())
                     failure = Terminated() ? BuildText::TerminatedByUser : failed;
                 continue;
@@ -735,7 +738,7 @@ bool TProcess::RunJobs()
     if (!failure && std::any_of(jobs.begin(), jobs.end(), [](const TJob& j) { return !j.Done; }))
         failure = BuildText::UnknownFailure;  // cannot happen without a cycle, which ended the build above
     if (failure) {
-        Report(failure);
+        Report(failure, Terminated() ? std::string() : failedFile);
         return false;
     }
     for (size_t i = 0; i < jobs.size(); ++i)

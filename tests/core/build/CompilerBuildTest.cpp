@@ -272,6 +272,25 @@ TEST_F(CompilerBuild, FirstFailureLetsRunningFilesFinishAndStartsNoOther)
     EXPECT_TRUE(FilesIn(Root + "tmp").empty());
 }
 
+TEST_F(CompilerBuild, AFailureNamesTheFileThatFailedNotTheLastStarted)
+{
+    // bad.f, the largest, starts first and fails while slow.f, started after it, is still compiling.
+    const std::string wrapper = Root + "slow-gfortran";
+    fsys::WriteFileAtomically(wrapper, "#!/bin/sh\ncase \"$*\" in *slow.f*) sleep 0.5;; esac\n"
+                                       "exec /usr/bin/gfortran \"$@\"\n");
+    ::chmod(wrapper.c_str(), 0755);
+    Settings.CompilerFile = wrapper;
+    Settings.Workers = 2;
+    TestProject project(Src("names.fpr"));
+    Add(project, "slow.f", "      SUBROUTINE SLOW\n      END\n");
+    Add(project, "bad.f", "      SUBROUTINE BAD\n      I = (1\n      J = 2\n      K = 3\n      END\n");
+    Build(project, BuildSteps::Program);
+    EXPECT_EQ(Compiled(Commands), (std::vector<std::string>{"bad.f", "slow.f"}));
+    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    ASSERT_FALSE(Notify.Files.empty());
+    EXPECT_EQ(Notify.Files.back(), "bad.f");
+}
+
 TEST_F(CompilerBuild, StopDuringAParallelBuildEndsEveryWorker)
 {
     // Each compile leaves its process ids behind and then takes its time.
