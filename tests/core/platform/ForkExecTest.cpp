@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 using namespace testenv;
@@ -47,6 +49,32 @@ TEST(ForkExec, ChildKeepsOnlyChosenDescriptors)
                                std::to_string(leaked[1]) + " ] && echo leaked; echo end";
     EXPECT_EQ(RunChild({"/bin/sh", "-c", script}, setup), "kept\nend\n");
     for (int fd : {kept[0], kept[1], leaked[0], leaked[1]})
+        ::close(fd);
+}
+
+TEST(ForkExec, ChildOfAProcessWithManyDescriptorsGetsOnlyItsPlacedOne)
+{
+    // A running Velmo holds many descriptors, none of them meant for tools; the one a child needs goes to a
+    // fixed low number. Descriptors are taken up to past 1000, none close-on-exec.
+    std::vector<int> held;
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = ::open("/dev/null", O_RDONLY);
+        ASSERT_GE(fd, 0);
+        held.push_back(fd);
+    }
+    int end[2];
+    ASSERT_EQ(::pipe(end), 0);
+    proc::ChildSetup setup;
+    setup.placed = {{end[1], 3}};
+    const std::string script = "[ -e /proc/self/fd/" + std::to_string(held.back()) + " ] && echo leaked; [ -e /proc/self/fd/" +
+                               std::to_string(end[1]) + " ] && echo unplaced; echo done >&3; echo end";
+    EXPECT_EQ(RunChild({"/bin/sh", "-c", script}, setup), "end\n");
+    ::close(end[1]);
+    char buf[16] = {};
+    EXPECT_EQ(::read(end[0], buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "done\n");
+    ::close(end[0]);
+    for (int fd : held)
         ::close(fd);
 }
 
