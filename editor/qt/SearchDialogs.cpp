@@ -23,6 +23,13 @@
 
 namespace {
 
+// A dialog opens with its text selected, so that what the user types replaces it.
+void ReadyForTyping(QComboBox* combo)
+{
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+}
+
 StringList Items(QComboBox* combo)
 {
     StringList out;
@@ -192,8 +199,7 @@ int TfrmSearchBase::Options() const
 void TfrmSearchBase::showEvent(QShowEvent* event)
 {
     TfrmDialogBase::showEvent(event);
-    cbxFind->setFocus();
-    cbxFind->lineEdit()->selectAll();
+    ReadyForTyping(cbxFind);
 }
 
 // ---- TfrmFind ----
@@ -324,8 +330,7 @@ bool TfrmGoTo::event(QEvent* e) { return ApplyLanguage(e, m_translation) || Tfrm
 void TfrmGoTo::showEvent(QShowEvent* event)
 {
     TfrmDialogBase::showEvent(event);
-    cbxGoTo->setFocus();
-    cbxGoTo->lineEdit()->selectAll();
+    ReadyForTyping(cbxGoTo);
 }
 
 void TfrmGoTo::accept()

@@ -27,8 +27,7 @@ class TBuildTestWindow {
 public:
     TBuildTestWindow()
     {
-        std::remove((TestFolder() + "velmo-test.ini").c_str());
-        IniConfig = new TIniConfig(TestFolder() + "velmo-test.ini");
+        StartFromDefaultSettings();
         fsys::CreateDirectories(TestFolder() + "install");
         VelmoPath = new TVelmoPath(*IniConfig, TestFolder() + "install");
         VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);

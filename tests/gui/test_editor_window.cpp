@@ -27,12 +27,8 @@
 #include <QTimer>
 
 
-class TestEditorWindow : public QObject {
+class TestEditorWindow : public QObject, TEditorTestCase {
     Q_OBJECT
-
-    std::unique_ptr<TTestHost> host;
-    std::string dir;
-    int testNo = 0;
 
     TCustomSource* OpenText(const std::string& name, const std::string& text)
     {
@@ -41,18 +37,8 @@ class TestEditorWindow : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        host = std::make_unique<TTestHost>();
-        dir = TestFolder() + "win" + std::to_string(++testNo) + "/";
-        fsys::CreateDirectories(dir);
-    }
-    void cleanup()
-    {
-        MessageBoxAnswerer = nullptr;
-        host.reset();
-        QApplication::processEvents();
-    }
+    void init() { BeginCase("win"); }
+    void cleanup() { EndCase(); }
 
     void guidesFollowTheSettings()
     {

@@ -33,12 +33,8 @@ std::string Text(TStreakSynEdit* page)
 
 }  // namespace
 
-class TestLongLines : public QObject {
+class TestLongLines : public QObject, TEditorTestCase {
     Q_OBJECT
-
-    std::unique_ptr<TTestHost> host;
-    std::string dir;
-    int testNo = 0;
 
     TCustomSource* Open(const std::string& text, bool highlight)
     {
@@ -51,17 +47,8 @@ class TestLongLines : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        host = std::make_unique<TTestHost>();
-        dir = TestFolder() + "long" + std::to_string(++testNo) + "/";
-        fsys::CreateDirectories(dir);
-    }
-    void cleanup()
-    {
-        host.reset();
-        QApplication::processEvents();
-    }
+    void init() { BeginCase("long"); }
+    void cleanup() { EndCase(); }
 
     void theStretchFollowsTheCaret_data()
     {

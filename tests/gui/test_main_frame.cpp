@@ -1,5 +1,6 @@
 // The main window's frame: its docks and panels, the desktops and their files, the status bar, the page
 // keys and the close question.
+#include "TestFiles.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Config.h"
 #include "config/Items.h"
@@ -31,19 +32,11 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::string bytes;
-    fsys::ReadFile(path, bytes);
-    return bytes;
-}
 
 QString DockOf(QWidget* panel)
 {
@@ -85,12 +78,7 @@ class TestMainFrame : public QObject {
     QString Shown() { return QFileInfo(TfrmMain::PageFile(frmMain->ActiveEditorControl())).fileName(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        static int n = 0;
-        dir = std::string(std::getenv("TMPDIR")) + "/frame" + std::to_string(++n) + "/";
-        fsys::CreateDirectories(dir);
-    }
+    void init() { dir = NewCaseFolder("frame"); }
     void cleanup()
     {
         MessageBoxAnswerer = nullptr;

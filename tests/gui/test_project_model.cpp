@@ -14,28 +14,15 @@
 
 #include <sys/stat.h>
 
-class TestProjectModel : public QObject {
+class TestProjectModel : public QObject, TEditorTestCase {
     Q_OBJECT
-
-    std::unique_ptr<TTestHost> host;
-    std::string dir;
-    int testNo = 0;
 
     TStreakSynEdit* Page(TCustomSource* e) { return e->EditorControl(); }
     void SaveTo(TCustomSource* e, const std::string& name) { QVERIFY(e->SaveAs(name)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        host = std::make_unique<TTestHost>();
-        dir = TestFolder() + "case" + std::to_string(++testNo) + "/";
-        fsys::CreateDirectories(dir);
-    }
-    void cleanup()
-    {
-        host.reset();
-        QApplication::processEvents();
-    }
+    void init() { BeginCase("case"); }
+    void cleanup() { EndCase(); }
 
     void everyByteSurvivesOpenAndSave_data()
     {
