@@ -17,11 +17,19 @@ using SB = QsciScintillaBase;
 int StyleAt(TStreakSynEdit* page, long pos) { return int(page->SendScintilla(SB::SCI_GETSTYLEAT, pos)); }
 bool HiddenAt(TStreakSynEdit* page, long pos) { return longlines::IsHiddenStyle(StyleAt(page, pos)); }
 
+// The hidden rests of long lines are scanned once the page has shown what changed: this waits for that.
+void AwaitScans(TStreakSynEdit* page)
+{
+    if (auto* lexer = qobject_cast<TFortranLexer*>(page->lexer()))
+        QTRY_VERIFY(!lexer->ScansWaiting());
+    QApplication::processEvents();
+}
+
 // Styling happens as the control paints; this does it for the whole text at once.
 void StyleAll(TStreakSynEdit* page)
 {
     page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
-    QApplication::processEvents();
+    AwaitScans(page);
 }
 
 std::string Text(TStreakSynEdit* page)
@@ -195,7 +203,7 @@ private Q_SLOTS:
         const auto editNextLine = [&] {
             page->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(lineStart(2) - 1), "2");
             page->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(page->SendScintilla(SB::SCI_GETENDSTYLED)), -1L);
-            QApplication::processEvents();
+            AwaitScans(page);
         };
         page->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(lineStart(1) - 2), "'");
         page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
