@@ -3,7 +3,7 @@
 // editor window in an MDI frame, opened through the project model; "preview": with the file open in such a
 // page, the print preview of it until its first page has been painted with the page count known; "type":
 // with the file open in such a page and the caret at LINE and COLUMN, the time from a typed character to
-// the end of the paint that shows it.
+// the end of the paint that shows it. It is linked with the program's own operator new, as velmo is.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/StreakSynEdit.h"

@@ -1,7 +1,6 @@
 #include "editor/LongLines.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace longlines {
 
@@ -12,18 +11,6 @@ size_t CharacterStart(const char* text, size_t length, size_t at)
     while (at > 0 && at < length && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
         --at;
     return at;
-}
-
-// Runs are counted from the line's start, so that a stretch moving along the line leaves the runs of the
-// text that stays hidden as they were.
-void Hide(char* styles, size_t from, size_t to)
-{
-    for (size_t at = from; at < to;) {
-        const size_t run = at / HiddenRun;
-        const size_t end = std::min(to, (run + 1) * HiddenRun);
-        std::memset(styles + at, run % 2 ? OtherHiddenStyle : HiddenStyle, end - at);
-        at = end;
-    }
 }
 
 }  // namespace
@@ -44,10 +31,16 @@ TStretch ShownStretch(const char* text, size_t length, size_t caret, size_t sele
     return {CharacterStart(text, length, from), CharacterStart(text, length, to)};
 }
 
-void HideOutside(char* styles, size_t length, TStretch shown)
+// Runs are counted from the line's start, so that a stretch moving along the line leaves the runs of the
+// text that stays hidden as they were.
+void ForEachHiddenRun(size_t from, size_t to, const std::function<void(TStyleRun)>& run)
 {
-    Hide(styles, 0, std::min(shown.From, length));
-    Hide(styles, std::min(shown.To, length), length);
+    for (size_t at = from; at < to;) {
+        const size_t index = at / HiddenRun;
+        const size_t end = std::min(to, (index + 1) * HiddenRun);
+        run({end - at, index % 2 ? OtherHiddenStyle : HiddenStyle});
+        at = end;
+    }
 }
 
 }  // namespace longlines

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 
 // A line of more than LongLineLimit bytes shows only a stretch of about LongLineShown bytes around the
 // caret; the rest of it has a hidden style. The editor control lays out every character of a line
@@ -29,7 +30,13 @@ struct TStretch {
 // within the limit is shown whole.
 TStretch ShownStretch(const char* text, size_t length, size_t caret, size_t selectedFrom = 0, size_t selectedTo = 0);
 
-// Gives the styles of a line's bytes outside the stretch the hidden styles.
-void HideOutside(char* styles, size_t length, TStretch shown);
+struct TStyleRun {
+    size_t Length = 0;
+    int Style = 0;
+};
+
+// The runs of hidden styles that cover the part [from, to) of a line, in order: a style run each goes to
+// the control far faster than a byte of style for each of millions of bytes.
+void ForEachHiddenRun(size_t from, size_t to, const std::function<void(TStyleRun)>& run);
 
 }  // namespace longlines

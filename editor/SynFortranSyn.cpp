@@ -90,6 +90,9 @@ struct TKeyTable {
 
 const TKeyTable g_keys;  // after g_chars, which it reads
 
+// How far beyond its stop a scan that stops early looks (see ScanTokens).
+constexpr size_t kScanBeyondStop = 4096;
+
 }  // namespace
 
 TSynFortranSyn::TSynFortranSyn()
@@ -195,20 +198,27 @@ template <class OnToken>
 TSynFortranSyn::TScan TSynFortranSyn::ScanTokens(const char* text, size_t length, int startRange, size_t from,
                                                  size_t stopAt, OnToken onToken)
 {
-    m_scratch.assign(text, length);
+    // A scan that stops early needs the text only a little beyond its stop, not the rest of a line of
+    // megabytes: a token that runs past that is resumed from its start by the next scan.
+    const size_t copied = stopAt < length ? std::min(length, stopAt + kScanBeyondStop) : length;
+    m_scratch.assign(text, copied);
     // Within a line only column 1 and a range carried into it matter: a scan can go on from any token
     // boundary of an earlier scan of the same text.
     m_range = from > 0 ? rsUnknown : startRange;
     m_line = m_scratch.c_str();
     m_lineNumber = 0;
-    m_run = static_cast<int>(std::min(from, length));
+    m_run = static_cast<int>(std::min(from, copied));
+    size_t lastStart = static_cast<size_t>(m_run);
     Next();
     while (!GetEol()) {
         if (static_cast<size_t>(m_tokenPos) >= stopAt)
             return {false, rsUnknown, static_cast<size_t>(m_tokenPos)};
+        lastStart = static_cast<size_t>(m_tokenPos);
         onToken(m_tokenKind, m_tokenPos, m_run - m_tokenPos);
         Next();
     }
+    if (copied < length)
+        return {false, rsUnknown, lastStart};
     return {true, m_range, length};
 }
 
@@ -222,8 +232,9 @@ int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, st
 TSynFortranSyn::TScan TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds,
                                                     size_t stopAt)
 {
-    return ScanTokens(text, length, startRange, 0, stopAt, [kinds](int kind, int start, int run) {
-        std::memset(kinds + start, kind, static_cast<size_t>(run));
+    const size_t limit = std::min(length, stopAt);
+    return ScanTokens(text, length, startRange, 0, stopAt, [kinds, limit](int kind, int start, int run) {
+        std::memset(kinds + start, kind, std::min(static_cast<size_t>(run), limit - static_cast<size_t>(start)));
     });
 }
 

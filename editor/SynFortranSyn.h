@@ -76,10 +76,10 @@ public:
     // excluded, and gives the range the next line starts with. An embedded NUL ends the line's text,
     // as it would for the editor.
     int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens);
-    // The same scan, each token's kind written over its bytes in kinds (length bytes; bytes of no token are
-    // left as they were): a line of megabytes needs no list of millions of tokens. It stops before the
-    // first token that starts at or after stopAt: the range is then unknown, and ResumeAt is where a later
-    // scan of the same text can go on (ScanLineRangeFrom).
+    // The same scan, each token's kind written over its bytes in kinds (the first min(length, stopAt) bytes
+    // of the line; bytes of no token are left as they were): a line of megabytes needs no list of millions
+    // of tokens. It stops before the first token that starts at or after stopAt: the range is then unknown,
+    // and ResumeAt is where a later scan of the same text can go on (ScanLineRange).
     struct TScan {
         bool Complete = true;
         int EndRange = rsUnknown;

@@ -1,7 +1,9 @@
 #include "editor/qt/FortranLexer.h"
 
 #include "config/qt/SettingColors.h"
+#include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
+#include "editor/qt/LongLineStyles.h"
 
 #include <QTimer>
 
@@ -313,9 +315,8 @@ void TFortranLexer::StyleFrom(int start, int end)
         if (pos >= end && !known)
             break;
 
-        long textEnd = pos;
-        while (textEnd < length && buffer[textEnd] != '\n' && buffer[textEnd] != '\r')
-            ++textEnd;
+        const std::string_view text(buffer, size_t(length));
+        const long textEnd = long(linebreaks::Next(text, size_t(pos)));
         long lineEnd = textEnd;
         if (lineEnd < length && buffer[lineEnd] == '\r')
             ++lineEnd;
@@ -323,26 +324,30 @@ void TFortranLexer::StyleFrom(int start, int end)
             ++lineEnd;
 
         const size_t textLength = static_cast<size_t>(textEnd - pos);
-        const size_t at = m_styles.size();
-        m_styles.resize(at + static_cast<size_t>(lineEnd - pos));
-        char* styles = m_styles.data() + at;
-        // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
-        std::memset(styles, tkUnknown, textLength);
-        std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
         int endRange = rsUnknown;
         int pending = 0;
         if (textLength <= longlines::LongLineLimit) {
+            const size_t at = m_styles.size();
+            m_styles.resize(at + static_cast<size_t>(lineEnd - pos));
+            char* styles = m_styles.data() + at;
+            // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
+            std::memset(styles, tkUnknown, textLength);
+            std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
             endRange = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles).EndRange;
+            if (m_styles.size() >= kStylingPiece)
+                flush();
         } else {
             // Only the shown stretch needs its tokens now; the hidden rest is scanned for the range the
             // next line starts with once the page has been painted (FinishPendingLines).
+            flush();
             const size_t caretAt = caret >= pos && caret <= textEnd ? static_cast<size_t>(caret - pos) : SIZE_MAX;
             const longlines::TStretch shown = longlines::ShownStretch(
                 buffer + pos, textLength, caretAt, size_t(std::clamp(selStart, pos, textEnd) - pos),
                 size_t(std::clamp(selEnd, pos, textEnd) - pos));
             const TLongLineScan here{pos, static_cast<long>(textLength), m_changes, range, 0};
             const bool endKnown = m_lastLongLine.SameTextAs(here);
-            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles, shown.To);
+            m_longLineStyles.assign(shown.To, char(tkUnknown));
+            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To);
             if (scan.Complete) {
                 endRange = scan.EndRange;
                 m_lastLongLine = here;
@@ -356,10 +361,10 @@ void TFortranLexer::StyleFrom(int start, int end)
                 m_pending.push_back(later);
                 QueueFinishing();
             }
-            longlines::HideOutside(styles, textLength, shown);
+            StyleLongLine(*ed, textLength, shown, m_longLineStyles.data() + shown.From);
+            if (lineEnd > textEnd)
+                ed->SendScintilla(SB::SCI_SETSTYLING, static_cast<unsigned long>(lineEnd - textEnd), long(tkSpace));
         }
-        if (m_styles.size() >= kStylingPiece)
-            flush();
         const int newState = MakeState(range, endRange) | pending;
         if (!known || state != newState)
             ed->SendScintilla(SB::SCI_SETLINESTATE, static_cast<unsigned long>(line), static_cast<long>(newState));

@@ -94,4 +94,5 @@ private:
     long m_validEnd = 0;
     TStyledLines m_styled;
     std::vector<char> m_styles;
+    std::vector<char> m_longLineStyles;  // the kinds of a long line up to the end of its shown stretch
 };

@@ -1,8 +1,10 @@
 #include "editor/qt/StreakSynEdit.h"
 
 #include "config/qt/SettingColors.h"
+#include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
 #include "editor/qt/FortranLexer.h"
+#include "editor/qt/LongLineStyles.h"
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 
@@ -46,15 +48,6 @@ int& UnrecordedReplacements()
 }
 
 
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
-
-// Where the first line break at or after from lies (size when none). find_first_of with a set calls
-// memchr once per character, which showed in lines of megabytes.
-size_t NextLineBreak(std::string_view text, size_t from)
-{
-    return size_t(std::find_if(text.begin() + std::min(from, text.size()), text.end(), IsLineBreak) - text.begin());
-}
-
 // Which line break a file uses, from its first one.
 class TLineBreakSniffer {
 public:
@@ -65,7 +58,7 @@ public:
                 m_mode = data[i] == '\n' ? QsciScintilla::EolWindows : QsciScintilla::EolMac;
                 m_state = Done;
             } else {
-                i = NextLineBreak(std::string_view(data, size), i);
+                i = linebreaks::Next(std::string_view(data, size), i);
                 if (i == size)
                     break;
                 m_state = data[i] == '\n' ? Done : AfterCr;
@@ -271,9 +264,7 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
                 [&](const char* data, size_t size) {
                     breaks.Feed(data, size);
                     const std::string_view piece(data, size);
-                    size_t after = size;  // just after the piece's last line break
-                    while (after > 0 && !IsLineBreak(data[after - 1]))
-                        --after;
+                    const size_t after = linebreaks::AfterLast(piece);
                     if (after == 0) {
                         // A line of megabytes would otherwise be copied each time the buffer doubles.
                         if (pending.capacity() < pending.size() + size)
@@ -284,7 +275,7 @@ bool TStreakSynEdit::LoadPieces(const TPieceSource& source)
                     const size_t last = after - 1;
                     size_t from = 0;
                     if (!pending.empty()) {
-                        from = NextLineBreak(piece, 0) + 1;
+                        from = linebreaks::Next(piece) + 1;
                         pending.append(data, from);
                         add(pending.data(), pending.size());
                         pending.clear();
@@ -480,7 +471,7 @@ void TStreakSynEdit::HidePlainLongLines()
     size_t start = 0;
     long line = 0;
     while (start <= text.size()) {
-        size_t end = NextLineBreak(text, start);
+        size_t end = linebreaks::Next(text, start);
         if (end - start > longlines::LongLineLimit)
             ShowPlainStretch(line);
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
@@ -499,15 +490,14 @@ void TStreakSynEdit::ShowPlainStretch(long line)
     const size_t caretAt = caret >= start && caret <= end ? static_cast<size_t>(caret - start) : SIZE_MAX;
     const long selStart = std::clamp(long(SendScintilla(SCI_GETSELECTIONSTART)), start, end);
     const long selEnd = std::clamp(long(SendScintilla(SCI_GETSELECTIONEND)), start, end);
-    std::string styles(length, '\0');
-    longlines::HideOutside(styles.data(), length,
-                           longlines::ShownStretch(DocumentView().data() + start, length, caretAt,
-                                                   size_t(selStart - start), size_t(selEnd - start)));
+    const longlines::TStretch shown = longlines::ShownStretch(DocumentView().data() + start, length, caretAt,
+                                                              size_t(selStart - start), size_t(selEnd - start));
+    const std::string plain(shown.To - shown.From, '\0');
     // A change of styles is no change of the text for anybody listening.
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, mask & ~long(SC_MOD_CHANGESTYLE));
     SendScintilla(SCI_STARTSTYLING, start, 0L);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.data());
+    StyleLongLine(*this, length, shown, plain.data());
     SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,16 +46,16 @@ TEST(LongLines, StretchEndsOnCharacterStarts)
 
 TEST(LongLines, HiddenTextAlternatesInRunsCountedFromTheLineStart)
 {
-    std::string styles(HiddenRun * 3, '\x01');
-    HideOutside(styles.data(), styles.size(), {HiddenRun + 10, HiddenRun + 20});
-    EXPECT_EQ(styles[0], char(HiddenStyle));
-    EXPECT_EQ(styles[HiddenRun - 1], char(HiddenStyle));
-    EXPECT_EQ(styles[HiddenRun], char(OtherHiddenStyle));
-    EXPECT_EQ(styles[HiddenRun + 9], char(OtherHiddenStyle));
-    EXPECT_EQ(styles.substr(HiddenRun + 10, 10), std::string(10, '\x01'));
-    EXPECT_EQ(styles[HiddenRun + 20], char(OtherHiddenStyle));
-    EXPECT_EQ(styles[2 * HiddenRun], char(HiddenStyle));
-    EXPECT_EQ(styles.back(), char(HiddenStyle));
+    const auto runs = [](size_t from, size_t to) {
+        std::vector<std::pair<size_t, int>> out;
+        ForEachHiddenRun(from, to, [&out](TStyleRun r) { out.emplace_back(r.Length, r.Style); });
+        return out;
+    };
+    using Runs = std::vector<std::pair<size_t, int>>;
+    EXPECT_EQ(runs(0, HiddenRun + 10), (Runs{{HiddenRun, HiddenStyle}, {10, OtherHiddenStyle}}));
+    EXPECT_EQ(runs(HiddenRun + 20, 3 * HiddenRun), (Runs{{HiddenRun - 20, OtherHiddenStyle}, {HiddenRun, HiddenStyle}}));
+    EXPECT_EQ(runs(5, 7), (Runs{{2, HiddenStyle}}));
+    EXPECT_TRUE(runs(9, 9).empty());
 }
 
 }  // namespace

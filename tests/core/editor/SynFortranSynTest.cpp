@@ -158,6 +158,36 @@ TEST(SynFortranSyn, LineProtocolMatchesScanLine)
     EXPECT_EQ(syn.GetRange(), rsUnknown);
 }
 
+TEST(SynFortranSyn, AScanThatStopsEarlyWritesOnlyBeforeItsStopAndResumesToTheFullRange)
+{
+    TSynFortranSyn syn;
+    // A string opened before the stop and continued by a backslash at the end of a long line, so that
+    // the token runs far past the stop; and a line of short tokens.
+    const std::string longString = "      S = 'x" + std::string(100000, 'y') + "\\";
+    std::string shortTokens = "      X = ";
+    while (shortTokens.size() < 100000)
+        shortTokens += "A+";
+    for (const std::string& line : {longString, shortTokens}) {
+        std::vector<TSynFortranSyn::TToken> tokens;
+        const int fullRange = syn.ScanLine(line.data(), line.size(), rsUnknown, tokens);
+        const size_t stopAt = 5000;
+        std::string kinds(line.size(), '#');
+        const auto scan = syn.ScanLineKinds(line.data(), line.size(), rsUnknown, kinds.data(), stopAt);
+        EXPECT_FALSE(scan.Complete);
+        EXPECT_LE(scan.ResumeAt, stopAt);
+        EXPECT_EQ(kinds.find('#'), stopAt);
+        EXPECT_EQ(kinds.substr(stopAt), std::string(line.size() - stopAt, '#'));
+        EXPECT_EQ(syn.ScanLineRange(line.data(), line.size(), rsUnknown, scan.ResumeAt), fullRange);
+        // The kinds before the stop are those of the whole scan.
+        for (const auto& t : tokens) {
+            if (size_t(t.Start) >= stopAt)
+                break;
+            EXPECT_EQ(kinds[size_t(t.Start)], char(t.Kind)) << t.Start;
+        }
+    }
+    EXPECT_EQ(syn.ScanLineRange(longString.data(), longString.size(), rsUnknown), int(rsApostrophe));
+}
+
 TEST(SynFortranSyn, AttributesNamesAndCharacters)
 {
     TSynFortranSyn syn;
