@@ -7,6 +7,7 @@
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
 #include "config/Config.h"
+#include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/MainThread.h"
@@ -69,11 +70,23 @@ int TProcess::RunWorker(TMutexThread& worker)
     return worker.WaitFor();
 }
 
+// The extensions that give a file a part in the build: preprocessed, analysed and compiled, assembled,
+// linked. Any other file is left out.
+static const char* const kBuildExtensions[] = {".fpp", ".f", ".s", ".o"};
+
 static bool HasExtension(const std::string& file, const char* extension)
 {
     const std::string name = fsys::FileNameOf(file);
     const auto dot = name.rfind('.');
     return dot != std::string::npos && ::strcasecmp(name.c_str() + dot, extension) == 0;
+}
+
+bool TProcess::HasBuildFile() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) {
+        return std::any_of(std::begin(kBuildExtensions), std::end(kBuildExtensions),
+                           [&](const char* extension) { return HasExtension(e.Used, extension); });
+    });
 }
 
 std::vector<std::string> TProcess::FilesWith(const char* extension, std::vector<TFile>& into) const
@@ -102,6 +115,7 @@ static std::string Absolute(const std::string& name)
 bool TProcess::Prepare()
 {
     std::string error = "no project to build";
+    std::string nothingToBuild;  // read on the window's thread, which a change of language writes on
     bool written = true;
     if (!SingleSource && !m_project) {
         Report(BuildText::UnknownFailure);
@@ -136,12 +150,18 @@ bool TProcess::Prepare()
         else
             for (int i = 0; i < m_project->SourceCount(); ++i)
                 take(m_project->Source(i));
+        nothingToBuild = StringTable[strNoFileToBuild];
     });
     if (m_temp.empty() || !written) {
         // A build that cannot write its files says so instead of ending silently.
         if (m_notify)
             Synchronize([&] { m_notify->AppendOutput(error + "\n"); });
         Report(BuildText::UnknownFailure);
+        return false;
+    }
+    if ((m_steps & (StepCompile | StepAssemble | StepLink)) && !HasBuildFile()) {
+        // Sources of other kinds (.f90, say) take no part: the linker alone would fail for want of input.
+        Report(nothingToBuild);
         return false;
     }
     if (m_target.OnDisk) {

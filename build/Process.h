@@ -97,6 +97,7 @@ private:
         int Entry;  // index into m_entries
     };
     bool Prepare();
+    bool HasBuildFile() const;  // whether any file has a part in a step
     bool Analyse();
     bool Compile();
     bool Assemble();

@@ -18,7 +18,7 @@ const char* const kNames[StringCount] = {
     "strCantExecuteAnalyzer", "strTerminatedByUser", "strUnknownFailure", "strAnalyzerFailure",
     "strCantExecuteCompiler", "strCantExecuteDebugger", "strCantExecuteCompiledFile", "strWaitingProcess",
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
-    "strCharsetDefault", "strCharsetOEM"};
+    "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -78,7 +78,8 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Line",
     "Column",
     "Default",
-    "OEM"};
+    "OEM",
+    "Error.       No .f, .fpp, .s or .o file to build."};
 
 // The template was written with slightly different English in four entries; a user who goes back to the
 // built-in language gets the template's texts.

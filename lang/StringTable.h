@@ -18,10 +18,12 @@ enum TStringsEnum {
     strMoreButtons, strDebugging, strMsgExtensionNotFound, strMsgSaveBeforeContinue, strCantExecuteAnalyzer,
     strTerminatedByUser, strUnknownFailure, strAnalyzerFailure, strCantExecuteCompiler, strCantExecuteDebugger,
     strCantExecuteCompiledFile, strWaitingProcess, strDesktopExists, strSelectionModeNormal,
-    strSelectionModeLine, strSelectionModeColumn, strCharsetDefault, strCharsetOEM
+    strSelectionModeLine, strSelectionModeColumn, strCharsetDefault, strCharsetOEM,
+    // A build in which no file is of a kind the build takes (only .f90 sources, say).
+    strNoFileToBuild
 };
 // clang-format on
-constexpr int StringCount = strCharsetOEM + 1;
+constexpr int StringCount = strNoFileToBuild + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -202,6 +202,35 @@ TEST_F(BuildTest, ToolFailures)
     EXPECT_TRUE(FilesIn(Root + "tmp").empty());
 }
 
+TEST_F(BuildTest, SourcesOfNoBuiltKindAreReportedNotHandedToTheLinker)
+{
+    // Free-form sources under gfortran's own extension: the build takes none of them and says so.
+    TestProject project(Src("free.fpr"));
+    project.Sources.push_back(
+        std::make_unique<TestSource>(Src("main.f90"), "program main\n  call hello\nend program\n", true));
+    project.Sources.push_back(std::make_unique<TestSource>(
+        Src("hello.f90"), "subroutine hello\n  print *, 'HELLO'\nend subroutine\n", true, true));
+    TestSource loose("prog.f90", "program prog\nend program\n", false);
+    struct Case {
+        uint8_t steps;
+        IBuildSource* single;
+        const char* status;
+    } cases[] = {
+        {BuildSteps::Compile, nullptr, "Error.       No .f, .fpp, .s or .o file to build."},
+        {BuildSteps::CompileAndRun, &loose, "Error.       No .f, .fpp, .s or .o file to build."},
+        {BuildSteps::Debug, nullptr, "Error.       No .f, .fpp, .s or .o file to build."},
+        {BuildSteps::Analyze, nullptr, BuildText::Analyzed},  // nothing to analyse is no failure
+    };
+    for (const auto& c : cases) {
+        Notify = RecordingNotify();
+        Build(project, c.steps, c.single);
+        EXPECT_EQ(Notify.Last(), c.status) << int(c.steps);
+        EXPECT_TRUE(Commands.empty()) << Commands.front();
+        EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+    }
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"free.fpr", "hello.f90", "main.f90"}));
+}
+
 TEST_F(BuildTest, AwkwardFileNames)
 {
     const std::string dir = Root + "src/my \"dir\" ü/";
