@@ -1,5 +1,7 @@
 // Opens a large fixed-form file and measures the time until the page has been painted once (the median of
-// several opens; also the part of it until the text is in the control), and the resident memory then. "bare": a plain QScintilla control reads the file; "page": an editor page of an
+// several opens; also the part of it until the text is in the control), and the resident memory then; for
+// "page" also the processor time the open took until a second after that paint ("busy": what it left to
+// do after its first paint counts too). "bare": a plain QScintilla control reads the file; "page": an editor page of an
 // editor window in an MDI frame, opened through the project model; "preview": with the file open in such a
 // page, the print preview of it until its first page has been painted with the page count known; "type":
 // with the file open in such a page and the caret at LINE and COLUMN, the time from a typed character to
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -26,9 +29,21 @@
 #include <vector>
 #include <fstream>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
+
+// The processor time the user-interface thread has had, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// How long after its first paint an open is watched for more work of its own.
+constexpr int kSettleMs = 1000;
 
 long ResidentKiB()
 {
@@ -112,7 +127,7 @@ int main(int argc, char** argv)
     // Several opens in one process, each into a fresh page: the median of their times, and the resident
     // memory with the last page still open.
     const int repeats = 7;
-    std::vector<double> times, loads;
+    std::vector<double> times, loads, busy;
     long resident = 0;
     QElapsedTimer timer;
     if (mode == "bare") {
@@ -195,10 +210,16 @@ int main(int argc, char** argv)
         TPageSession session(ini);
         for (int i = 0; i < repeats; ++i) {
             timer.start();
+            const double cpuBefore = ThreadCpuMs();
             TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
             loads.push_back(timer.nsecsElapsed() / 1e6);
             WaitForPaint(entry->EditorControl()->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);
+            // Whatever the open left to do after its first paint (scans, further paints) belongs to it too.
+            QEventLoop settle;
+            QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+            settle.exec();
+            busy.push_back(ThreadCpuMs() - cpuBefore);
             resident = ResidentKiB();
             if (i + 1 < repeats) {
                 bool dontAsk = true;
@@ -209,7 +230,11 @@ int main(int argc, char** argv)
     }
     std::sort(times.begin(), times.end());
     std::sort(loads.begin(), loads.end());
-    std::printf("first paint %.1f ms, loaded %.1f ms, resident %ld KiB\n", times[times.size() / 2],
+    std::sort(busy.begin(), busy.end());
+    std::printf("first paint %.1f ms, loaded %.1f ms, resident %ld KiB", times[times.size() / 2],
                 loads[loads.size() / 2], resident);
+    if (!busy.empty())
+        std::printf(", busy %.1f ms", busy[busy.size() / 2]);
+    std::printf("\n");
     return 0;
 }

@@ -134,6 +134,10 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     TFortranLexer::HideLongLineStyles(*this);
     SendScintilla(SCI_ANNOTATIONSETVISIBLE, long(ANNOTATION_BOXED));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+    // The control keeps the layouts of the lines on the screen, not only the caret's: by default its one
+    // place is taken by each line drawn in turn, so every paint laid every visible line out again, which
+    // for a line of megabytes cost a fifth of a second per paint (each caret blink, each keystroke twice).
+    SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1L);
     SetErrorLineColors(Qt::white, QColor(0x80, 0, 0));
     DocumentPages()[DocumentId()] = m_codePage;
