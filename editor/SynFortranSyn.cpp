@@ -230,12 +230,18 @@ int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, st
 }
 
 TSynFortranSyn::TScan TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds,
-                                                    size_t stopAt)
+                                                    size_t stopAt, size_t from, size_t boundaryBefore)
 {
     const size_t limit = std::min(length, stopAt);
-    return ScanTokens(text, length, startRange, 0, stopAt, [kinds, limit](int kind, int start, int run) {
-        std::memset(kinds + start, kind, std::min(static_cast<size_t>(run), limit - static_cast<size_t>(start)));
+    size_t boundary = std::min(from, length);
+    TScan scan = ScanTokens(text, length, startRange, from, stopAt, [&](int kind, int start, int run) {
+        const size_t at = static_cast<size_t>(start);
+        if (at <= boundaryBefore)
+            boundary = std::max(boundary, at);
+        std::memset(kinds + (at - from), kind, std::min(static_cast<size_t>(run), limit - at));
     });
+    scan.Boundary = boundary;
+    return scan;
 }
 
 int TSynFortranSyn::ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt)

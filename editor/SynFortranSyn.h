@@ -80,12 +80,17 @@ public:
     // of the line; bytes of no token are left as they were): a line of megabytes needs no list of millions
     // of tokens. It stops before the first token that starts at or after stopAt: the range is then unknown,
     // and ResumeAt is where a later scan of the same text can go on (ScanLineRange).
+    // A scan may also start at from, a token boundary of an earlier scan of the same text before from (kinds
+    // then holds the bytes from there on, kinds[0] being the byte at from), and it gives in Boundary the
+    // start of the last token that starts at or before boundaryBefore, a place later scans can start at.
     struct TScan {
         bool Complete = true;
         int EndRange = rsUnknown;
         size_t ResumeAt = 0;
+        size_t Boundary = 0;
     };
-    TScan ScanLineKinds(const char* text, size_t length, int startRange, char* kinds, size_t stopAt = SIZE_MAX);
+    TScan ScanLineKinds(const char* text, size_t length, int startRange, char* kinds, size_t stopAt = SIZE_MAX,
+                        size_t from = 0, size_t boundaryBefore = 0);
     // The range the next line starts with, scanning the line from its start or from a ResumeAt of an
     // earlier scan of the same text (startRange then plays no part).
     int ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt = 0);

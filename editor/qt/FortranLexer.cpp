@@ -12,11 +12,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 // How many bytes of styles are handed to the control at a time.
 constexpr size_t kStylingPiece = 64 * 1024;
+
+// A long line's next scan starts this far before its stretch, so that the stretch may move back a little
+// (deleting, going left) and still start there; edits this close after that start make it start afresh,
+// since the tokens just before a place may depend on a few characters after it.
+constexpr size_t kBoundaryMargin = 4096;
+constexpr long kEditMargin = 256;
+// How long the scans of hidden rests wait for the page's paint at most.
+constexpr int kFinishAtLatestMs = 200;
 
 // Line state: set flag, start range, end range; a long line whose end range is still to be found by
 // scanning its hidden rest also has the pending flag (its end range is rsUnknown until then).
@@ -121,6 +130,7 @@ void TFortranLexer::Invalidate()
     m_validEnd = 0;
     // Lines still waiting for their end range are found by their state when their scans have gone stale.
     m_lastLongLine = {};
+    m_shownLongLine = {};
     ++m_changes;
     if (!m_pending.empty())
         QueueFinishing();
@@ -131,12 +141,28 @@ void TFortranLexer::QueueFinishing()
     if (m_finishQueued)
         return;
     m_finishQueued = true;
+    // Scanning a hidden rest takes a while: a page on the screen shows what changed first (PagePainted),
+    // or a moment later if no paint comes.
+    const QsciScintilla* ed = editor();
+    if (ed && ed->isVisible()) {
+        m_finishAwaitsPaint = true;
+        QTimer::singleShot(kFinishAtLatestMs, this, &TFortranLexer::PagePainted);
+    } else {
+        QTimer::singleShot(0, this, &TFortranLexer::FinishPendingLines);
+    }
+}
+
+void TFortranLexer::PagePainted()
+{
+    if (!std::exchange(m_finishAwaitsPaint, false))
+        return;
     QTimer::singleShot(0, this, &TFortranLexer::FinishPendingLines);
 }
 
 void TFortranLexer::FinishPendingLines()
 {
     m_finishQueued = false;
+    m_finishAwaitsPaint = false;
     std::vector<TLongLineScan> pending;
     pending.swap(m_pending);
     QsciScintilla* ed = editor();
@@ -205,6 +231,7 @@ void TFortranLexer::OnModified(int position, int modificationType, const char*, 
     if (!inserted && !deleted)
         return;
     ++m_changes;
+    FollowEditInLongLine(position, length, inserted, linesAdded);
     auto shift = [&](long& mark) {
         if (mark > position)
             mark = inserted ? mark + length : std::max<long>(position, mark - length);
@@ -231,6 +258,24 @@ void TFortranLexer::OnModified(int position, int modificationType, const char*, 
     const long end = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, last);
     if (static_cast<size_t>(end - start) > longlines::LongLineLimit && ed->SendScintilla(SB::SCI_GETENDSTYLED) >= start)
         StyleFrom(static_cast<int>(start), static_cast<int>(end));
+}
+
+void TFortranLexer::FollowEditInLongLine(long position, long length, bool inserted, int linesAdded)
+{
+    TShownLongLine& shown = m_shownLongLine;
+    if (shown.Start < 0 || position > shown.Start + shown.Length)
+        return;  // after that line
+    const long from = shown.Start + long(shown.Shown.From), to = shown.Start + long(shown.Shown.To);
+    const long end = inserted ? position : position + length;
+    if (linesAdded != 0 || position < from || end > to) {
+        shown = {};  // its hidden text or its lines changed: styled afresh
+        return;
+    }
+    const long delta = inserted ? length : -length;
+    shown.Length += delta;
+    shown.Shown.To = size_t(long(shown.Shown.To) + delta);
+    if (position < shown.Start + long(shown.ScanFrom) + kEditMargin)
+        shown.ScanFrom = 0;
 }
 
 void TFortranLexer::styleText(int start, int end)
@@ -346,8 +391,13 @@ void TFortranLexer::StyleFrom(int start, int end)
                 size_t(std::clamp(selEnd, pos, textEnd) - pos));
             const TLongLineScan here{pos, static_cast<long>(textLength), m_changes, range, 0};
             const bool endKnown = m_lastLongLine.SameTextAs(here);
-            m_longLineStyles.assign(shown.To, char(tkUnknown));
-            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To);
+            const TShownLongLine& last = m_shownLongLine;
+            const bool sameLine = last.Start == pos && last.Length == long(textLength) && last.StartRange == range;
+            const size_t scanFrom = sameLine && last.ScanFrom <= shown.From ? last.ScanFrom : 0;
+            m_longLineStyles.assign(shown.To - scanFrom, char(tkUnknown));
+            const size_t boundaryBefore = shown.From > kBoundaryMargin ? shown.From - kBoundaryMargin : 0;
+            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To,
+                                                   scanFrom, boundaryBefore);
             if (scan.Complete) {
                 endRange = scan.EndRange;
                 m_lastLongLine = here;
@@ -361,7 +411,9 @@ void TFortranLexer::StyleFrom(int start, int end)
                 m_pending.push_back(later);
                 QueueFinishing();
             }
-            StyleLongLine(*ed, textLength, shown, m_longLineStyles.data() + shown.From);
+            StyleLongLine(*ed, pos, textLength, shown, m_longLineStyles.data() + (shown.From - scanFrom),
+                          sameLine ? &last.Shown : nullptr);
+            m_shownLongLine = {pos, long(textLength), range, shown, scan.Boundary};
             if (lineEnd > textEnd)
                 ed->SendScintilla(SB::SCI_SETSTYLING, static_cast<unsigned long>(lineEnd - textEnd), long(tkSpace));
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/LongLines.h"
 #include "editor/SynFortranSyn.h"
 
 #include "editor/qt/QsciHeaders.h"
@@ -40,6 +41,10 @@ public:
 
     // Forgets what is styled, so that the next request scans from its start to its end.
     void Invalidate();
+    // The page has been painted: scans of the hidden rests of long lines that waited for it may go.
+    void PagePainted();
+    // Whether such scans still wait.
+    bool ScansWaiting() const { return m_finishQueued; }
 
     // The lines scanned since the last reset, and the first and last of them (-1 when none).
     struct TStyledLines {
@@ -80,9 +85,22 @@ private:
             return Start == o.Start && Length == o.Length && Changes == o.Changes && StartRange == o.StartRange;
         }
     };
+    // The long line styled last: its stretch and a token boundary before it whose text has not changed
+    // since, kept in step with edits inside the stretch, so that a keystroke there scans and restyles
+    // only around the caret instead of the line from its start.
+    struct TShownLongLine {
+        long Start = -1;  // -1: none
+        long Length = 0;  // line end excluded
+        int StartRange = -1;
+        longlines::TStretch Shown;
+        size_t ScanFrom = 0;
+    };
+    TShownLongLine m_shownLongLine;
+    void FollowEditInLongLine(long position, long length, bool inserted, int linesAdded);
     std::vector<TLongLineScan> m_pending;  // long lines styled without their end range yet
     TLongLineScan m_lastLongLine;          // the last long line scanned whole (moving its stretch needs no new scan)
     bool m_finishQueued = false;
+    bool m_finishAwaitsPaint = false;
     long m_changes = 0;                    // insertions and deletions so far
 
     std::unique_ptr<TSynFortranSyn> m_ownSyn;

@@ -3,7 +3,9 @@
 
 class QsciScintillaBase;
 
-// Styles a line of more than the long-line limit of length bytes (line end excluded), starting at the
-// control's styling position, which must be the line's start: the shown stretch with stretchStyles
-// (shown.To - shown.From bytes), the rest with the hidden styles.
-void StyleLongLine(QsciScintillaBase& editor, size_t length, longlines::TStretch shown, const char* stretchStyles);
+// Styles a line of more than the long-line limit, of length bytes (line end excluded) from lineStart: the
+// shown stretch with stretchStyles (shown.To - shown.From bytes), the rest with the hidden styles. With
+// hiddenOutside, the text outside that earlier stretch of the line already has them and keeps them. The
+// control's styling position is left at the line's end.
+void StyleLongLine(QsciScintillaBase& editor, long lineStart, size_t length, longlines::TStretch shown,
+                   const char* stretchStyles, const longlines::TStretch* hiddenOutside = nullptr);

@@ -3,6 +3,7 @@
 #include "config/qt/SettingColors.h"
 #include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
+#include "editor/TextColumns.h"
 #include "editor/qt/FortranLexer.h"
 #include "editor/qt/LongLineStyles.h"
 #include "platform/CodePages.h"
@@ -155,7 +156,16 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
         if (m_options.NoSelection && hasSelectedText())
             SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
     });
+    // The control's own report of caret moves counts the caret's column from the line start character by
+    // character, which deep in a line of megabytes took longer than the rest of the keystroke: the page
+    // reports them itself (only the line is wanted).
+    m_ownCaretReports = disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        if (m_ownCaretReports) {
+            const long caret = SendScintilla(SCI_GETCURRENTPOS);
+            if (caret != std::exchange(m_reportedCaret, caret))
+                Q_EMIT cursorPositionChanged(CaretLine() - 1, CaretColumn() - 1);
+        }
         FollowCaretInLongLine();
         UpdateStatus();
         if (m_customCaret)
@@ -496,8 +506,7 @@ void TStreakSynEdit::ShowPlainStretch(long line)
     // A change of styles is no change of the text for anybody listening.
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, mask & ~long(SC_MOD_CHANGESTYLE));
-    SendScintilla(SCI_STARTSTYLING, start, 0L);
-    StyleLongLine(*this, length, shown, plain.data());
+    StyleLongLine(*this, start, length, shown, plain.data());
     SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
@@ -583,18 +592,12 @@ int TStreakSynEdit::CaretColumn() const
     auto* self = const_cast<TStreakSynEdit*>(this);
     const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
     const long start = self->SendScintilla(SCI_POSITIONFROMLINE, self->SendScintilla(SCI_LINEFROMPOSITION, pos));
-    // Counted here, as the control counts (a tab to the next tab stop, a UTF-8 character one column), at
-    // a small part of its cost per byte: the status bar asks on every keystroke, also deep in a line of
-    // megabytes.
-    const std::string_view text = DocumentView().substr(size_t(start), size_t(pos - start));
-    const long tab = std::max(1L, long(self->SendScintilla(SCI_GETTABWIDTH)));
-    long column = 0;
-    for (const char c : text) {
-        if (c == '\t')
-            column = (column / tab + 1) * tab;
-        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++column;
-    }
+    // Counted here, as the control counts, at a small part of its cost per byte.
+    // The text before the caret only: asking for the whole would move the control's gap, which lies at
+    // the caret after typing, to the end (megabytes moved per keystroke, and moved back by the next).
+    const char* text = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, start, pos - start));
+    const long column = ColumnAfter(text ? std::string_view(text, size_t(pos - start)) : std::string_view(),
+                                    long(self->SendScintilla(SCI_GETTABWIDTH)));
     return int(column + self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L)) + 1;
 }
 
@@ -912,6 +915,8 @@ void TStreakSynEdit::RefreshCustomCaret()
 void TStreakSynEdit::paintEvent(QPaintEvent* e)
 {
     QsciScintilla::paintEvent(e);
+    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+        fortran->PagePainted();
     if (!m_customCaret || !m_caretBlinkOn || !hasFocus())
         return;
     const int bgr = int(SendScintilla(SCI_GETCARETFORE));

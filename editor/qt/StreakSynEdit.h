@@ -203,6 +203,8 @@ private:
     class QTimer* m_caretTimer = nullptr;
     QString m_scrollHint;
     bool m_longLineNote = false;
+    bool m_ownCaretReports = false;  // caret moves reported by the page, not by the control
+    long m_reportedCaret = -1;
     // The last selection seen, and whether it spanned lines (the lines it showed in whole hide again).
     std::pair<long, long> m_lastSelection{0, 0};
     bool m_linesSelected = false;

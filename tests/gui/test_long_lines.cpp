@@ -17,11 +17,19 @@ using SB = QsciScintillaBase;
 int StyleAt(TStreakSynEdit* page, long pos) { return int(page->SendScintilla(SB::SCI_GETSTYLEAT, pos)); }
 bool HiddenAt(TStreakSynEdit* page, long pos) { return longlines::IsHiddenStyle(StyleAt(page, pos)); }
 
+// The hidden rests of long lines are scanned once the page has shown what changed: this waits for that.
+void AwaitScans(TStreakSynEdit* page)
+{
+    if (auto* lexer = qobject_cast<TFortranLexer*>(page->lexer()))
+        QTRY_VERIFY(!lexer->ScansWaiting());
+    QApplication::processEvents();
+}
+
 // Styling happens as the control paints; this does it for the whole text at once.
 void StyleAll(TStreakSynEdit* page)
 {
     page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
-    QApplication::processEvents();
+    AwaitScans(page);
 }
 
 std::string Text(TStreakSynEdit* page)
@@ -172,6 +180,49 @@ private Q_SLOTS:
         QCOMPARE(Text(page), std::string("Q"));
     }
 
+    void typingDeepInTheLineStylesAsAFreshScanWould()
+    {
+        // Keystrokes deep in the line restyle only around the caret and scan from a place before it:
+        // what shows must be what styling the line afresh shows, and all the rest stays hidden.
+        std::string line = "      X = 1";
+        while (line.size() < 300000)
+            line += "+'A, B'*Y2.5";
+        TCustomSource* s = Open(line + "\n      END\n", true);
+        TStreakSynEdit* page = s->EditorControl();
+        auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
+        QVERIFY(lexer);
+        page->SetCaretLineColumn(1, 150001);
+        QTest::keyClicks(page, "AB");
+        QTest::keyClick(page, Qt::Key_Backspace);
+        QTest::keyClick(page, Qt::Key_Left);
+        QTest::keyClicks(page, "+9");
+        // Further along, still within what is shown: the stretch moves with the next keystroke.
+        page->SetCaretLineColumn(1, 155001);
+        QTest::keyClicks(page, "*");
+        QApplication::processEvents();
+        const long caret = page->SendScintilla(SB::SCI_GETCURRENTPOS);
+        const long lineEnd = page->SendScintilla(SB::SCI_GETLINEENDPOSITION, 0UL);
+        QCOMPARE(lineEnd, long(line.size()) + 4);
+        const long half = long(longlines::LongLineShown) / 2, slack = 500;
+        const auto shape = [&]() {
+            std::string kinds;
+            for (long pos = 0; pos < lineEnd; ++pos) {
+                const int style = StyleAt(page, pos);
+                kinds += longlines::IsHiddenStyle(style) ? 'h' : char('a' + style);
+            }
+            return kinds;
+        };
+        const std::string typed = shape();
+        lexer->Invalidate();
+        StyleAll(page);
+        const std::string fresh = shape();
+        QCOMPARE(typed.substr(size_t(caret - half + slack), size_t(2 * (half - slack))),
+                 fresh.substr(size_t(caret - half + slack), size_t(2 * (half - slack))));
+        QCOMPARE(typed.substr(0, size_t(caret - half - slack)), std::string(size_t(caret - half - slack), 'h'));
+        const size_t after = size_t(caret + half + slack);
+        QCOMPARE(typed.substr(after), std::string(size_t(lineEnd) - after, 'h'));
+    }
+
     void aStringContinuedPastHiddenTextKeepsItsColour()
     {
         // The line ends inside a string continued by a backslash, far into its hidden part.
@@ -195,7 +246,7 @@ private Q_SLOTS:
         const auto editNextLine = [&] {
             page->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(lineStart(2) - 1), "2");
             page->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(page->SendScintilla(SB::SCI_GETENDSTYLED)), -1L);
-            QApplication::processEvents();
+            AwaitScans(page);
         };
         page->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(lineStart(1) - 2), "'");
         page->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
