@@ -47,10 +47,10 @@ public:
 class QuietNotify : public IBuildNotify {
 public:
     std::string Last, Output;
-    void ReportProgress(const std::string& message, const std::string&, int, int, int, bool) override
+    void ReportProgress(const TBuildText& message, const std::string&, int, int, int, bool) override
     {
-        if (!message.empty())
-            Last = message;
+        if (message)
+            Last = message.Text();
     }
     void AppendOutput(const std::string& text) override { Output += text; }
     void BeginMessages() override {}

@@ -4,6 +4,7 @@
 #include "config/Items.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -73,7 +74,9 @@ void TAnalyzeThread::Execute()
         return;
     }
     TKeywords keywords;
+    TKindLabels labels;
     Synchronize([&] {
+        labels = TKindLabels::Current();
         const auto read = [this](int item, KeywordList& list) {
             if (m_config)
                 m_config->ReadStrings(item, list);
@@ -88,7 +91,7 @@ void TAnalyzeThread::Execute()
     });
     const auto sync = [this](const std::function<void()>& fn) { Synchronize(fn); };
     TNotifySink sink(m_notify, sync, SourceOf);
-    TMessageGrammar grammar(keywords, sink);
+    TMessageGrammar grammar(keywords, sink, std::move(labels));
     bool failed = false;
     try {
         for (const auto& line : Lines) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "build/BuildTexts.h"
+
 #include <cstdint>
 #include <string>
 
@@ -33,9 +35,9 @@ class IBuildNotify {
 public:
     virtual ~IBuildNotify() = default;
 
-    // Status bar and progress dialog: an empty text leaves that part alone (the status bar is cleared by an
-    // empty message); a counter of -1 is left alone.
-    virtual void ReportProgress(const std::string& message, const std::string& file, int errors, int hits,
+    // Status bar and progress dialog: the message shows as its text in the language in use; an empty text
+    // leaves that part alone (the status bar is cleared by an empty message); a counter of -1 is left alone.
+    virtual void ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits,
                                 int lines, bool bold) = 0;
     virtual void AppendOutput(const std::string& text) = 0;
     virtual void BeginMessages() = 0;

@@ -1,29 +1,60 @@
 #pragma once
+#include "lang/StringTable.h"
 
-// The build's status and step texts, in the program's own language; the main window translates them where
-// a language file is active.
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A status or step text of the build as its reports carry it: the string-table entry, looked up only when
+// the text is shown, so that the language in use then speaks; the few steps without an entry have a fixed
+// English text. Reports are made on worker threads, while the string table is written on the
+// user-interface thread (a change of language), so only that thread may look an entry up.
+class TBuildText {
+public:
+    constexpr TBuildText() = default;  // no text: a report that leaves the message alone
+    constexpr TBuildText(TStringsEnum entry) : m_entry(entry) {}
+    constexpr explicit TBuildText(const char* fixed) : m_fixed(fixed) {}
+
+    constexpr explicit operator bool() const { return m_entry || m_fixed; }
+    constexpr std::optional<TStringsEnum> Entry() const { return m_entry; }
+    // The active language's text (the built-in one where the language has none); user-interface thread only.
+    std::string Text() const;
+    std::string English() const;
+
+    friend constexpr bool operator==(const TBuildText& a, const TBuildText& b)
+    {
+        return a.m_entry == b.m_entry &&
+               std::string_view(a.m_fixed ? a.m_fixed : "") == std::string_view(b.m_fixed ? b.m_fixed : "");
+    }
+
+private:
+    std::optional<TStringsEnum> m_entry;
+    const char* m_fixed = nullptr;
+};
+
 namespace BuildText {
-inline constexpr const char* Preprocessing = "Preprocessing...";
-inline constexpr const char* RunningAnalyzer = "Running Analyzer...";
-inline constexpr const char* Analyzing = "Analyzing...";
-inline constexpr const char* Compiling = "Compiling...";
-inline constexpr const char* Assembling = "Assembling...";
-inline constexpr const char* Linking = "Linking...";
-inline constexpr const char* CantExecuteCompiler = "Error.       Can't execute Compiler.";
-inline constexpr const char* CantExecuteAnalyzer = "Error.       Can't execute Analyzer.";
-inline constexpr const char* TerminatedByUser = "Error.       Terminated by user.";
-inline constexpr const char* Running = "Running...";
-inline constexpr const char* Debugging = "Debugging...";
-inline constexpr const char* CantExecuteCompiledFile = "Error.       Can't execute compiled file.";
-inline constexpr const char* CantExecuteDebugger = "Error.       Can't execute Debugger.";
-inline constexpr const char* UnknownFailure = "Error.       Unknown failure.";
-inline constexpr const char* AnalyzerFailure = "Error.       Analyzer failure.";
-inline constexpr const char* ErrorsEncountered = "Done.       Errors encountered.";
-inline constexpr const char* Analyzed = "Done.       Analyzed.";
-inline constexpr const char* Compiled = "Done.       Compiled.";
-inline constexpr const char* Assembled = "Done.       Assembled";
-inline constexpr const char* Linked = "Done.       Linked";
-inline constexpr const char* KindError = "Error";
-inline constexpr const char* KindWarning = "Warning";
-inline constexpr const char* KindMaybe = "May be";
+inline constexpr TBuildText Preprocessing{"Preprocessing..."};
+inline constexpr TBuildText RunningAnalyzer{strRunningAnalyzer};
+inline constexpr TBuildText Analyzing{strAnalyzing};
+inline constexpr TBuildText Compiling{strCompiling};
+inline constexpr TBuildText Assembling{"Assembling..."};
+inline constexpr TBuildText Linking{"Linking..."};
+inline constexpr TBuildText CantExecuteCompiler{strCantExecuteCompiler};
+inline constexpr TBuildText CantExecuteAnalyzer{strCantExecuteAnalyzer};
+inline constexpr TBuildText TerminatedByUser{strTerminatedByUser};
+inline constexpr TBuildText Running{strRunning};
+inline constexpr TBuildText Debugging{strDebugging};
+inline constexpr TBuildText CantExecuteCompiledFile{strCantExecuteCompiledFile};
+inline constexpr TBuildText CantExecuteDebugger{strCantExecuteDebugger};
+inline constexpr TBuildText UnknownFailure{strUnknownFailure};
+inline constexpr TBuildText AnalyzerFailure{strAnalyzerFailure};
+inline constexpr TBuildText NoFileToBuild{strNoFileToBuild};
+inline constexpr TBuildText ErrorsEncountered{strErrorsEncountered};
+inline constexpr TBuildText Analyzed{strAnalyzed};
+inline constexpr TBuildText Compiled{strCompiled};
+inline constexpr TBuildText Assembled{"Done.       Assembled"};
+inline constexpr TBuildText Linked{"Done.       Linked"};
+inline constexpr TBuildText KindError{strError};
+inline constexpr TBuildText KindWarning{strWarning};
+inline constexpr TBuildText KindMaybe{strMayBe};
 }  // namespace BuildText

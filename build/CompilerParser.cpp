@@ -243,16 +243,16 @@ bool TCompilerParser::ParseLinker(const std::string& line)
     return true;
 }
 
-std::string TCompilerMessage::Headline() const
+std::string TCompilerMessage::Headline(const TKindLabels& labels) const
 {
     const std::string lineText = Record.Line < 0 ? std::string() : std::to_string(Record.Line);
-    return Record.FileName.empty() ? std::string("[") + KindLabel(Record.Kind) + "] " + Message
-                                   : HeadlineText(Record.Kind, Record.FileName, lineText, Message);
+    return Record.FileName.empty() ? "[" + labels.Of(Record.Kind) + "] " + Message
+                                   : HeadlineText(labels, Record.Kind, Record.FileName, lineText, Message);
 }
 
 void TCompilerParser::Add(TCompilerMessage message)
 {
-    message.Record.Text = message.Headline();
+    message.Record.Text = message.Headline(m_labels);
     m_messages.push_back(std::move(message));
 }
 

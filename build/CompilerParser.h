@@ -1,5 +1,6 @@
 #pragma once
 #include "build/BuildNotify.h"
+#include "build/MessageGrammar.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ struct TCompilerMessage {
 
     // The top-level text: "[Error] file.f(12): text" as the analyser's messages read, "[Error] text" without
     // a file.
-    std::string Headline() const;
+    std::string Headline(const TKindLabels& labels) const;
 };
 
 // Reads what gfortran and the tools it drives (the preprocessor, f951, as, ld) print on failure or warning,
@@ -27,6 +28,7 @@ struct TCompilerMessage {
 // Any other line (summaries, "compilation terminated.", banners) gives nothing: it stays in the Output only.
 class TCompilerParser {
 public:
+    explicit TCompilerParser(TKindLabels labels = {}) : m_labels(std::move(labels)) {}
     void ParseLine(const std::string& line);
     // Ends the text: a locus still waiting for its kind line is dropped.
     void Finish();
@@ -41,6 +43,7 @@ private:
     bool ParseIncludeChain(const std::string& line);
     void Add(TCompilerMessage message);
 
+    TKindLabels m_labels;
     bool m_inLocus = false;
     TCompilerMessage m_locus;           // the locus whose kind line is awaited
     std::vector<std::string> m_context; // include chain or linker function, for the next message

@@ -23,20 +23,37 @@ std::optional<MessageKind> TKeywords::Classify(const std::string& text) const
     return std::nullopt;
 }
 
-const char* KindLabel(uint8_t kind)
+TKindLabels::TKindLabels()
+    : Error(BuildText::KindError.English()), Warning(BuildText::KindWarning.English()),
+      Maybe(BuildText::KindMaybe.English())
 {
+}
+
+TKindLabels TKindLabels::Current()
+{
+    TKindLabels labels;
+    labels.Error = BuildText::KindError.Text();
+    labels.Warning = BuildText::KindWarning.Text();
+    labels.Maybe = BuildText::KindMaybe.Text();
+    return labels;
+}
+
+const std::string& TKindLabels::Of(uint8_t kind) const
+{
+    static const std::string none;
     switch (kind) {
-    case KindError: return BuildText::KindError;
-    case KindWarning: return BuildText::KindWarning;
-    case KindMaybe: return BuildText::KindMaybe;
-    default: return "";
+    case KindError: return Error;
+    case KindWarning: return Warning;
+    case KindMaybe: return Maybe;
+    default: return none;
     }
 }
 
-std::string HeadlineText(uint8_t kind, const std::string& file, const std::string& lineText, const std::string& text)
+std::string HeadlineText(const TKindLabels& labels, uint8_t kind, const std::string& file, const std::string& lineText,
+                         const std::string& text)
 {
     const auto slash = file.rfind('/');
-    return std::string("[") + KindLabel(kind) + "] " + (slash == std::string::npos ? file : file.substr(slash + 1)) +
+    return "[" + labels.Of(kind) + "] " + (slash == std::string::npos ? file : file.substr(slash + 1)) +
            "(" + lineText + "): " + text;
 }
 
@@ -167,7 +184,7 @@ bool TMessageGrammar::ParseDiagnostic(const std::string& line)
         r.Text = "(" + lineText + "): " + text;
         m_lastNode = m_sink.Add(m_lastTop, r, true);
     } else {
-        r.Text = HeadlineText(r.Kind, file, lineText, text);
+        r.Text = HeadlineText(m_labels, r.Kind, file, lineText, text);
         m_lastNode = m_lastTop = m_sink.Add(nullptr, r, true);
     }
     m_previous = r;

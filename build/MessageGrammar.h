@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using KeywordList = std::vector<std::string>;
@@ -18,6 +19,17 @@ struct TKeywords {
     std::optional<MessageKind> Classify(const std::string& text) const;
 };
 
+// The kind labels of the messages' top-level texts: "Error", "Warning" and "May be" in the language in use
+// when a build starts. Taken on the user-interface thread, as the string table is written there, and then
+// used on the worker.
+struct TKindLabels {
+    std::string Error, Warning, Maybe;
+    TKindLabels();  // the built-in English labels
+    static TKindLabels Current();  // user-interface thread only
+    // Empty for an unclassified message.
+    const std::string& Of(uint8_t kind) const;
+};
+
 // Where the grammar puts its messages. Add may fill in record.Editor for a diagnostic line (the active
 // editor at that moment); list lines reuse the editor of the diagnostic line before them.
 class IMessageSink {
@@ -31,7 +43,10 @@ public:
 // and names; every other line (banner, file headers, source echoes, caret lines, summaries) is skipped.
 class TMessageGrammar {
 public:
-    TMessageGrammar(const TKeywords& keywords, IMessageSink& sink) : m_keywords(keywords), m_sink(sink) {}
+    TMessageGrammar(const TKeywords& keywords, IMessageSink& sink, TKindLabels labels = {})
+        : m_keywords(keywords), m_sink(sink), m_labels(std::move(labels))
+    {
+    }
 
     // False when the line cannot be taken in (a line or column text that is not a whole number).
     bool ParseLine(const std::string& line);
@@ -47,6 +62,7 @@ private:
 
     const TKeywords& m_keywords;
     IMessageSink& m_sink;
+    TKindLabels m_labels;
     int m_errors = 0;
     int m_hits = 0;
     MessageNode m_lastNode = nullptr;
@@ -54,8 +70,6 @@ private:
     TMessageRecord m_previous;  // the last diagnostic line's editor, line, column and kind
 };
 
-// "Error", "Warning", "May be", or "" for an unclassified message.
-const char* KindLabel(uint8_t kind);
-
 // The text of a top-level message: "[" kind label "] " file name without folder "(" line "): " text.
-std::string HeadlineText(uint8_t kind, const std::string& file, const std::string& lineText, const std::string& text);
+std::string HeadlineText(const TKindLabels& labels, uint8_t kind, const std::string& file, const std::string& lineText,
+                         const std::string& text);

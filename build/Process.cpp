@@ -7,7 +7,6 @@
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
 #include "config/Config.h"
-#include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/MainThread.h"
@@ -40,7 +39,7 @@ void TProcess::Synchronize(const std::function<void()>& fn)
         fn();
 }
 
-void TProcess::Report(const std::string& message, const std::string& file, int errors, int hits, int lines)
+void TProcess::Report(const TBuildText& message, const std::string& file, int errors, int hits, int lines)
 {
     if (!m_notify)
         return;
@@ -115,7 +114,6 @@ static std::string Absolute(const std::string& name)
 bool TProcess::Prepare()
 {
     std::string error = "no project to build";
-    std::string nothingToBuild;  // read on the window's thread, which a change of language writes on
     bool written = true;
     if (!SingleSource && !m_project) {
         Report(BuildText::UnknownFailure);
@@ -150,7 +148,7 @@ bool TProcess::Prepare()
         else
             for (int i = 0; i < m_project->SourceCount(); ++i)
                 take(m_project->Source(i));
-        nothingToBuild = StringTable[strNoFileToBuild];
+        m_labels = TKindLabels::Current();
     });
     if (m_temp.empty() || !written) {
         // A build that cannot write its files says so instead of ending silently.
@@ -161,7 +159,7 @@ bool TProcess::Prepare()
     }
     if ((m_steps & (StepCompile | StepAssemble | StepLink)) && !HasBuildFile()) {
         // Sources of other kinds (.f90, say) take no part: the linker alone would fail for want of input.
-        Report(nothingToBuild);
+        Report(BuildText::NoFileToBuild);
         return false;
     }
     if (m_target.OnDisk) {
@@ -206,14 +204,14 @@ std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
     return worker;
 }
 
-const char* TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry,
-                              TToolReport& report)
+TBuildText TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry,
+                             TToolReport& report)
 {
     // The toolchain's output goes to the Output panel once the tool has ended, and its diagnostics to the
     // Messages panel; the analyser's output is the caller's.
     if (result == ResultDone && step.Toolchain && !worker.Output().empty()) {
         report.Output += worker.Output();
-        TCompilerParser parser;
+        TCompilerParser parser(m_labels);
         for (const auto& line : SplitLines(worker.Output()))
             parser.ParseLine(line);
         parser.Finish();
@@ -224,7 +222,7 @@ const char* TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int 
     }
     // The analyser is judged on its result alone: it always exits 0 whatever it found.
     if (result == ResultDone && (!step.Toolchain || worker.ExitCode == 0))
-        return nullptr;
+        return {};
     return result == ResultCantStart ? step.CantExecute
            : result == ResultStopped ? BuildText::TerminatedByUser
                                      : BuildText::UnknownFailure;
@@ -238,7 +236,7 @@ bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry)
         worker->Stop();
     result = worker->WaitFor();
     TToolReport report;
-    const char* failure = EndTool(*worker, step, result, entry, report);
+    const TBuildText failure = EndTool(*worker, step, result, entry, report);
     Deliver(report);
     if (output)
         *output = worker->Output();
@@ -611,7 +609,7 @@ bool TProcess::RunJobs()
             TCompilerMessage m = where(missing.File, missing.Line);
             m.Record.Kind = KindWarning;
             m.Message = "Module '" + missing.Module + "' is defined by no source of the project";
-            m.Record.Text = m.Headline();
+            m.Record.Text = m.Headline(m_labels);
             jobs[static_cast<size_t>(missing.File)].Report.Messages.push_back(std::move(m));
         }
         if (!order.Cycles.empty()) {
@@ -630,7 +628,7 @@ bool TProcess::RunJobs()
                 messages.push_back(std::move(m));
             }
             for (auto& m : messages)
-                m.Record.Text = m.Headline();
+                m.Record.Text = m.Headline(m_labels);
             for (auto& job : jobs)
                 AddMessages(std::move(job.Report.Messages));
             AddMessages(std::move(messages));
@@ -640,7 +638,7 @@ bool TProcess::RunJobs()
     }
 
     const TBuildStamps stamps(m_settings.StampFolder);
-    const char* failure = nullptr;
+    TBuildText failure;
     std::string failedFile;  // with several workers the file shown last need not be the one that failed
     size_t active = 0, delivered = 0;
     std::vector<std::string> objects(jobs.size());
@@ -725,7 +723,7 @@ bool TProcess::RunJobs()
             if (!job->Worker->Finished() && !Terminated())
                 continue;
             const int result = job->Worker->WaitFor();
-            const char* failed = EndTool(*job->Worker, job->Step, result, job->In.Entry, job->Report);
+            const TBuildText failed = EndTool(*job->Worker, job->Step, result, job->In.Entry, job->Report);
             job->Worker.reset();
             --active;
             const FileStage stage = job->Stages[job->Next++];
@@ -823,7 +821,7 @@ void TProcess::Execute()
             struct TStep {
                 uint8_t Bit;
                 bool (TProcess::*Run)();
-                const char* Done;
+                TBuildText Done;
             };
             static const TStep steps[] = {{StepAnalyse, &TProcess::Analyse, BuildText::Analyzed},
                                           {StepCompile, &TProcess::Compile, BuildText::Compiled},

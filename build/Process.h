@@ -74,7 +74,7 @@ protected:
     // The run and debug steps (bits 16 and 32) of a derived driver; the program is built by then.
     virtual void RunSteps() {}
 
-    void Report(const std::string& message, const std::string& file = {}, int errors = -1, int hits = -1,
+    void Report(const TBuildText& message, const std::string& file = {}, int errors = -1, int hits = -1,
                 int lines = -1);
     void Synchronize(const std::function<void()>& fn);
     // Resumes the worker and waits for its end or this driver's stop, which stops the worker at once.
@@ -105,11 +105,11 @@ private:
     // Runs one toolchain step; false (with the failure reported) when it did not succeed.
     struct TToolStep {
         TCommandLine Program, Parameters;
-        const char* Message = nullptr;
+        TBuildText Message;
         std::string File;
         bool Toolchain = true;    // false: the analyser, with its own folder and environment
         bool LibraryPath = true;  // LIBRARY_PATH names "Lib Path" for the tool
-        const char* CantExecute = nullptr;
+        TBuildText CantExecute;
     };
     bool RunTool(const TToolStep& step, std::string* output = nullptr, int entry = -1);
     std::unique_ptr<TOutputThread> StartTool(const TToolStep& step);
@@ -119,7 +119,7 @@ private:
         std::vector<TCompilerMessage> Messages;
     };
     // The failure text of a tool that has ended (none when it succeeded); its output goes into report.
-    const char* EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry, TToolReport& report);
+    TBuildText EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry, TToolReport& report);
     void Deliver(TToolReport& report);
     // A diagnostic's file as the window knows it: relative names found beside the source, temporary copies
     // and build files taken back to their source and its editor.
@@ -160,6 +160,7 @@ private:
     // a fresh subfolder of it. Empty when no folder could be made.
     std::string FolderFor(const std::string& fileName);
 
+    TKindLabels m_labels;  // the language's, taken when the build starts
     int m_errors = 0, m_hits = 0;  // the counts the progress dialog shows: analyser and compiler together
     bool m_compiledAny = false;    // an incremental build compiled some source (so the program is linked)
     std::string m_temp;

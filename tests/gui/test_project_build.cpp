@@ -48,7 +48,7 @@ private Q_SLOTS:
         process.OnEnd = [&](TProcess&) { ended = true; };
         process.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
-        QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last().c_str());
+        QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last().English().c_str());
         QProcess run;
         run.start(QString::fromStdString(process.OutputProgram()), {});
         QVERIFY(run.waitForFinished(10000));

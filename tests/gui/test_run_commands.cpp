@@ -4,6 +4,9 @@
 #include "app/qt/MessageBoxes.h"
 #include "build/BuildTexts.h"
 #include "config/qt/WindowSettings.h"
+#include "lang/Parlex.h"
+#include "lang/StringTable.h"
+#include "lang/qt/LanguageSwitch.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
@@ -91,6 +94,26 @@ struct TConsoleWindow : TBuildTestWindow {
     }
 };
 
+// The shipped Brazilian Portuguese language, active as after a start with it, for the scope's time.
+struct TPortugueseActive {
+    TPortugueseActive()
+    {
+        Loaded = LoadStartupLanguage(VELMO_BIN_DIR "/Lang/Portugues (Brasil).prlx", &Error);
+        if (Loaded)
+            ApplyLanguageStrings();
+    }
+    ~TPortugueseActive()
+    {
+        ActiveLanguage.Loaded = false;
+        ActiveLanguage.Root.Clear();
+        LanguageFileName.clear();
+        ResetStringsToBuiltIn();
+        HandOverMessageBoxTexts();
+    }
+    bool Loaded = false;
+    std::string Error;
+};
+
 }  // namespace
 
 class TestRunCommands : public QObject {
@@ -160,7 +183,7 @@ private Q_SLOTS:
         QString button;
         bool bold = false;
         const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmProcess& dialog) {
-            if (dialog.lblMessage->text() != BuildText::Compiling)
+            if (dialog.lblMessage->text() != QString::fromStdString(BuildText::Compiling.English()))
                 return false;
             QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
             cancelled = true;
@@ -173,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(cancelled);
         QCOMPARE(button, QString("OK"));
         QVERIFY(bold);
-        QCOMPARE(last, QString(BuildText::TerminatedByUser));
+        QCOMPARE(last, QString::fromStdString(BuildText::TerminatedByUser.English()));
         QVERIFY(w.WaitDriversEnded());
     }
 
@@ -427,6 +450,28 @@ private Q_SLOTS:
         QVERIFY(fsys::StampOf(dir + "main.o") == first);
         build([&] { w.Commands->CompileAll(); });
         QVERIFY(fsys::StampOf(dir + "main.o") != first);
+    }
+    void anActiveLanguageSpeaksInTheBuildsTexts()
+    {
+        TPortugueseActive portuguese;
+        QVERIFY2(portuguese.Loaded, portuguese.Error.c_str());
+        {
+            TBuildTestWindow w;
+            OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER I\n      I = 2 +* 3\n      END\n");
+            const QString last = w.RunCommand([&] { w.Commands->Compile(); });
+            QVERIFY(w.WaitDriversEnded());
+            QCOMPARE(last, QString("Erro.       Falha desconhecida."));
+            // The compiler's message and the analyser's both carry the language's kind label.
+            const QString messages = QString::fromStdString(w.Panels.Messages->CopyText());
+            QVERIFY2(messages.contains("[Erro] sum.f(3): Syntax error in expression") && !messages.contains("[Error]"),
+                     qPrintable(messages));
+        }
+        TConsoleWindow w;
+        QVERIFY2(w.RunUntil("echo.f", EchoSource, "Name? "), qPrintable(w.Panels.Output->Text() + w.Status()));
+        QCOMPARE(w.Status(), QString("Executando..."));
+        QTest::keyClicks(w.Panels.Console->memConsole, "Ada");
+        QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Return);
+        QVERIFY(w.WaitDriversEnded());
     }
 };
 

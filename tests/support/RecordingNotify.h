@@ -2,22 +2,31 @@
 // A build notification sink for tests and benchmarks: it records what the main window would show.
 #include "build/BuildNotify.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+// Failed comparisons name the entry and its English text.
+inline void PrintTo(const TBuildText& text, std::ostream* out)
+{
+    if (text.Entry())
+        *out << StringName(*text.Entry()) << " ";
+    *out << '"' << text.English() << '"';
+}
+
 class RecordingNotify : public IBuildNotify {
 public:
-    std::vector<std::string> Progress;  // every non-empty message, in order
+    std::vector<TBuildText> Progress;  // every non-empty message, in order
     std::vector<std::string> Files;
     std::string Output;
     std::vector<TMessageRecord> Messages;
     int LastErrors = -1, LastHits = -1;
     int Begins = 0, Ends = 0;
 
-    void ReportProgress(const std::string& message, const std::string& file, int errors, int hits, int lines,
+    void ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits, int lines,
                         bool bold) override
     {
-        if (!message.empty())
+        if (message)
             Progress.push_back(message);
         if (!file.empty())
             Files.push_back(file);
@@ -40,5 +49,5 @@ public:
     void ProgramEnded() override {}
     void DebuggerStarted() override {}
     void DebuggerEnded() override {}
-    std::string Last() const { return Progress.empty() ? std::string() : Progress.back(); }
+    TBuildText Last() const { return Progress.empty() ? TBuildText() : Progress.back(); }
 };

@@ -26,14 +26,15 @@ TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmPr
 {
 }
 
-void TBuildNotifier::ReportProgress(const std::string& message, const std::string& file, int errors, int hits,
+void TBuildNotifier::ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits,
                                     int lines, bool bold)
 {
     if (m_detached)
         return;
-    m_window.SetStatusMessage(FromUtf8(message));
+    const std::string shown = message.Text();
+    m_window.SetStatusMessage(FromUtf8(shown));
     if (m_dialog)
-        m_dialog->ReportProgress(message, file, errors, hits, lines, bold);
+        m_dialog->ReportProgress(shown, file, errors, hits, lines, bold);
 }
 
 void TBuildNotifier::AppendOutput(const std::string& text)

@@ -12,7 +12,7 @@ class TBuildNotifier : public IBuildNotify {
 public:
     TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmProcess* dialog, bool consoleRun);
 
-    void ReportProgress(const std::string& message, const std::string& file, int errors, int hits, int lines,
+    void ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits, int lines,
                         bool bold) override;
     void AppendOutput(const std::string& text) override;
     void BeginMessages() override;

@@ -126,7 +126,7 @@ TEST_F(BuildTest, BrokenAnalyserOutput)
 {
     struct Case {
         const char* script;
-        const char* status;
+        TBuildText status;
     } cases[] = {
         {"printf '\\001\\377\\n\"x\", line 1 col 2z: Warning: y\\n'", BuildText::UnknownFailure},
         {"head -c 200000 /dev/urandom | tr -d '\\042'; printf '\"unterminated\\n'", BuildText::Analyzed},

@@ -187,7 +187,7 @@ TEST_F(BuildTest, ToolFailures)
     struct Case {
         uint8_t steps;
         std::string compiler, analyzer;
-        const char* status;
+        TBuildText status;
     } cases[] = {
         {BuildSteps::Program, Root + "no-gfortran", Settings.AnalyzerFile, BuildText::CantExecuteCompiler},
         {BuildSteps::Analyze, Settings.CompilerFile, Root + "no-ftnchek", BuildText::CantExecuteAnalyzer},
@@ -214,11 +214,11 @@ TEST_F(BuildTest, SourcesOfNoBuiltKindAreReportedNotHandedToTheLinker)
     struct Case {
         uint8_t steps;
         IBuildSource* single;
-        const char* status;
+        TBuildText status;
     } cases[] = {
-        {BuildSteps::Compile, nullptr, "Error.       No .f, .fpp, .s or .o file to build."},
-        {BuildSteps::CompileAndRun, &loose, "Error.       No .f, .fpp, .s or .o file to build."},
-        {BuildSteps::Debug, nullptr, "Error.       No .f, .fpp, .s or .o file to build."},
+        {BuildSteps::Compile, nullptr, BuildText::NoFileToBuild},
+        {BuildSteps::CompileAndRun, &loose, BuildText::NoFileToBuild},
+        {BuildSteps::Debug, nullptr, BuildText::NoFileToBuild},
         {BuildSteps::Analyze, nullptr, BuildText::Analyzed},  // nothing to analyse is no failure
     };
     for (const auto& c : cases) {
