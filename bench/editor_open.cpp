@@ -1,11 +1,11 @@
 // Opens a large fixed-form file and measures the time until the page has been painted once (the median of
 // several opens; also the part of it until the text is in the control), and the resident memory then; for
 // "page" also the processor time the open took until a second after that paint ("busy": what it left to
-// do after its first paint counts too). "bare": a plain QScintilla control reads the file; "page": an editor page of an
+// do after its first paint counts too), and both for the process's first open alone. "bare": a plain QScintilla control reads the file; "page": an editor page of an
 // editor window in an MDI frame, opened through the project model; "preview": with the file open in such a
 // page, the print preview of it until its first page has been painted with the page count known; "type":
 // with the file open in such a page and the caret at LINE and COLUMN, the time from a typed character to
-// the end of the paint that shows it. It is linked with the program's own operator new, as velmo is.
+// the end of the paint that shows it.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -228,13 +228,16 @@ int main(int argc, char** argv)
             }
         }
     }
+    // The process's first open is what a user waits for: its memory and caches are fresh.
+    const double firstTime = times.front(), firstBusy = busy.empty() ? 0 : busy.front();
     std::sort(times.begin(), times.end());
     std::sort(loads.begin(), loads.end());
     std::sort(busy.begin(), busy.end());
     std::printf("first paint %.1f ms, loaded %.1f ms, resident %ld KiB", times[times.size() / 2],
                 loads[loads.size() / 2], resident);
     if (!busy.empty())
-        std::printf(", busy %.1f ms", busy[busy.size() / 2]);
+        std::printf(", busy %.1f ms, first open %.1f ms, first open busy %.1f ms", busy[busy.size() / 2], firstTime,
+                    firstBusy);
     std::printf("\n");
     return 0;
 }
