@@ -746,14 +746,9 @@ TCustomSource* TProjectManager::FindSource(const std::string& fileName) const
 
 bool TProjectManager::Holds(const TCustomSource* entry) const
 {
-    for (TProject* p : m_projects) {
-        if (p->ProjectSource() == entry)
-            return true;
-        for (int i = 0; i < p->SourceCount(); ++i)
-            if (p->SourceAt(i) == entry)
-                return true;
-    }
-    return false;
+    return std::any_of(m_projects.begin(), m_projects.end(), [entry](const TProject* p) {
+        return p->ProjectSource() == entry || p->IndexOfSource(entry) >= 0;
+    });
 }
 
 void TProjectManager::Removed(TProject* project)
