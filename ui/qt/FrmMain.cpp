@@ -917,15 +917,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
         if (!statusHint->text().isEmpty())
             SetStatusHint(QString());
     } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
-               watched->isWidgetType() && watched != this && isAncestorOf(static_cast<QWidget*>(watched)) &&
-               DroppedFiles(static_cast<QDropEvent*>(e)->mimeData()).size() > 0) {
+               watched->isWidgetType() && watched != this && isAncestorOf(static_cast<QWidget*>(watched))) {
         // Files from the file manager open wherever they land, also on a page (which would insert their
         // names as text) or a panel.
         auto* drop = static_cast<QDropEvent*>(e);
-        drop->acceptProposedAction();
-        if (type == QEvent::Drop)
-            OpenDropped(DroppedFiles(drop->mimeData()));
-        return true;
+        if (const std::vector<std::string> names = DroppedFiles(drop->mimeData()); !names.empty()) {
+            drop->acceptProposedAction();
+            if (type == QEvent::Drop)
+                OpenDropped(names);
+            return true;
+        }
     } else if (watched == m_mdi->viewport() && type == QEvent::ContextMenu) {
         if (QMenu* menu = WindowMenu ? WindowMenu() : nullptr) {
             menu->exec(static_cast<QContextMenuEvent*>(e)->globalPos());
