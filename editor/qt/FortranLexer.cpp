@@ -114,14 +114,8 @@ void TFortranLexer::setEditor(QsciScintilla* ed)
     Invalidate();
     if (ed) {
         connect(ed, &QsciScintillaBase::SCN_MODIFIED, this, &TFortranLexer::OnModified);
-        HideLongLineStyles(*ed);
+        HideLongLineStyles(*ed);  // setting a lexer resets the styles
     }
-}
-
-void TFortranLexer::HideLongLineStyles(QsciScintilla& editor)
-{
-    for (int style : {longlines::HiddenStyle, longlines::OtherHiddenStyle})
-        editor.SendScintilla(QsciScintillaBase::SCI_STYLESETVISIBLE, static_cast<unsigned long>(style), 0L);
 }
 
 void TFortranLexer::Invalidate()
@@ -317,6 +311,7 @@ void TFortranLexer::StyleFrom(int start, int end)
     const long selStart = ed->SendScintilla(SB::SCI_GETSELECTIONSTART);
     const long selEnd = ed->SendScintilla(SB::SCI_GETSELECTIONEND);
     const char* buffer = reinterpret_cast<const char*>(ed->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    const std::string_view document(buffer, size_t(length));
     const long lineCount = ed->SendScintilla(SB::SCI_GETLINECOUNT);
     long line = ed->SendScintilla(SB::SCI_LINEFROMPOSITION, start);
     long pos = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
@@ -360,8 +355,7 @@ void TFortranLexer::StyleFrom(int start, int end)
         if (pos >= end && !known)
             break;
 
-        const std::string_view text(buffer, size_t(length));
-        const long textEnd = long(linebreaks::Next(text, size_t(pos)));
+        const long textEnd = long(linebreaks::Next(document, size_t(pos)));
         long lineEnd = textEnd;
         if (lineEnd < length && buffer[lineEnd] == '\r')
             ++lineEnd;

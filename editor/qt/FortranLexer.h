@@ -35,8 +35,6 @@ public:
     void styleText(int start, int end) override;
     // Styles a line again (its long-line stretch follows the caret and the selection).
     void RestyleLine(int line);
-    // Makes the hidden styles of long lines invisible in the editor (clearing its styles shows them again).
-    static void HideLongLineStyles(QsciScintilla& editor);
     void setEditor(QsciScintilla* editor) override;
 
     // Forgets what is styled, so that the next request scans from its start to its end.

@@ -30,3 +30,9 @@ void StyleLongLine(QsciScintillaBase& editor, long lineStart, size_t length, lon
     hide(std::max(before.From, shown.To), std::min(before.To, length));
     startAt(length);
 }
+
+void HideLongLineStyles(QsciScintillaBase& editor)
+{
+    for (int style : {longlines::HiddenStyle, longlines::OtherHiddenStyle})
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLESETVISIBLE, static_cast<unsigned long>(style), 0L);
+}

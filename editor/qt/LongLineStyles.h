@@ -9,3 +9,6 @@ class QsciScintillaBase;
 // control's styling position is left at the line's end.
 void StyleLongLine(QsciScintillaBase& editor, long lineStart, size_t length, longlines::TStretch shown,
                    const char* stretchStyles, const longlines::TStretch* hiddenOutside = nullptr);
+
+// Makes the hidden styles invisible in the editor (a new lexer or clearing its styles shows them again).
+void HideLongLineStyles(QsciScintillaBase& editor);

@@ -131,7 +131,7 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     setFrameShape(QFrame::NoFrame);
     m_errorMarker = markerDefine(QsciScintilla::Background);
     SendScintilla(SCI_INDICSETSTYLE, m_errorIndicator, long(INDIC_TEXTFORE));
-    TFortranLexer::HideLongLineStyles(*this);
+    HideLongLineStyles(*this);
     SendScintilla(SCI_ANNOTATIONSETVISIBLE, long(ANNOTATION_BOXED));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     // The control keeps the layouts of the lines on the screen, not only the caret's: by default its one
@@ -165,13 +165,13 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     // reports them itself (only the line is wanted).
     m_ownCaretReports = disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        FollowCaretInLongLine();
+        UpdateStatus();
         if (m_ownCaretReports) {
             const long caret = SendScintilla(SCI_GETCURRENTPOS);
             if (caret != std::exchange(m_reportedCaret, caret))
-                Q_EMIT cursorPositionChanged(CaretLine() - 1, CaretColumn() - 1);
+                Q_EMIT cursorPositionChanged(m_lastStatus.Line - 1, m_lastStatus.Column - 1);
         }
-        FollowCaretInLongLine();
-        UpdateStatus();
         if (m_customCaret)
             RefreshCustomCaret();
         if (m_textLineNumbers)
@@ -645,33 +645,36 @@ void TStreakSynEdit::SetSelectionMode(TSelectionMode mode)
     UpdateStatus();
 }
 
+TStreakSynEdit::TStatus TStreakSynEdit::CurrentStatus() const
+{
+    return {CaretLine(), CaretColumn(), Modified(), InsertMode(), int(SelectionMode())};
+}
+
 void TStreakSynEdit::RaiseStatusChange(int changes)
 {
-    m_lastLine = CaretLine();
-    m_lastColumn = CaretColumn();
-    m_lastModified = Modified();
-    m_lastInsert = InsertMode();
-    m_lastSelMode = int(SelectionMode());
+    m_lastStatus = CurrentStatus();
     Q_EMIT StatusChanged(changes);
 }
 
 void TStreakSynEdit::UpdateStatus()
 {
+    // Read once: the caret's column is counted from the line start.
+    const TStatus now = CurrentStatus();
     int changes = 0;
-    const int line = CaretLine(), column = CaretColumn(), modified = Modified(), insert = InsertMode();
-    const int selMode = int(SelectionMode());
-    if (line != m_lastLine)
+    if (now.Line != m_lastStatus.Line)
         changes |= scCaretY;
-    if (column != m_lastColumn)
+    if (now.Column != m_lastStatus.Column)
         changes |= scCaretX;
-    if (modified != m_lastModified)
+    if (now.Modified != m_lastStatus.Modified)
         changes |= scModified;
-    if (insert != m_lastInsert)
+    if (now.Insert != m_lastStatus.Insert)
         changes |= scInsertMode;
-    if (selMode != m_lastSelMode)
+    if (now.SelectionMode != m_lastStatus.SelectionMode)
         changes |= scSelectionMode;
-    if (changes)
-        RaiseStatusChange(changes);
+    if (!changes)
+        return;
+    m_lastStatus = now;
+    Q_EMIT StatusChanged(changes);
 }
 
 void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
@@ -684,7 +687,7 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
         if (old && old->parent() == this)
             old->deleteLater();  // each page's highlighter is its own
         if (!lexer) {
-            TFortranLexer::HideLongLineStyles(*this);
+            HideLongLineStyles(*this);
             HidePlainLongLines();
         }
     }

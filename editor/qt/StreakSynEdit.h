@@ -209,6 +209,10 @@ private:
     std::pair<long, long> m_lastSelection{0, 0};
     bool m_linesSelected = false;
     // Last reported state, to tell what changed.
-    int m_lastLine = -1, m_lastColumn = -1, m_lastModified = -1, m_lastInsert = -1, m_lastSelMode = -1;
+    struct TStatus {
+        int Line = -1, Column = -1, Modified = -1, Insert = -1, SelectionMode = -1;
+    };
+    TStatus CurrentStatus() const;
+    TStatus m_lastStatus;
     int m_lineCount = 0;
 };

@@ -32,6 +32,14 @@ void StyleAll(TStreakSynEdit* page)
     AwaitScans(page);
 }
 
+// head, then piece again and again until the line holds at least size bytes.
+std::string LongLine(std::string head, const std::string& piece, size_t size)
+{
+    while (head.size() < size)
+        head += piece;
+    return head;
+}
+
 std::string Text(TStreakSynEdit* page)
 {
     std::string bytes;
@@ -67,9 +75,7 @@ private Q_SLOTS:
     void theStretchFollowsTheCaret()
     {
         QFETCH(bool, highlight);
-        std::string line = "      X = ";
-        while (line.size() < 200000)
-            line += "A+";
+        std::string line = LongLine("      X = ", "A+", 200000);
         line += "1";
         const std::string text = line + "\n      Y = 'ab'\n";
         TCustomSource* s = Open(text, highlight);
@@ -126,9 +132,7 @@ private Q_SLOTS:
     void typingAnywhereInTheLineKeepsEveryByte()
     {
         QFETCH(bool, highlight);
-        std::string line = "      X = 1";
-        while (line.size() < 300000)
-            line += "+2.5*Y";
+        std::string line = LongLine("      X = 1", "+2.5*Y", 300000);
         const std::string text = line + "\n      END\n";
         TCustomSource* s = Open(text, highlight);
         TStreakSynEdit* page = s->EditorControl();
@@ -184,9 +188,7 @@ private Q_SLOTS:
     {
         // Keystrokes deep in the line restyle only around the caret and scan from a place before it:
         // what shows must be what styling the line afresh shows, and all the rest stays hidden.
-        std::string line = "      X = 1";
-        while (line.size() < 300000)
-            line += "+'A, B'*Y2.5";
+        std::string line = LongLine("      X = 1", "+'A, B'*Y2.5", 300000);
         TCustomSource* s = Open(line + "\n      END\n", true);
         TStreakSynEdit* page = s->EditorControl();
         auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
@@ -226,9 +228,7 @@ private Q_SLOTS:
     void aStringContinuedPastHiddenTextKeepsItsColour()
     {
         // The line ends inside a string continued by a backslash, far into its hidden part.
-        std::string line = "      S = ";
-        while (line.size() < 200000)
-            line += "A+";
+        std::string line = LongLine("      S = ", "A+", 200000);
         const std::string text = line + "'x\\\n     &rest' + 1\n";
         TCustomSource* s = Open(text, true);
         TStreakSynEdit* page = s->EditorControl();
