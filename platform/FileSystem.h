@@ -70,6 +70,14 @@ std::optional<TFileStatus> StatusOf(const std::string& path, int* err = nullptr)
 // Whether two paths name the same file (same device and inode); equal paths always do.
 bool SameFile(const std::string& a, const std::string& b);
 
+// The device and inode a path names (after links): what SameFile compares. Empty when it cannot be looked at.
+struct TFileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+std::optional<TFileIdentity> IdentityOf(const std::string& path);
+
 // Writes a file of a cache, whose loss costs nothing but its making again: through a temporary file and a
 // rename (never half written), but without waiting for the disk.
 bool WriteCacheFile(const std::string& path, const std::string& bytes);

@@ -114,6 +114,10 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
          {{"link.f", "      PROGRAM MAIN\n      CALL NOTHERE(1)\n      END\n"}},
          false,
          {{Src("link.f"), 2, 0, "[Error] link.f(2): undefined reference to `nothere_'"}}},
+        {"subroutines without a main program: the start-up code's reference to main",
+         {{"subs.f", "      SUBROUTINE S\n      PRINT *, 1\n      END\n"}},
+         false,
+         {{"", -1, 0, "[Error] undefined reference to `main'"}}},
         {"an unsaved source: its temporary copy stands for it",
          {{"*Source1.f", "      PROGRAM MAIN\n      X = 1\n      I = X\n      Y = (2\n      END\n"}},
          false,
@@ -142,7 +146,7 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
                 EXPECT_EQ(top[i].Kind, KindError);
                 // A message about a source of the build leads to that source's editor; others (an included
                 // file) to none, so that the window opens the file.
-                const bool ofSource = c.Messages[i].File.find(".inc") == std::string::npos;
+                const bool ofSource = !c.Messages[i].File.empty() && c.Messages[i].File.find(".inc") == std::string::npos;
                 EXPECT_EQ(top[i].Editor, ofSource ? reinterpret_cast<EditorHandle>(0x11) : nullptr);
             }
             // The quoted source line and caret are the message's details; the Output keeps the text as printed.
@@ -153,8 +157,9 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
                 EXPECT_EQ(Notify.Messages[1].Line, c.Messages[0].Line);
                 EXPECT_EQ(Notify.Messages[1].FileName, c.Messages[0].File);
             }
-            EXPECT_NE(Notify.Output.find(c.Messages[0].Text.substr(c.Messages[0].Text.find("): ") + 3)),
-                      std::string::npos);
+            const std::string& headline = c.Messages[0].Text;
+            const size_t said = headline.find("): ") != std::string::npos ? headline.find("): ") + 3 : headline.find("] ") + 2;
+            EXPECT_NE(Notify.Output.find(headline.substr(said)), std::string::npos);
             EXPECT_EQ(Notify.LastErrors, static_cast<int>(c.Messages.size()));
             EXPECT_TRUE(FilesIn(Root + "tmp").empty());
         }
