@@ -321,6 +321,36 @@ private Q_SLOTS:
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
+    void aBuildStartedRightAfterStopKeepsItsLockWhenTheStoppedOneEnds()
+    {
+        // Stop releases the lock at once, so the same entry can be run again before the stopped driver has
+        // ended: that driver's end must leave the new run's lock alone.
+        TConsoleWindow w;
+        IniConfig->WriteValue(Item::MinimizeOnRun, SettingValue(false));
+        OpenLoose("again.f", LoopSource);
+        w.RunCommand([&] { w.Commands->Run(); });
+        QVERIFY(QTest::qWaitFor([&] { return PidIn(w.Panels.Console->Text()) > 0; }, 30000));
+        const int first = PidIn(w.Panels.Console->Text());
+        // The user gives the page back its place (the console goes over the editors during a run).
+        if (w.Build->ConsoleMaximized())
+            w.Console->findChild<QToolButton*>("ConsoleMaximizeButton")->click();
+        w.Commands->Stop();
+        QVERIFY(w.Commands->CanCompile());
+        w.Panels.Console->Clear();
+        w.RunCommand([&] { w.Commands->Run(); });
+        QVERIFY(QTest::qWaitFor([&] { return PidIn(w.Panels.Console->Text()) > 0; }, 30000));
+        const int second = PidIn(w.Panels.Console->Text());
+        QVERIFY(second != first);
+        QVERIFY(QTest::qWaitFor([&] { return ProcessGone(first) && w.Commands->RunningDrivers() == 1; }, 10000));
+        QVERIFY(w.Commands->IsBuildRunning());
+        QVERIFY(!w.Commands->CanCompile());
+        QVERIFY(!ProcessGone(second));
+        w.Commands->Stop();
+        QVERIFY(w.WaitDriversEnded(10000));
+        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 3000), qPrintable(QString::number(second)));
+        QVERIFY(!w.Commands->IsBuildRunning());
+    }
+
     void closingTheWindowEndsItsBuildsAndFreesThemOnce()
     {
         // The window goes while a program runs and the analysis beside it has just ended (its driver
