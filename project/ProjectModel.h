@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "project/Pages.h"
+#include "project/SourceIndex.h"
 
 #include <functional>
 #include <memory>
@@ -216,7 +217,37 @@ public:
     int ProjectCount() const { return int(m_projects.size()); }
     TProject* ProjectAt(int index) const { return m_projects.at(index); }
     int IndexOfProject(const TProject* project) const;
-    TCustomSource* FindSource(const std::string& fileName) const;
+    // The first source, in the order of the projects and of their sources, that names the same file; a
+    // source of the preferred project comes before those of others; except is never the result.
+    TSource* FindSource(const std::string& fileName, const TProject* preferred = nullptr,
+                        const TCustomSource* except = nullptr) const;
+
+    // While a batch lasts, every lookup uses one index of the sources, kept up to date as sources come,
+    // are renamed and go, so that adding n files looks at the disk n times and not n squared times.
+    // Outside a batch each lookup indexes anew: what the disk says may have changed since. Batches nest.
+    class TBatch {
+    public:
+        explicit TBatch(TProjectManager* manager) : m_manager(manager)
+        {
+            if (m_manager)
+                m_manager->BeginBatch();
+        }
+        ~TBatch()
+        {
+            if (m_manager)
+                m_manager->EndBatch();
+        }
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+
+    private:
+        TProjectManager* m_manager;
+    };
+    void BeginBatch() { ++m_batches; }
+    void EndBatch();
+    // A source tells the index when its name changed and when it goes.
+    void SourceRenamed(TSource* source);
+    void SourceDestroyed(const TSource* source);
     // Whether the entry is a project entry or a source of an open project (not destroyed meanwhile).
     bool Holds(const TCustomSource* entry) const;
     TProject* ActiveProject() const { return m_activeProject; }
@@ -237,9 +268,15 @@ public:
 
 private:
 
+    const TSourceIndex& Index() const;
+    void DropIndexOutsideBatch() const;
+
     std::vector<TProject*> m_projects;
     TProject* m_activeProject = nullptr;
     TProject* m_standAlone = nullptr;
+    mutable TSourceIndex m_index;
+    mutable bool m_indexBuilt = false;
+    int m_batches = 0;
 };
 
 extern TProjectManager* ProjectManager;

@@ -477,7 +477,7 @@ int TSearchCommands::Search(TStreakSynEdit& page, const QString& findText, const
 {
     const int handled = SearchReplace(page, findText, replaceText, options);
     if (handled == 0)
-        ShowMessageBox(edtext::Format(edtext::strMsgStringNotFound(), findText), msg::Confirmation, msg::Bit(msg::OK));
+        ShowMessageBox(edtext::Format(edtext::strMsgStringNotFound(), findText), msg::Information, msg::Bit(msg::OK));
     return handled;
 }
 

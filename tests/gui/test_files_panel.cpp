@@ -98,8 +98,10 @@ private Q_SLOTS:
             names << Model().index(i, 0, project).data().toString();
         QCOMPARE(names, QStringList({"a.f", "b b.f", "-c\"q\".f"}));
         QVERIFY(!project.data(Qt::DecorationRole).value<QIcon>().isNull());
-        // The active project is bold, its unopened sources grey; the loose file is neither.
+        // The active project is bold, its unopened sources grey; the loose file is neither. The project's own
+        // node never has a page, and is drawn as open all the same.
         QVERIFY(Bold(project));
+        QVERIFY(!Grey(project));
         QVERIFY(Bold(Model().index(2, 0, project)));
         QVERIFY(!Bold(loose));
         QCOMPARE(QList<bool>({Grey(Model().index(0, 0, project)), Grey(Model().index(1, 0, project)),

@@ -199,6 +199,7 @@ void TFileCommands::Open() { OpenChosen(ChooseFiles()); }
 
 void TFileCommands::OpenChosen(const std::vector<std::string>& files)
 {
+    TProjectManager::TBatch batch(ProjectManager);
     m_history.BeginUpdate();
     for (const std::string& file : files) {
         if (TFileHistory::IsProjectFile(file))
@@ -265,6 +266,7 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
         if (++refusedCount <= ListedRefusals)
             refused << line;
     };
+    TProjectManager::TBatch batch(ProjectManager);
     m_main.BeginRedrawLock();
     m_history.BeginUpdate();
     for (const std::string& file : files) {
@@ -289,7 +291,9 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
 
 void TFileCommands::AddFilesTo(TProject* project)
 {
-    for (const std::string& file : ChooseFiles()) {
+    const std::vector<std::string> files = ChooseFiles();
+    TProjectManager::TBatch batch(ProjectManager);
+    for (const std::string& file : files) {
         try {
             project->AddSource(file);
         } catch (const EFileError& e) {

@@ -610,6 +610,7 @@ void TfrmMain::LinkStatusGroup(TfrmEditor* window)
 int TfrmMain::OpenFiles(const QStringList& files)
 {
     int opened = 0;
+    TProjectManager::TBatch batch(ProjectManager);
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
         if (fsys::IsRegularFile(TextToFileName(file)) && OpenFile(file))
