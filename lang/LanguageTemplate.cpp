@@ -174,6 +174,11 @@ void MainWindow(TBuilder& b)
     b.Action("Debug", "&Debug", "Debug the active source file", "F8");
     b.Action("Stop", "&Stop", "Stop the running process of the active source file", "Ctrl+F2");
     b.Action("CompilationOptions", "C&ompilation Options...", "Show the compilation options");
+    b.Action("RunWithPIF", "Run in a terminal &window (with the PIF settings)");
+    b.Action("RunWithBAT", "Run through a shell &script");
+    b.Action("RunDirectly", "Run direc&tly");
+    b.Action("RunWithCommandPrompt", "Run in a terminal with a s&hell");
+    b.Action("RunWithEmulator", "Run in the Co&nsole Emulator");
     b.Leave();
 
     b.Enter("Options");
@@ -192,12 +197,13 @@ void MainWindow(TBuilder& b)
     b.Action("Auto", "&Auto", "Auto-enable Flat Menu style");
     b.Action("Enable", "&Enable", "Enable Flat Menu style");
     b.Action("Stretch", "&Stretch toolbars", "Stretch toolbars");
+    b.Action("EnableInput", "Enabled");
     b.Leave();
 
     b.Enter("Tools");
     b.Action("ToolsOptions", "Tools Options...", "Show the tools options");
-    b.Action("MSDOSPrompt", "&MS-DOS Prompt", "Launch MS-DOS Prompt");
-    b.Action("WindowsExplorer", "&Windows Explorer", "Launch Windows Explorer");
+    b.Action("MSDOSPrompt", "Open a &terminal here", "Open a terminal window in the current folder");
+    b.Action("WindowsExplorer", "Open the &file manager here", "Open the current folder in the file manager");
     b.Action("Calculator", "&Calculator", "Launch Windows Calculator");
     b.Action("Translate", "&Translate Velmo (Parlex)", "Translate yourself the Velmo");
     b.Leave();
@@ -425,11 +431,19 @@ void OptionsDialog(TBuilder& b)
     b.Hint("ComboBox:DebuggerParameters");
     b.Leave();
     b.EnterCap("GroupBox:RunWith", "Run with");
-    b.Cap("RadioButton:PIF", "PI&F file");
-    b.Cap("RadioButton:BAT", "&BAT file");
-    b.Cap("RadioButton:EXE", "E&XE (direct)");
-    b.Cap("RadioButton:Console", "&Normal Console");
-    b.Cap("RadioButton:Emulator", "Console Emulator");
+    b.Cap("RadioButton:PIF", "Run in a terminal &window (with the PIF settings)");
+    b.Cap("RadioButton:BAT", "Run through a shell &script");
+    b.Cap("RadioButton:EXE", "Run direc&tly");
+    b.Cap("RadioButton:Console", "Run in a terminal with a s&hell");
+    b.Cap("RadioButton:Emulator", "Run in the Co&nsole Emulator");
+    b.Leave();
+    b.EnterCap("GroupBox:Build", "Build");
+    b.Cap("CheckBox:Incremental", "Compile only the sources that &changed");
+    b.Cap("Label:Workers", "Compile jo&bs at once (0: one per core):");
+    b.Hint("Edit:Workers");
+    b.Cap("Label:PanelLineLimit", "Lines &kept in the Output and Console panels (0: all):");
+    b.Hint("Edit:PanelLineLimit");
+    b.Cap("CheckBox:CloseProgress", "C&lose the progress window after a build without errors");
     b.Leave();
     b.Leave();
 

@@ -348,7 +348,8 @@ std::optional<TFileStamp> StampOf(const std::string& path)
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return TFileStamp{static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                      static_cast<int64_t>(st.st_size)};
+                      static_cast<int64_t>(st.st_size), static_cast<uint64_t>(st.st_dev),
+                      static_cast<uint64_t>(st.st_ino)};
 }
 
 std::optional<TFileStatus> StatusOf(const std::string& path, int* err)

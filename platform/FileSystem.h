@@ -48,11 +48,13 @@ bool SetExecutable(const std::string& path, std::string* error = nullptr);
 
 std::string ErrnoText(int err);
 
-// When a file was last written (nanoseconds since the epoch) and its size: enough to tell a file from a
-// later one of the same name. Empty when it does not exist or is no regular file.
+// When a file was last written (nanoseconds since the epoch), its size and which file it is (device and
+// inode): enough to tell a file from a later one of the same name, also one put in its place with an older
+// time. Empty when it does not exist or is no regular file.
 struct TFileStamp {
     int64_t Modified = 0;
     int64_t Size = 0;
+    uint64_t Device = 0, Inode = 0;
     bool operator==(const TFileStamp&) const = default;
 };
 std::optional<TFileStamp> StampOf(const std::string& path);
