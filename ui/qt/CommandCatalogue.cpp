@@ -464,6 +464,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         f.PasteText = m_clipboardText;
     }
     f.EntryOnDisk = entry && entry->ExistsOnDisk();
+    f.LooseEntry = entry && entry->Project() && entry->Project()->StandAlone();
     f.LastSearch = !m_main.Search().LastSearch.FindText.empty();
     f.Building = m_main.IsBuildRunning();
     if (VelmoExtension) {
