@@ -3,6 +3,7 @@
 #include "tests/support/WindowTests.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Items.h"
+#include "config/qt/SettingFonts.h"
 #include "editor/qt/FortranLexer.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,6 +114,38 @@ private Q_SLOTS:
         s->EditorControl()->SetInsertMode(false);
         QCOMPARE(s->EditorControl()->CustomCaret(), 0);
         s->EditorControl()->grab();  // paints with the caret drawn
+    }
+
+    // The stored face draws only where it is installed ("Courier New" is not on Debian); elsewhere the
+    // desktop's fixed-width face stands in at a readable size, and the setting stays as stored.
+    void missingFaceGivesWayToTheFixedFont()
+    {
+        const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        struct Row {
+            const char* face;
+            int size;
+            QString shownFace;
+            int shownSize;
+        };
+        const Row rows[] = {
+            {"No Such Face Velmo", 9, fixed, ReadableFontSize},
+            {"No Such Face Velmo", 14, fixed, 14},
+            {"DejaVu Sans Mono", 9, "DejaVu Sans Mono", 9},
+        };
+        for (const Row& r : rows) {
+            if (!QFontDatabase::hasFamily(r.shownFace))
+                continue;
+            host.reset();
+            host = std::make_unique<TTestHost>();
+            IniConfig->WriteValue(Item::Font, SettingValue(std::string(r.face)));
+            IniConfig->WriteValue(Item::FontSize, SettingValue(int32_t(r.size)));
+            TStreakSynEdit* page = ProjectManager->StandAloneProject()->AddSource("")->EditorControl();
+            char face[128] = {};
+            page->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, static_cast<void*>(face));
+            QCOMPARE(QString(face), r.shownFace);
+            QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL)), r.shownSize);
+            QCOMPARE(IniConfig->ValueString(Item::Font), std::string(r.face));
+        }
     }
 
     void keysThatTheSettingsShape()
