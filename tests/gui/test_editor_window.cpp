@@ -404,6 +404,30 @@ private Q_SLOTS:
         };
         QCOMPARE(QColor(shot.pixel(shot.width() - 40, lineY(39))), QColor(0x80, 0, 0));
         QCOMPARE(QColor(shot.pixel(shot.width() - 40, lineY(38))), QColor(Qt::white));
+        // The text on the mark reads on its background, whatever colours the highlighter gives its words:
+        // light on the dark red, dark on a light background chosen without a text colour.
+        const auto textGreys = [&](const QImage& image, int line) {
+            using S = QsciScintillaBase;
+            const int height = int(page->SendScintilla(S::SCI_TEXTHEIGHT, 0UL));
+            const int left = int(page->SendScintilla(S::SCI_POINTXFROMPOSITION, 0UL,
+                                                     page->SendScintilla(S::SCI_POSITIONFROMLINE, long(line - 1))));
+            int lightest = 0, darkest = 255;
+            for (int y = lineY(line - 1) - 3; y < lineY(line - 1) - 3 + height; ++y)
+                for (int x = left; x < image.width() - 40; ++x) {
+                    lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+            return std::pair{lightest, darkest};
+        };
+        QVERIFY(textGreys(shot, 40).first > 200);
+        IniConfig->WriteValue(Item::HighlightErrorLine, SettingValue(std::string("65535,,0,0,0,0")));  // yellow
+        w->ClearErrorLines();
+        w->MarkErrorLine(40);
+        page->SetCaretLineColumn(41, 1);
+        QApplication::processEvents();
+        const QImage yellow = page->viewport()->grab().toImage();
+        QCOMPARE(QColor(yellow.pixel(yellow.width() - 40, lineY(39))), QColor(Qt::yellow));
+        QVERIFY2(textGreys(yellow, 40).second < 80, qPrintable(QString::number(textGreys(yellow, 40).second)));
         QTest::keyClicks(page, "y");
         QVERIFY(w->ErrorLines().empty());
         QVERIFY(!page->HasErrorMark(40));
