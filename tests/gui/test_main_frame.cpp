@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <fcntl.h>
@@ -305,6 +306,23 @@ private Q_SLOTS:
         cleanup();
         Start("[Desktop]\nMain window=0,0,30,40,700,500\n");
         QCOMPARE(frmMain->geometry(), QRect(30, 40, 700, 500));
+    }
+
+    // The Run button keeps its size and its arrow where they were when a run changes the desktop and back.
+    void runButtonKeepsItsShapeThroughARun()
+    {
+        Start();
+        QApplication::processEvents();
+        auto* run = frmMain->tbrRun->findChild<QToolButton*>("btnCompileandRun");
+        QVERIFY(run);
+        const QRect before = run->geometry();
+        const QSize icon = run->iconSize();
+        Desktops().SetMode(TDesktopManager::Running);
+        QApplication::processEvents();
+        Desktops().SetMode(TDesktopManager::Normal);
+        QApplication::processEvents();
+        QCOMPARE(run->iconSize(), icon);
+        QCOMPARE(run->geometry(), before);
     }
 
     void aPlacementOutsideEveryScreenComesOntoTheNearestOne()
