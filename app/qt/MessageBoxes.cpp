@@ -147,7 +147,7 @@ void Build(TVelmoMessageBox& box, const QString& text, int kind, msg::Buttons bu
 }
 
 // A splash window stays on top of everything: while a box is open it steps aside, so that a question
-// asked during start-up is seen and can be answered; the start-up hourglass gives way to the arrow too.
+// asked during start-up is seen and can be answered.
 class TBoxInFront {
 public:
     TBoxInFront()
@@ -157,15 +157,9 @@ public:
                 m_splashes.push_back(w);
                 w->hide();
             }
-        if (QApplication::overrideCursor()) {
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-            m_cursor = true;
-        }
     }
     ~TBoxInFront()
     {
-        if (m_cursor)
-            QApplication::restoreOverrideCursor();
         for (const QPointer<QWidget>& w : m_splashes)
             if (w)
                 w->show();
@@ -175,7 +169,6 @@ public:
 
 private:
     QList<QPointer<QWidget>> m_splashes;
-    bool m_cursor = false;
 };
 
 int Run(TVelmoMessageBox& box)

@@ -309,7 +309,9 @@ QRect TDesktopManager::FirstStartGeometry(const QWidget* window)
     if (!screen)
         return window->geometry();
     const QRect area = screen->availableGeometry();
-    QRect r(0, 0, area.width() * 2 / 3, area.height() * 2 / 3);
+    const QSize size =
+        QSize(area.width() * 2 / 3, area.height() * 2 / 3).expandedTo(window->minimumSizeHint()).boundedTo(area.size());
+    QRect r(QPoint(), size);
     r.moveCenter(area.center());
     return r;
 }

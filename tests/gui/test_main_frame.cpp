@@ -298,7 +298,8 @@ private Q_SLOTS:
     {
         Start();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(frmMain->geometry().size(), QSize(area.width() * 2 / 3, area.height() * 2 / 3));
+        const QSize twoThirds(area.width() * 2 / 3, area.height() * 2 / 3);
+        QCOMPARE(frmMain->geometry().size(), twoThirds.expandedTo(frmMain->minimumSizeHint()).boundedTo(area.size()));
         QVERIFY((frmMain->geometry().center() - area.center()).manhattanLength() <= 2);
         QTreeView* tree = static_cast<TMessagesPanel*>(frmMain->tbrMessages->widget())->trvMessages;
         const int row = std::max(tree->sizeHintForRow(0), tree->fontMetrics().height() + 4);

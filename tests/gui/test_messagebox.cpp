@@ -181,28 +181,21 @@ private Q_SLOTS:
     }
 
     // A splash stays on top of every window: a start-up question under it could be neither seen nor
-    // answered, and the hourglass would make the start look hung.
+    // answered.
     void splashStepsAsideWhileBoxIsOpen()
     {
         QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         splash.resize(100, 50);
         splash.show();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         bool splashShown = true;
-        Qt::CursorShape cursor = Qt::WaitCursor;
         bool show = true;
         MessageBoxAnswerer = [&](QMessageBox&) {
             splashShown = splash.isVisible();
-            cursor = QApplication::overrideCursor()->shape();
             return int(msg::mrNo);
         };
         ShowMessageDialog("Open .f files with Velmo?", msg::Confirmation, msg::YesNo, 0, show);
         QVERIFY(!splashShown);
-        QCOMPARE(cursor, Qt::ArrowCursor);
         QVERIFY(splash.isVisible());
-        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QApplication::restoreOverrideCursor();
-        QVERIFY(!QApplication::overrideCursor());
     }
 };
 
