@@ -2,6 +2,7 @@
 // command until its end handler has run, in seconds. The command file gets every tool the build ran, one
 // shell command a line, so that the same build can be run by hand.
 #include "BenchCommands.h"
+#include "BenchWindow.h"
 #include "build/qt/FrmProcess.h"
 #include "config/Config.h"
 #include "config/VelmoPath.h"
@@ -28,15 +29,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/";
-    std::remove((folder + "velmo-bench.ini").c_str());
-    IniConfig = new TIniConfig(folder + "velmo-bench.ini");
-    VelmoPath = new TVelmoPath(*IniConfig, folder);
-    VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
-    VelmoFormat = new TVelmoFormat(*IniConfig);
-    frmMain = new TfrmMain;
-    frmMain->show();
+    StartBenchWindow();
     ProjectManager->OpenProject(fsys::AbsolutePath(argv[2]));
     app.processEvents();
 
@@ -59,11 +52,7 @@ int main(int argc, char** argv)
     while (seconds < 0)
         app.processEvents(QEventLoop::WaitForMoreEvents);
     const bool built = last.startsWith("Done.");
-    delete frmMain;
-    delete VelmoFormat;
-    delete VelmoExtension;
-    delete VelmoPath;
-    delete IniConfig;
+    EndBenchWindow();
     if (!built) {
         std::fprintf(stderr, "build failed: %s\n", last.toUtf8().constData());
         return 1;

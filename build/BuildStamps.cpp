@@ -5,6 +5,7 @@
 #include "platform/XdgDirs.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -25,12 +26,24 @@ std::string Hex(uint64_t v)
     return buf;
 }
 
-// The record: the made file's name (to rule out two names of one hash), the signature's hash and length,
-// and the stamp.
-std::string RecordText(const std::string& file, const std::string& signature, const fsys::TFileStamp& stamp)
+std::string StampText(const fsys::TFileStamp& stamp)
 {
-    return file + "\n" + Hex(Fnv1a(signature)) + " " + std::to_string(signature.size()) + "\n" +
-           std::to_string(stamp.Modified) + " " + std::to_string(stamp.Size) + "\n";
+    return std::to_string(stamp.Modified) + " " + std::to_string(stamp.Size) + " " + std::to_string(stamp.Device) +
+           " " + std::to_string(stamp.Inode);
+}
+
+// What a record must hold to match, before the kept texts: the format, the name (to rule out two names of
+// one hash), the signature's hash and length, the made file's stamp, and each input with its digest. Names
+// are written with their lengths, so that no name can pass for another.
+std::string Header(const std::string& name, const std::string& signature, const std::string& made,
+                   const TBuildStamps::TInputs& inputs)
+{
+    std::string text = "stamps 2\n" + std::to_string(name.size()) + " " + name + "\n" + Hex(Fnv1a(signature)) +
+                       " " + std::to_string(signature.size()) + "\n" + made + "\n" + std::to_string(inputs.size()) +
+                       "\n";
+    for (const auto& input : inputs)
+        text += input.Digest + " " + std::to_string(input.File.size()) + " " + input.File + "\n";
+    return text;
 }
 
 }  // namespace
@@ -43,42 +56,20 @@ TBuildStamps::TBuildStamps(std::string folder) : m_folder(std::move(folder))
         m_folder += '/';
 }
 
+std::string TBuildStamps::Digest(std::string_view content)
+{
+    return Hex(std::hash<std::string_view>{}(content)) + ":" + std::to_string(content.size());
+}
+
+std::string TBuildStamps::FileDigest(const std::string& file)
+{
+    std::string content;
+    return fsys::ReadFile(file, content) ? Digest(content) : "none";
+}
+
 std::string TBuildStamps::StampFile(const std::string& file) const
 {
     return m_folder + Hex(Fnv1a(file));
-}
-
-bool TBuildStamps::UpToDate(const std::string& file, const std::string& signature,
-                            const std::vector<std::string>& inputs) const
-{
-    const auto stamp = fsys::StampOf(file);
-    std::string recorded;
-    if (!stamp || !fsys::ReadFile(StampFile(file), recorded) || recorded != RecordText(file, signature, *stamp))
-        return false;
-    for (const auto& input : inputs) {
-        const auto s = fsys::StampOf(input);
-        if (!s || s->Modified >= stamp->Modified)
-            return false;
-    }
-    return true;
-}
-
-void TBuildStamps::Record(const std::string& file, const std::string& signature) const
-{
-    const auto stamp = fsys::StampOf(file);
-    if (!stamp || !fsys::CreateDirectories(m_folder)) {
-        Forget(file);
-        return;
-    }
-    // Not flushed to disk: a record lost or torn in a crash matches nothing and only costs a rebuild, while a
-    // flush per object would cost more than the build saves.
-    if (!fsys::WriteCacheFile(StampFile(file), RecordText(file, signature, *stamp)))
-        Forget(file);
-}
-
-void TBuildStamps::Forget(const std::string& file) const
-{
-    fsys::RemoveFile(StampFile(file));
 }
 
 std::string TBuildStamps::TextFile(const std::string& name) const
@@ -86,21 +77,92 @@ std::string TBuildStamps::TextFile(const std::string& name) const
     return m_folder + Hex(Fnv1a(name)) + ".text";
 }
 
-bool TBuildStamps::FindText(const std::string& name, const std::string& signature,
-                            const std::vector<std::string>& inputs, std::string& text) const
+bool TBuildStamps::Find(const std::string& record, const std::string& header, std::vector<std::string>& outputs) const
 {
-    const std::string file = TextFile(name);
-    // The text read must be the one the record judges: not replaced by another build in between.
-    const auto before = fsys::StampOf(file);
-    return before && fsys::ReadFile(file, text) && UpToDate(file, signature, inputs) && fsys::StampOf(file) == before;
+    // Read once: what is judged and what is handed out are the same record, whatever another build writes.
+    std::string text;
+    if (!fsys::ReadFile(record, text) || text.compare(0, header.size(), header) != 0)
+        return false;
+    size_t at = header.size();
+    const auto number = [&](size_t& n) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos || end == at || end - at > 19)
+            return false;
+        n = 0;
+        for (size_t i = at; i < end; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            n = n * 10 + static_cast<size_t>(text[i] - '0');
+        }
+        at = end + 1;
+        return true;
+    };
+    size_t count = 0;
+    if (!number(count) || count > text.size())
+        return false;
+    outputs.clear();
+    for (size_t i = 0; i < count; ++i) {
+        size_t size = 0;
+        if (!number(size) || size > text.size() - at)
+            return false;  // torn: matches nothing
+        outputs.push_back(text.substr(at, size));
+        at += size;
+    }
+    return at == text.size();
 }
 
-void TBuildStamps::KeepText(const std::string& name, const std::string& signature, const std::string& text) const
+void TBuildStamps::Keep(const std::string& record, const std::string& header,
+                        const std::vector<std::string>& outputs) const
 {
-    const std::string file = TextFile(name);
-    if (!fsys::CreateDirectories(m_folder) || !fsys::WriteCacheFile(file, text)) {
+    std::string text = header + std::to_string(outputs.size()) + "\n";
+    for (const auto& output : outputs)
+        text += std::to_string(output.size()) + "\n" + output;
+    // Not flushed to disk: a record lost or torn in a crash matches nothing and only costs a rebuild, while a
+    // flush per object would cost more than the build saves.
+    if (!fsys::CreateDirectories(m_folder) || !fsys::WriteCacheFile(record, text))
+        fsys::RemoveFile(record);
+}
+
+bool TBuildStamps::UpToDate(const std::string& file, const std::string& signature, const TInputs& inputs,
+                            std::vector<std::string>* outputs) const
+{
+    const auto stamp = fsys::StampOf(file);
+    std::vector<std::string> kept;
+    if (!stamp || !Find(StampFile(file), Header(file, signature, StampText(*stamp), inputs), kept))
+        return false;
+    if (outputs)
+        *outputs = std::move(kept);
+    return true;
+}
+
+void TBuildStamps::Record(const std::string& file, const std::string& signature, const TInputs& inputs,
+                          const std::vector<std::string>& outputs) const
+{
+    const auto stamp = fsys::StampOf(file);
+    if (!stamp) {
         Forget(file);
         return;
     }
-    Record(file, signature);
+    Keep(StampFile(file), Header(file, signature, StampText(*stamp), inputs), outputs);
+}
+
+void TBuildStamps::Forget(const std::string& file) const
+{
+    fsys::RemoveFile(StampFile(file));
+}
+
+bool TBuildStamps::FindText(const std::string& name, const std::string& signature, const TInputs& inputs,
+                            std::string& text) const
+{
+    std::vector<std::string> kept;
+    if (!Find(TextFile(name), Header(name, signature, "text", inputs), kept) || kept.size() != 1)
+        return false;
+    text = std::move(kept.front());
+    return true;
+}
+
+void TBuildStamps::KeepText(const std::string& name, const std::string& signature, const TInputs& inputs,
+                            const std::string& text) const
+{
+    Keep(TextFile(name), Header(name, signature, "text", inputs), {text});
 }

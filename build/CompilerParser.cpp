@@ -10,18 +10,35 @@
 
 namespace {
 
-// Longer lines are no diagnostic of these tools; they stay in the Output unread (and the patterns below
-// would recurse once per character on them).
+// Only this much of a line is read: the patterns below recurse once per character, and a longer line (a
+// very long source line quoted under its locus) is shown cut, ending in CutMark.
 constexpr size_t MaxLine = 4096;
+const std::string CutMark = "\xE2\x80\xA6";  // an ellipsis
+
+// The line without its carriage return, cut to MaxLine bytes on a character boundary when longer. Costs
+// no more than MaxLine whatever the line's length.
+std::string ReadablePart(const std::string& raw)
+{
+    size_t size = raw.size();
+    if (size > 0 && raw[size - 1] == '\r')
+        --size;
+    if (size <= MaxLine)
+        return raw.substr(0, size);
+    size_t cut = MaxLine;
+    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80; ++i)
+        --cut;
+    return raw.substr(0, cut) + CutMark;
+}
 
 const std::regex& LocusLine()
 {
     static const std::regex r(R"(^(.+):([0-9]+):([0-9]+):$)");
     return r;
 }
-const std::regex& SourceLine()  // "    3 |       I = 1 +" and its caret line "      |      1"
+// "    3 |       I = 1 +", its caret line "      |      1", and the row of dots between two excerpts far apart.
+const std::regex& SourceLine()
 {
-    static const std::regex r(R"(^ *[0-9]* \|.*$)");
+    static const std::regex r(R"(^ *[0-9]* \|.*$|^\.+$)");
     return r;
 }
 const std::regex& KindLine()
@@ -59,9 +76,10 @@ const std::regex& LinkerPlace()  // "/p/a.f:2: undefined reference to `x_'" afte
     static const std::regex r(R"(^(.+?):([0-9]+): (.+)$)");
     return r;
 }
-const std::regex& LinkerSection()  // "a.o:(.text+0x5): undefined reference to `x_'"
+// "a.o:(.text+0x5): undefined reference to `x_'", or without the object: "(.text+0x17): ..." (start-up code)
+const std::regex& LinkerSection()
 {
-    static const std::regex r(R"(^(.+?):\((\.[^)]*)\): (.+)$)");
+    static const std::regex r(R"(^(?:(.+?):)?\((\.[^)]*)\): (.+)$)");
     return r;
 }
 const std::regex& IncludedFrom()
@@ -102,13 +120,7 @@ std::string WithoutTrailingBlanks(std::string s)
 
 void TCompilerParser::ParseLine(const std::string& raw)
 {
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    if (line.size() > MaxLine) {
-        m_inLocus = false;
-        return;
-    }
+    const std::string line = ReadablePart(raw);
     if (m_inLocus) {
         std::smatch m;
         if (line.empty())

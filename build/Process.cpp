@@ -111,6 +111,13 @@ static std::string Absolute(const std::string& name)
     return name.empty() || name[0] == '/' ? name : fsys::AbsolutePath(name);
 }
 
+// A tool or settings file for a signature: which file it is, as it is now.
+static std::string StampText(const std::string& file)
+{
+    const auto s = fsys::StampOf(file);
+    return s ? std::to_string(s->Modified) + " " + std::to_string(s->Size) + " " + std::to_string(s->Inode) : "none";
+}
+
 bool TProcess::Prepare()
 {
     std::string error = "no project to build";
@@ -175,6 +182,8 @@ bool TProcess::Prepare()
         m_moduleFolder = fsys::MakeTemporaryFolder(m_temp + "modules-");
         m_ownModuleFolder = !m_moduleFolder.empty();
     }
+    if (m_settings.Incremental)
+        m_compilerStamp = StampText(proc::FindExecutable(m_settings.CompilerFile));
     return true;
 }
 
@@ -209,23 +218,29 @@ TBuildText TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int r
 {
     // The toolchain's output goes to the Output panel once the tool has ended, and its diagnostics to the
     // Messages panel; the analyser's output is the caller's.
-    if (result == ResultDone && step.Toolchain && !worker.Output().empty()) {
-        report.Output += worker.Output();
-        TCompilerParser parser(m_labels);
-        for (const auto& line : SplitLines(worker.Output()))
-            parser.ParseLine(line);
-        parser.Finish();
-        for (auto& m : parser.TakeMessages()) {
-            MapMessage(m, entry);
-            report.Messages.push_back(std::move(m));
-        }
-    }
+    if (result == ResultDone && step.Toolchain)
+        AddToolOutput(worker.Output(), entry, report);
     // The analyser is judged on its result alone: it always exits 0 whatever it found.
     if (result == ResultDone && (!step.Toolchain || worker.ExitCode == 0))
         return {};
     return result == ResultCantStart ? step.CantExecute
            : result == ResultStopped ? BuildText::TerminatedByUser
                                      : BuildText::UnknownFailure;
+}
+
+void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& report) const
+{
+    if (output.empty())
+        return;
+    report.Output += output;
+    TCompilerParser parser(m_labels);
+    for (const auto& line : SplitLines(output))
+        parser.ParseLine(line);
+    parser.Finish();
+    for (auto& m : parser.TakeMessages()) {
+        MapMessage(m, entry);
+        report.Messages.push_back(std::move(m));
+    }
 }
 
 bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry)
@@ -351,7 +366,7 @@ bool TProcess::Analyse()
                              .Toolchain = false,
                              .LibraryPath = false,
                              .CantExecute = BuildText::CantExecuteAnalyzer};
-        std::vector<std::string> read;
+        TBuildStamps::TInputs read;
         const std::string signature = AnalysisSignature(step, read);
         const TBuildStamps stamps(m_settings.StampFolder);
         const std::string record = m_target.FileName + "\n(analysis)";
@@ -364,7 +379,7 @@ bool TProcess::Analyse()
                 return false;
             // An empty report is no answer worth keeping: the analyser failed.
             if (!signature.empty() && !output.empty())
-                stamps.KeepText(record, signature, output);
+                stamps.KeepText(record, signature, read, output);
         }
 
         Report(BuildText::Analyzing);
@@ -464,7 +479,7 @@ std::string TProcess::ObjectSignature(const TFile& in) const
     // The command lines without the names of this build's own files: the options, folders and tool.
     const TBuildCommands commands(m_settings, m_options);
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
-    std::string signature = m_settings.CompilerFile + "\n" +
+    std::string signature = m_settings.CompilerFile + "\n" + m_compilerStamp + "\n" +
                             commands.Compile("<in>", "<out>", IncludeFolderFor(in), m_moduleFolder).Text() + "\n" +
                             commands.Assemble("<in>", "<out>").Text();
     if (HasExtension(source.FileName, ".fpp"))
@@ -475,7 +490,7 @@ std::string TProcess::ObjectSignature(const TFile& in) const
 std::string TProcess::LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const
 {
     const TBuildCommands commands(m_settings, m_options);
-    return m_settings.CompilerFile + "\n" + commands.Link(objects, m_program).Text() +
+    return m_settings.CompilerFile + "\n" + m_compilerStamp + "\n" + commands.Link(objects, m_program).Text() +
            (libraryPath ? "\n" + m_settings.LibPath : std::string());
 }
 
@@ -486,13 +501,18 @@ const TProcess::TScannedSource& TProcess::Scan(const TFile& in)
         std::vector<std::string> folders;
         if (const std::string folder = IncludeFolderFor(in); !folder.empty())
             folders.push_back(folder);
-        scan->second.Facts =
-            ScanSourceFile(in.Name, m_options.FreeForm, folders, scan->second.Included, scan->second.Complete);
+        TScannedSource& s = scan->second;
+        // The digests are of the very texts the facts come from, read before any tool runs on them: a file
+        // saved later, while the compile runs, does not match them the next time.
+        s.Facts = ScanSourceFile(in.Name, m_options.FreeForm, folders, s.Included, s.Complete,
+                                 [&s](const std::string& file, const std::string& text) {
+                                     s.Read.push_back({file, TBuildStamps::Digest(text)});
+                                 });
     }
     return scan->second;
 }
 
-std::string TProcess::AnalysisSignature(const TToolStep& step, std::vector<std::string>& read)
+std::string TProcess::AnalysisSignature(const TToolStep& step, TBuildStamps::TInputs& read)
 {
     // Only saved sources whose included files all lie beside them: the analyser looks for an included
     // file there first, as the scan does, so both find the same files.
@@ -509,15 +529,13 @@ std::string TProcess::AnalysisSignature(const TToolStep& step, std::vector<std::
         for (const auto& i : scan.Included)
             if (fsys::DirectoryOf(i) != fsys::DirectoryOf(f.Name))
                 return {};
-        read.push_back(f.Name);
-        read.insert(read.end(), scan.Included.begin(), scan.Included.end());
+        read.insert(read.end(), scan.Read.begin(), scan.Read.end());
     }
     std::string signature;
     const auto add = [&](const std::string& text) { signature.append(text).push_back('\0'); };
     const auto stamp = [&](const std::string& file) {
         add(file);
-        const auto s = fsys::StampOf(file);
-        add(s ? std::to_string(s->Modified) + " " + std::to_string(s->Size) : "none");
+        add(StampText(file));
     };
     // The analyser itself, what it is told, where it runs, and the defaults it takes from its environment
     // and from the first preferences file it finds.
@@ -536,33 +554,43 @@ std::string TProcess::AnalysisSignature(const TToolStep& step, std::vector<std::
     for (const auto& folder : {m_settings.InstallPath, home})
         for (const char* name : {".ftnchekrc", "ftnchek.ini"})
             stamp(folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name);
-    // The sources and included files as they were just before the run: one changed while the analyser
-    // read it gives another signature the next time.
-    for (const auto& file : read)
-        stamp(file);
     return signature;
 }
 
-bool TProcess::ObjectUpToDate(const TFile& in, const std::string& object)
+const TProcess::TScannedSource& TProcess::SourceScan(const TFile& in)
+{
+    // A preprocessed form has its "#include" files already in it: the source itself names them.
+    const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
+    return Scan(in.Name != source.Used ? TFile{source.Used, in.Entry} : in);
+}
+
+bool TProcess::ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs)
 {
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
     // Only a saved source is judged by its object: a temporary copy is always built.
-    if (!Incremental() || !source.OnDisk || source.Used != Absolute(source.FileName))
+    if (!source.OnDisk || source.Used != Absolute(source.FileName))
         return false;
-    // A preprocessed form has its "#include" files already in it: the source itself names them.
-    const TScannedSource& deps = Scan(in.Name != source.Used ? TFile{source.Used, in.Entry} : in);
+    const TScannedSource& deps = SourceScan(in);
     if (!deps.Complete)
         return false;
-    const TSourceFacts& facts = deps.Facts;
-    std::vector<std::string> inputs{source.Used};
-    inputs.insert(inputs.end(), deps.Included.begin(), deps.Included.end());
-    for (const auto& u : facts.Uses)
-        inputs.push_back(m_moduleFolder + u.Name + ".mod");
-    // The modules it defines must still be there for the sources that use them.
-    for (const auto& d : facts.Defines)
-        if (!fsys::FileExists(m_moduleFolder + d.Name + ".mod"))
-            return false;
-    return TBuildStamps(m_settings.StampFolder).UpToDate(object, ObjectSignature(in), inputs);
+    const auto& defines = deps.Facts.Defines;
+    inputs = deps.Read;
+    for (const auto& u : deps.Facts.Uses) {
+        // A module the source defines itself is what it makes, not what it reads.
+        if (std::any_of(defines.begin(), defines.end(), [&](const TSourceFacts::TName& d) { return d.Name == u.Name; }))
+            continue;
+        const std::string module = m_moduleFolder + u.Name + ".mod";
+        inputs.push_back({module, TBuildStamps::FileDigest(module)});
+    }
+    return true;
+}
+
+bool TProcess::ModulesOfSourceExist(const TFile& in)
+{
+    const auto& defines = SourceScan(in).Facts.Defines;
+    return std::all_of(defines.begin(), defines.end(), [&](const TSourceFacts::TName& d) {
+        return fsys::FileExists(m_moduleFolder + d.Name + ".mod");
+    });
 }
 
 bool TProcess::RunJobs()
@@ -576,6 +604,9 @@ bool TProcess::RunJobs()
         size_t Next = 0;
         bool Started = false, Done = false, Failed = false;
         bool ModulesMade = false;  // compiled (or up to date): its users may start
+        bool Tracked = false;      // its object is recorded with Inputs for later builds
+        TBuildStamps::TInputs Inputs;
+        std::vector<std::string> Outputs;  // each step's text, kept with the object
         std::unique_ptr<TOutputThread> Worker;
         TToolStep Step;
         std::string Out;
@@ -686,12 +717,17 @@ bool TProcess::RunJobs()
                         continue;
                 }
                 job.Started = true;
-                if (assemble) {
-                    std::string object;
+                // The inputs are taken now, once the modules it uses are made and before its compile starts.
+                job.Tracked = assemble && m_settings.Incremental && ObjectInputs(job.In, job.Inputs);
+                if (job.Tracked && Incremental() && ModulesOfSourceExist(job.In)) {
                     const TEntry& source = m_entries[static_cast<size_t>(job.In.Entry)];
-                    object = fsys::DirectoryOf(Absolute(source.FileName)) +
-                             fsys::ChangeExtension(fsys::FileNameOf(job.In.Name), ".o");
-                    if (ObjectUpToDate(job.In, object)) {
+                    const std::string object = fsys::DirectoryOf(Absolute(source.FileName)) +
+                                               fsys::ChangeExtension(fsys::FileNameOf(job.In.Name), ".o");
+                    std::vector<std::string> kept;
+                    if (stamps.UpToDate(object, ObjectSignature(job.In), job.Inputs, &kept)) {
+                        // Reused: what its compile printed is shown again, as a full build would show it.
+                        for (const auto& text : kept)
+                            AddToolOutput(text, job.In.Entry, job.Report);
                         job.Done = job.ModulesMade = true;
                         objects[i] = object;
                         skipped = true;
@@ -724,6 +760,7 @@ bool TProcess::RunJobs()
                 continue;
             const int result = job->Worker->WaitFor();
             const TBuildText failed = EndTool(*job->Worker, job->Step, result, job->In.Entry, job->Report);
+            job->Outputs.push_back(job->Worker->Output());
             job->Worker.reset();
             --active;
             const FileStage stage = job->Stages[job->Next++];
@@ -738,8 +775,10 @@ bool TProcess::RunJobs()
             }
             if (stage == FileStage::Assemble) {
                 objects[static_cast<size_t>(job - jobs.data())] = job->Out;
-                if (m_settings.Incremental)
-                    stamps.Record(job->Out, ObjectSignature(job->In));
+                if (job->Tracked)
+                    stamps.Record(job->Out, ObjectSignature(job->In), job->Inputs, job->Outputs);
+                else if (m_settings.Incremental)
+                    stamps.Forget(job->Out);
             } else if (!assemble) {
                 EndStage(stage, job->Current, job->Out, true);
             }
@@ -801,15 +840,29 @@ bool TProcess::Link()
                          .LibraryPath = libraryPath,
                          .CantExecute = BuildText::CantExecuteCompiler};
     const TBuildStamps stamps(m_settings.StampFolder);
-    const std::string signature = LinkSignature(objects, libraryPath);
-    // Nothing compiled and the program made from these very objects: it stands.
-    if (Incremental() && m_target.OnDisk && !m_compiledAny && stamps.UpToDate(m_program, signature, objects)) {
+    const bool tracked = m_settings.Incremental && m_target.OnDisk;
+    std::string signature;
+    TBuildStamps::TInputs inputs;
+    if (tracked) {
+        signature = LinkSignature(objects, libraryPath);
+        for (const auto& object : objects)
+            inputs.push_back({object, TBuildStamps::FileDigest(object)});
+    }
+    // Nothing compiled and the program made from these very objects: it stands, and what the linker said
+    // when it made it is said again.
+    std::vector<std::string> kept;
+    if (tracked && Incremental() && !m_compiledAny && stamps.UpToDate(m_program, signature, inputs, &kept)) {
         Report(step.Message, step.File);
+        TToolReport report;
+        for (const auto& text : kept)
+            AddToolOutput(text, -1, report);
+        Deliver(report);
         return true;
     }
-    const bool ok = RunTool(step);
-    if (ok && m_settings.Incremental && m_target.OnDisk)
-        stamps.Record(m_program, signature);
+    std::string output;
+    const bool ok = RunTool(step, &output);
+    if (ok && tracked)
+        stamps.Record(m_program, signature, inputs, {output});
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "build/BuildNotify.h"
 #include "build/BuildSettings.h"
+#include "build/BuildStamps.h"
 #include "build/CompilerParser.h"
 #include "build/BuildSource.h"
 #include "build/MutexThread.h"
@@ -120,6 +121,9 @@ private:
     };
     // The failure text of a tool that has ended (none when it succeeded); its output goes into report.
     TBuildText EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry, TToolReport& report);
+    // A toolchain text for the report: the text itself and its diagnostics as the compiler parser reads them
+    // (a tool's text just printed, or one kept with a file the build reuses).
+    void AddToolOutput(const std::string& output, int entry, TToolReport& report) const;
     void Deliver(TToolReport& report);
     // A diagnostic's file as the window knows it: relative names found beside the source, temporary copies
     // and build files taken back to their source and its editor.
@@ -142,13 +146,21 @@ private:
         TSourceFacts Facts;  // with those of its included files
         std::vector<std::string> Included;
         bool Complete = false;  // every included file found and read
+        TBuildStamps::TInputs Read;  // the source and its included files as the scan read them
     };
     // A source's modules and included files, read once per build for the analysis, the order and the
     // up-to-date checks.
     const TScannedSource& Scan(const TFile& in);
+    // The scan of the source a compile input stands for (the source itself for its preprocessed form).
+    const TScannedSource& SourceScan(const TFile& in);
     // What an analysis depends on, with the files it reads in read; empty when its report must be made anew.
-    std::string AnalysisSignature(const TToolStep& step, std::vector<std::string>& read);
-    bool ObjectUpToDate(const TFile& in, const std::string& object);
+    std::string AnalysisSignature(const TToolStep& step, TBuildStamps::TInputs& read);
+    // What the object of a compile input is made from, as it is now: the source and its included files as
+    // read before any compile, and the module files it uses. False when that cannot be told (a temporary
+    // copy, an included file not found): such an object is always made again.
+    bool ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs);
+    // Whether the module files a source makes are all there for the sources that use them.
+    bool ModulesOfSourceExist(const TFile& in);
     void AddMessages(std::vector<TCompilerMessage> messages);
 
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
@@ -163,6 +175,7 @@ private:
     TKindLabels m_labels;  // the language's, taken when the build starts
     int m_errors = 0, m_hits = 0;  // the counts the progress dialog shows: analyser and compiler together
     bool m_compiledAny = false;    // an incremental build compiled some source (so the program is linked)
+    std::string m_compilerStamp;   // the compiler file's stamp as the build starts: a new compiler makes all anew
     std::string m_temp;
     std::vector<std::string> m_stems;        // the base names (without extension) given out in m_temp
     std::vector<std::string> m_ownFolders;   // subfolders of m_temp made by this build

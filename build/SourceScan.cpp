@@ -83,7 +83,7 @@ TSourceFacts ScanFortranSource(const std::string& text, bool freeForm)
 }
 
 TSourceFacts ScanSourceFile(const std::string& file, bool freeForm, const std::vector<std::string>& folders,
-                            std::vector<std::string>& included, bool& complete)
+                            std::vector<std::string>& included, bool& complete, const TScanReader& onRead)
 {
     complete = true;
     TSourceFacts all;
@@ -94,6 +94,8 @@ TSourceFacts ScanSourceFile(const std::string& file, bool freeForm, const std::v
             complete = false;
             continue;
         }
+        if (onRead)
+            onRead(pending[next], text);
         TSourceFacts facts = ScanFortranSource(text, freeForm);
         if (next == 0) {
             all.Defines = facts.Defines;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,7 @@ bool IsIntrinsicModule(const std::string& lowerName);
 // The facts of a source file together with those of every file it includes, directly or through other
 // included files: each include is looked for in the including file's folder, then in folders (with their
 // trailing "/"). included gets the files found; complete is false when one could not be found or read.
+// onRead, when given, gets each file read (the source first) with the text the facts were taken from.
+using TScanReader = std::function<void(const std::string& file, const std::string& text)>;
 TSourceFacts ScanSourceFile(const std::string& file, bool freeForm, const std::vector<std::string>& folders,
-                            std::vector<std::string>& included, bool& complete);
+                            std::vector<std::string>& included, bool& complete, const TScanReader& onRead = {});

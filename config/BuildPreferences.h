@@ -3,9 +3,8 @@
 
 class TIniFile;
 
-// The build settings that are no item of the configuration table: section "Build" of the INI file, keys
-// "Workers" (how many compile and assemble steps run at once; 0 or absent: one per processor core) and
-// "Incremental" (1: a saved source whose object is up to date is not compiled again; the default).
+// How builds run, from items 204 "Workers" (how many compile and assemble steps run at once; 0: one per
+// processor core) and 205 "Incremental" (a saved source whose object is up to date is not compiled again).
 struct TBuildPreferences {
     int Workers = 0;
     bool Incremental = true;
@@ -15,5 +14,5 @@ struct TBuildPreferences {
     // Workers as a count: the number of processor cores for 0, at most 64.
     int WorkerCount() const;
 
-    static constexpr const char* Section = "Build";
+    static constexpr int MaxWorkers = 64;
 };

@@ -172,6 +172,14 @@ void TIniFile::EraseSection(const std::string& section)
     IndexSections();
 }
 
+void TIniFile::ClearSection(const std::string& section)
+{
+    if (Section* s = FindSectionMutable(section)) {
+        s->Entries.clear();
+        s->KeyIndex.clear();
+    }
+}
+
 std::vector<std::string> TIniFile::SectionNames() const
 {
     std::vector<std::string> names;

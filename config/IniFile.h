@@ -42,6 +42,8 @@ public:
     void Write(const std::string& section, const std::string& key, const std::string& value);
     void DeleteKey(const std::string& section, const std::string& key);
     void EraseSection(const std::string& section);
+    // Deletes every key of the section but keeps the section in its place.
+    void ClearSection(const std::string& section);
     std::vector<std::string> SectionNames() const;
     const Section* FindSection(const std::string& section) const;
     const std::vector<Section>& Sections() const { return m_sections; }

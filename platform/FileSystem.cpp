@@ -348,7 +348,8 @@ std::optional<TFileStamp> StampOf(const std::string& path)
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return TFileStamp{static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                      static_cast<int64_t>(st.st_size)};
+                      static_cast<int64_t>(st.st_size), static_cast<uint64_t>(st.st_dev),
+                      static_cast<uint64_t>(st.st_ino)};
 }
 
 std::optional<TFileStatus> StatusOf(const std::string& path, int* err)
@@ -374,6 +375,14 @@ bool SameFile(const std::string& a, const std::string& b)
     struct stat sa {}, sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+std::optional<TFileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return TFileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 bool WriteCacheFile(const std::string& path, const std::string& bytes)

@@ -48,11 +48,13 @@ bool SetExecutable(const std::string& path, std::string* error = nullptr);
 
 std::string ErrnoText(int err);
 
-// When a file was last written (nanoseconds since the epoch) and its size: enough to tell a file from a
-// later one of the same name. Empty when it does not exist or is no regular file.
+// When a file was last written (nanoseconds since the epoch), its size and which file it is (device and
+// inode): enough to tell a file from a later one of the same name, also one put in its place with an older
+// time. Empty when it does not exist or is no regular file.
 struct TFileStamp {
     int64_t Modified = 0;
     int64_t Size = 0;
+    uint64_t Device = 0, Inode = 0;
     bool operator==(const TFileStamp&) const = default;
 };
 std::optional<TFileStamp> StampOf(const std::string& path);
@@ -67,6 +69,14 @@ std::optional<TFileStatus> StatusOf(const std::string& path, int* err = nullptr)
 
 // Whether two paths name the same file (same device and inode); equal paths always do.
 bool SameFile(const std::string& a, const std::string& b);
+
+// The device and inode a path names (after links): what SameFile compares. Empty when it cannot be looked at.
+struct TFileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+std::optional<TFileIdentity> IdentityOf(const std::string& path);
 
 // Writes a file of a cache, whose loss costs nothing but its making again: through a temporary file and a
 // rename (never half written), but without waiting for the disk.

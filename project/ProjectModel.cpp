@@ -139,6 +139,9 @@ void TCustomSource::SetFileName(const std::string& name)
         return;
     m_fileName = name;
     m_displayName = fsys::FileNameOf(name);
+    if (ProjectManager)
+        if (auto* source = dynamic_cast<TSource*>(this))
+            ProjectManager->SourceRenamed(source);
     if (m_window)
         m_window->EntryRenamed(this);
     // The project's name is part of the captions of its pages.
@@ -269,7 +272,11 @@ TSource::TSource(TProject* project, TSourceLinker* linker) : TCustomSource(proje
         Fire(ProjectManager->OnSourceAdded, this);
 }
 
-TSource::~TSource() = default;
+TSource::~TSource()
+{
+    if (ProjectManager)
+        ProjectManager->SourceDestroyed(this);
+}
 
 bool TSource::GetModified() const
 {
@@ -308,6 +315,9 @@ bool TSource::SaveAs(const std::string& fileName)
     MakeBackup(target);
     if (!fsys::WriteFileAtomically(target, bytes, &error))
         throw EFileError("Cannot save " + target + ": " + error);
+    // The file written is a new one on disk (a new inode): what the index knows of it is stale.
+    if (ProjectManager && sameFile)
+        ProjectManager->SourceRenamed(this);
 
     if (!sameFile && m_project)
         m_project->ProjectSource()->SetModified(true);
@@ -327,17 +337,7 @@ bool TSource::SaveAs(const std::string& fileName)
     }
 
     if (!m_linker && ProjectManager) {
-        TCustomSource* found = nullptr;
-        for (int p = 0; p < ProjectManager->ProjectCount() && !found; ++p) {
-            TProject* project = ProjectManager->ProjectAt(p);
-            for (int i = 0; i < project->SourceCount(); ++i) {
-                TSource* s = project->SourceAt(i);
-                if (s != this && s->IsFile(target)) {
-                    found = s;
-                    break;
-                }
-            }
-        }
+        TCustomSource* found = ProjectManager->FindSource(target, nullptr, this);
         if (found && found->Linker())
             for (TCustomSource* m : found->Linker()->Members())
                 if (m->Project() == m_project && m != this)
@@ -408,6 +408,7 @@ void TProjectSource::Load(const std::string& fileName)
     m_projectFile.Parse(text);
     const std::vector<std::string> paths = projpath::ReadSources(text, fileName);
     std::string firstError;
+    TProjectManager::TBatch batch(ProjectManager);
     for (size_t i = 0; i < paths.size(); ++i) {
         try {
             m_project->AddSource(paths[i], {.Show = i == 0, .Activate = i == 0});
@@ -534,15 +535,8 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
     TSourceLinker* group = nullptr;
     const std::string name = fileName.empty() ? std::string() : FullName(fileName);
     if (!name.empty() && ProjectManager) {
-        TCustomSource* found = nullptr;
         // Within this project first: a file already listed here is shown, not added again.
-        for (TSource* s : m_sources)
-            if (s->IsFile(name)) {
-                found = s;
-                break;
-            }
-        if (!found)
-            found = ProjectManager->FindSource(name);
+        TCustomSource* found = ProjectManager->FindSource(name, this);
         if (found && found->Project() == this) {
             entry = found;
         } else if (found) {
@@ -558,7 +552,7 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
         m_sources.push_back(source);
         if (m_projectSource)
             m_projectSource->SetModified(true);
-        source->SetFileName(name.empty() ? projpath::NewSourceName(StringTable[strSource], ++SourceCounter) : name);
+        source->SetFileName(name.empty() ? NextUntitledName() : name);
         if (group)
             group->Add(source);
         entry = source;
@@ -566,6 +560,70 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
     if (how.Show || how.Activate)
         entry->Open(how.Activate);
     return entry;
+}
+
+std::string TProject::NextUntitledName()
+{
+    // Unique over every project: two tabs of one name would not tell which is which.
+    const auto taken = [](const std::string& name) {
+        for (int p = 0; ProjectManager && p < ProjectManager->ProjectCount(); ++p)
+            for (const TSource* s : ProjectManager->ProjectAt(p)->Sources())
+                if (s->FileName() == name)
+                    return true;
+        return false;
+    };
+    std::string name;
+    do
+        name = projpath::NewSourceName(StringTable[strSource], ++SourceCounter);
+    while (taken(name));
+    return name;
+}
+
+TCustomSource* TProject::AddFile(const std::string& fileName, TPageShow how)
+{
+    if (!m_standAlone && ProjectManager && !fileName.empty()) {
+        TSource* found = ProjectManager->FindSource(FullName(fileName), this);
+        if (found && found->Project() && found->Project()->StandAlone()) {
+            TCustomSource* entry = Adopt(found);
+            if (how.Show || how.Activate)
+                entry->Open(how.Activate);
+            return entry;
+        }
+    }
+    return AddSource(fileName, how);
+}
+
+TCustomSource* TProject::Adopt(TSource* loose)
+{
+    TProject* from = loose ? loose->Project() : nullptr;
+    if (m_standAlone || !from || !from->StandAlone())
+        return loose;
+    // The file is a source here already (a link group with this project's entry): that entry stands for it,
+    // with the shared text on its page before the loose page goes.
+    if (TSourceLinker* group = loose->Linker())
+        for (TCustomSource* member : group->Members())
+            if (member->Project() == this) {
+                if (!member->Page())
+                    member->Open(false);
+                bool quiet = true;
+                loose->Close(quiet, true);
+                return member;
+            }
+    // The entry itself moves: the Files panel is told of it as of an entry that goes and one that comes.
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceRemoved, static_cast<TCustomSource*>(loose));
+    std::erase(from->m_sources, loose);
+    loose->m_project = this;
+    m_sources.push_back(loose);
+    m_projectSource->SetModified(true);
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceAdded, static_cast<TCustomSource*>(loose));
+    if (IPageWindow* window = loose->PageWindow()) {
+        if (!m_window)
+            m_window = window;
+        window->UpdateCaption();  // the caption names the project
+    }
+    return loose;
 }
 
 bool TProject::RemoveSource(TCustomSource* entry, bool& dontAsk)
@@ -735,13 +793,62 @@ int TProjectManager::IndexOfProject(const TProject* project) const
     return -1;
 }
 
-TCustomSource* TProjectManager::FindSource(const std::string& fileName) const
+const TSourceIndex& TProjectManager::Index() const
 {
-    for (TProject* p : m_projects)
-        for (int i = 0; i < p->SourceCount(); ++i)
-            if (p->SourceAt(i)->IsFile(fileName))
-                return p->SourceAt(i);
-    return nullptr;
+    if (!m_indexBuilt) {
+        m_index.Clear();
+        for (TProject* p : m_projects)
+            for (TSource* s : p->Sources())
+                m_index.Add(s);
+        m_indexBuilt = true;
+    }
+    return m_index;
+}
+
+void TProjectManager::DropIndexOutsideBatch() const
+{
+    if (m_batches > 0)
+        return;
+    m_index.Clear();
+    m_indexBuilt = false;
+}
+
+void TProjectManager::EndBatch()
+{
+    if (m_batches > 0)
+        --m_batches;
+    DropIndexOutsideBatch();
+}
+
+void TProjectManager::SourceRenamed(TSource* source)
+{
+    if (!m_indexBuilt)
+        return;
+    m_index.Remove(source);
+    m_index.Add(source);
+}
+
+void TProjectManager::SourceDestroyed(const TSource* source)
+{
+    if (m_indexBuilt)
+        m_index.Remove(source);
+}
+
+TSource* TProjectManager::FindSource(const std::string& fileName, const TProject* preferred,
+                                     const TCustomSource* except) const
+{
+    std::vector<TSource*> found = Index().Find(fileName);
+    DropIndexOutsideBatch();
+    std::erase(found, except);
+    if (found.size() <= 1)
+        return found.empty() ? nullptr : found.front();
+    // Several names for one file (links, or the same file in several projects): the list order decides.
+    const auto rank = [&](const TSource* s) {
+        const TProject* p = s->Project();
+        return std::pair<int, int>(p == preferred ? -1 : IndexOfProject(p), p ? p->IndexOfSource(s) : -1);
+    };
+    return *std::min_element(found.begin(), found.end(),
+                             [&](const TSource* a, const TSource* b) { return rank(a) < rank(b); });
 }
 
 bool TProjectManager::Holds(const TCustomSource* entry) const

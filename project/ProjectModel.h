@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "project/Pages.h"
+#include "project/SourceIndex.h"
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,7 @@ public:
     TRunLock RunLock;          // set while a build or run of this entry is in progress
 
 protected:
+    friend class TProject;  // moves a loose file into a named project
     TCustomSource(TProject* project, TSourceLinker* linker);
     // Reads the file into the page; a page that cannot be read keeps its text and raises EFileError.
     void LoadIntoPage();
@@ -148,6 +150,12 @@ public:
     virtual ~TProject();
 
     TCustomSource* AddSource(const std::string& fileName, TPageShow how = {});
+    // A file the user adds to this named project: a loose file that is open already moves here with its
+    // page and its unsaved text, as one entry; any other file is added as AddSource adds it.
+    TCustomSource* AddFile(const std::string& fileName, TPageShow how = {});
+    // Moves a loose file (a source of the stand-alone project) into this named project; the entry that
+    // stands for the file here afterwards.
+    TCustomSource* Adopt(TSource* loose);
     bool RemoveSource(TCustomSource* entry, bool& dontAsk);
     bool Close(bool& dontAsk, bool closeWindow);
     int SourceCount() const { return int(m_sources.size()); }
@@ -181,6 +189,8 @@ private:
     TBuildView m_buildView{*this};
     IPageWindow* m_window = nullptr;
     std::unique_ptr<TProjectSource> m_projectSource;
+    std::string NextUntitledName();
+
     bool m_standAlone;
     bool m_destroying = false;
 };
@@ -216,7 +226,37 @@ public:
     int ProjectCount() const { return int(m_projects.size()); }
     TProject* ProjectAt(int index) const { return m_projects.at(index); }
     int IndexOfProject(const TProject* project) const;
-    TCustomSource* FindSource(const std::string& fileName) const;
+    // The first source, in the order of the projects and of their sources, that names the same file; a
+    // source of the preferred project comes before those of others; except is never the result.
+    TSource* FindSource(const std::string& fileName, const TProject* preferred = nullptr,
+                        const TCustomSource* except = nullptr) const;
+
+    // While a batch lasts, every lookup uses one index of the sources, kept up to date as sources come,
+    // are renamed and go, so that adding n files looks at the disk n times and not n squared times.
+    // Outside a batch each lookup indexes anew: what the disk says may have changed since. Batches nest.
+    class TBatch {
+    public:
+        explicit TBatch(TProjectManager* manager) : m_manager(manager)
+        {
+            if (m_manager)
+                m_manager->BeginBatch();
+        }
+        ~TBatch()
+        {
+            if (m_manager)
+                m_manager->EndBatch();
+        }
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+
+    private:
+        TProjectManager* m_manager;
+    };
+    void BeginBatch() { ++m_batches; }
+    void EndBatch();
+    // A source tells the index when its name changed and when it goes.
+    void SourceRenamed(TSource* source);
+    void SourceDestroyed(const TSource* source);
     // Whether the entry is a project entry or a source of an open project (not destroyed meanwhile).
     bool Holds(const TCustomSource* entry) const;
     TProject* ActiveProject() const { return m_activeProject; }
@@ -237,9 +277,15 @@ public:
 
 private:
 
+    const TSourceIndex& Index() const;
+    void DropIndexOutsideBatch() const;
+
     std::vector<TProject*> m_projects;
     TProject* m_activeProject = nullptr;
     TProject* m_standAlone = nullptr;
+    mutable TSourceIndex m_index;
+    mutable bool m_indexBuilt = false;
+    int m_batches = 0;
 };
 
 extern TProjectManager* ProjectManager;

@@ -136,13 +136,7 @@ std::vector<std::string> ReadSources(const std::string& text, const std::string&
 
 void WriteSources(TIniFile& file, const std::vector<std::string>& sourcePaths)
 {
-    if (const TIniFile::Section* section = file.FindSection(SourcesSection)) {
-        std::vector<std::string> keys;
-        for (const TIniFile::Entry& e : section->Entries)
-            keys.push_back(e.Key);
-        for (const std::string& key : keys)
-            file.DeleteKey(SourcesSection, key);
-    }
+    file.ClearSection(SourcesSection);
     for (size_t i = 0; i < sourcePaths.size(); ++i)
         file.Write(SourcesSection, "FILE" + std::to_string(i + 1), RelativeSource(file.FileName(), sourcePaths[i]));
 }

@@ -8,6 +8,12 @@
 // as "^C", a 0 byte is dropped and every other character (tabs and other control characters included) is
 // shown as it comes.
 //
+// A line is wrapped once it holds ConsoleLineLength bytes: a program that prints without line ends (a
+// progress display, ADVANCE='NO' in a loop) then fills lines that the line limit counts and drops, and
+// nothing needs to read back more than one such line. A character's UTF-8 sequence is never split, so a
+// line may hold up to three bytes more.
+constexpr size_t ConsoleLineLength = 1024;
+
 // tail holds the text of the control's last line on entry and, on return, what replaces that line: the
 // line with the output added, lines separated by '\n'. Applying two pieces one after the other gives the
 // same text as applying them joined, so pieces may be collected before they are shown.

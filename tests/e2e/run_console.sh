@@ -1,8 +1,8 @@
 #!/bin/sh
 # The real Velmo on a display with real key presses: F9 compiles and runs a program in the Console
-# Emulator, the console has the focus once the program runs, typed keys reach the program's READ, and Esc
-# stops it with nothing left running. Then the same with "Minimize on run" under a window manager: the
-# main window hides, the emulator floats, and what the user types still reaches the program.
+# Emulator, the console has the focus once the program runs, typed keys (Backspace too) reach the program's
+# READ, and Esc stops it with nothing left running. Then the same with "Minimize on run" under a window
+# manager: the main window hides, the emulator floats, and what the user types still reaches the program.
 # $1: the build's bin folder. Needs an X display and gfortran (skipped without them).
 set -eu
 bin=$1
@@ -41,8 +41,9 @@ run_and_type() {
     sleep 1
     # Without a window manager nothing gives the frame back the focus when the progress dialog goes.
     [ "$2" = 1 ] && e2e_activate "$win"
-    xdotool type --delay 30 "$1" || fail "could not type"
-    xdotool key Return
+    # A typo put right with Backspace: the erase must reach the program's terminal.
+    xdotool type --delay 30 "${1}x" || fail "could not type"
+    xdotool key BackSpace Return
     wait_for 10 "the typed name $1 did not reach the program" grep -qx "$1" "$work/greeting.txt"
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself ($1)"
     xdotool key Escape

@@ -2,6 +2,9 @@
 // program hosted by tarvik (the terminal echoes, cat answers).
 #include "app/qt/QtMainThread.h"
 #include "hosting/ConsoleWrapper.h"
+#include "platform/Process.h"
+#include "TestFiles.h"
+#include "ui/ConsoleText.h"
 #include "ui/qt/ConsolePanel.h"
 
 #include <QApplication>
@@ -41,6 +44,12 @@ private Q_SLOTS:
         panel.ConsoleWrite("de\bf\r");
         panel.ConsoleWrite("\3");
         QCOMPARE(panel.Text(), QString("abcdf\n^C"));
+        // A backspace in a later frame takes the whole euro sign out of the control's text.
+        panel.Clear();
+        panel.ConsoleWrite("x\xE2\x82\xAC");
+        panel.Flush();
+        panel.ConsoleWrite("\b");
+        QCOMPARE(panel.Text(), QString("x"));
     }
 
     void piecesWithinAFrameAreShownTogether()
@@ -60,6 +69,21 @@ private Q_SLOTS:
         panel.SetLineLimit(100);
         auto* note = panel.findChild<QLabel*>("lblConsoleLimit");
         QVERIFY(note && note->isHidden());
+        // Exactly the limit is kept whole; one line more drops the oldest.
+        std::string full;
+        for (int i = 1; i < 100; ++i)
+            full += "line " + std::to_string(i) + "\r\n";
+        panel.ConsoleWrite(full + "line 100");
+        panel.Flush();
+        QCOMPARE(panel.memConsole->lines(), 100);
+        QVERIFY(panel.Text().startsWith("line 1\n"));
+        QVERIFY(note->isHidden());
+        panel.ConsoleWrite("\r\n");
+        panel.Flush();
+        QVERIFY(!panel.Text().startsWith("line 1\n"));
+        QVERIFY(!note->isHidden());
+        panel.Clear();
+        QVERIFY(note->isHidden());
         std::string text;
         for (int i = 1; i <= 500; ++i)
             text += "line " + std::to_string(i) + "\r\n";
@@ -93,10 +117,12 @@ private Q_SLOTS:
         client.Start();
         panel.Attach(&client);
         QTest::keyClicks(panel.memConsole, "1 2");
+        QTest::keyClick(panel.memConsole, Qt::Key_Backspace);  // the terminal's erase key
+        QTest::keyClicks(panel.memConsole, "3");
         QTest::keyClick(panel.memConsole, Qt::Key_Tab);     // dropped
         QTest::keyClick(panel.memConsole, Qt::Key_Return);  // carriage return
-        // The terminal's echo, then cat's answer.
-        QVERIFY2(WaitFor([&] { return panel.Text() == "1 2\n1 2\n"; }), qPrintable(panel.Text()));
+        // The terminal's echo (the erase shown as backspace, blank, backspace), then cat's answer.
+        QVERIFY2(WaitFor([&] { return panel.Text() == "1 3\n1 3\n"; }), qPrintable(panel.Text()));
         QTest::keyClick(panel.memConsole, Qt::Key_Escape);
         QCOMPARE(stops, 1);
         // Ctrl+Break as a real X11 keyboard gives it: no Qt key, the Break keysym.
@@ -110,6 +136,42 @@ private Q_SLOTS:
         panel.Attach(nullptr);
         client.Stop();
         QVERIFY(ended);
+    }
+
+    void outputWithoutLineEndsStaysWithinTheLimitAndStopStillAnswers()
+    {
+        // What a progress display with ADVANCE='NO' in a loop prints: never a line end.
+        const std::string dir = NewCaseFolder("noeol");
+        WriteAll(dir + "noeol.f90", "program noeol\n  do\n    write(*,'(A)',advance='no') 'step '\n  end do\nend program\n");
+        const auto built = proc::RunAndCapture({"gfortran", "-o", dir + "noeol", dir + "noeol.f90"}, 300000);
+        QVERIFY(built.Started && built.ExitCode == 0);
+
+        TQtMainThread mainThread;
+        TConsolePanel panel;
+        panel.SetLineLimit(200);
+        panel.show();
+        TConsoleWrapper client(mainThread);
+        client.WrapperFile = std::string(VELMO_BIN_DIR) + "/tarvik";
+        client.ProgramFile = dir + "noeol";
+        size_t received = 0;
+        client.OnOutput = [&](const std::string& text) {
+            received += text.size();
+            panel.ConsoleWrite(text);
+        };
+        bool ended = false;
+        client.OnTerminate = [&](TConsoleWrapper&) { ended = true; };
+        panel.OnStop = [&] { client.Stop(); };
+        client.Start();
+        panel.Attach(&client);
+        // Ten times what the panel may hold.
+        const size_t most = 200 * (ConsoleLineLength + 4);
+        QVERIFY2(WaitFor([&] { return received > 10 * most; }, 120000), qPrintable(QString::number(received)));
+        panel.Flush();
+        QVERIFY(panel.memConsole->lines() <= 200);
+        QVERIFY(panel.memConsole->length() <= static_cast<int>(most));
+        QTest::keyClick(panel.memConsole, Qt::Key_Escape);
+        QVERIFY(WaitFor([&] { return ended; }, 30000));
+        panel.Attach(nullptr);
     }
 
     void closingTheDockWhileABuildRunsStopsIt()

@@ -77,6 +77,30 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     on("actNew", [this] { m_main.OpenFile(QString()); });
     on("actNewSource", [this] { m_main.OpenFile(QString()); });
     on("actNewProject", [this] { ProjectManager->OpenProject(std::string()); });
+    on("actOpenProject", [this] {
+        const std::vector<std::string> files = ChooseFilesToOpen(&m_main, *m_main.dlgOpen, DialogFolder(), true);
+        m_history.BeginUpdate();
+        for (const std::string& file : files)
+            OpenProjectFile(file);
+        m_history.EndUpdate();
+    });
+    on("actSaveProject", [this] {
+        if (TProject* project = ProjectManager->ActiveProject(); project && !project->StandAlone())
+            SaveEntry(project->ProjectSource(), false);
+    });
+    on("actCloseProject", [this] {
+        if (TProject* project = ProjectManager->ActiveProject(); project && !project->StandAlone()) {
+            bool dontAsk = false;
+            project->Close(dontAsk, true);
+        }
+    });
+    on("actAddActiveToProject", [this] {
+        TProject* project = ProjectManager->ActiveProject();
+        auto* loose = dynamic_cast<TSource*>(m_main.ActiveEntry());
+        if (project && !project->StandAlone() && loose && loose->Project() && loose->Project()->StandAlone())
+            project->Adopt(loose);
+        m_catalogue.ScheduleUpdate();
+    });
     on("actOpen", [this] { Open(); });
     on("actClearHistory", [this] { ClearHistory(); });
     on("actSave", [this] {
@@ -199,6 +223,7 @@ void TFileCommands::Open() { OpenChosen(ChooseFiles()); }
 
 void TFileCommands::OpenChosen(const std::vector<std::string>& files)
 {
+    TProjectManager::TBatch batch(ProjectManager);
     m_history.BeginUpdate();
     for (const std::string& file : files) {
         if (TFileHistory::IsProjectFile(file))
@@ -209,14 +234,7 @@ void TFileCommands::OpenChosen(const std::vector<std::string>& files)
     m_history.EndUpdate();
 }
 
-void TFileCommands::OpenProjectFile(const std::string& file)
-{
-    try {
-        ProjectManager->OpenProject(file);
-    } catch (const EFileError& e) {
-        ReportError(QString::fromStdString(e.what()));
-    }
-}
+void TFileCommands::OpenProjectFile(const std::string& file) { m_main.OpenProjectFile(file); }
 
 void TFileCommands::OpenEntry(TCustomSource* entry)
 {
@@ -265,6 +283,7 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
         if (++refusedCount <= ListedRefusals)
             refused << line;
     };
+    TProjectManager::TBatch batch(ProjectManager);
     m_main.BeginRedrawLock();
     m_history.BeginUpdate();
     for (const std::string& file : files) {
@@ -272,6 +291,10 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
             continue;  // folders and names that went are skipped
         if (!fsys::IsRegularFile(file)) {
             refuse(FileNameShown(file));
+            continue;
+        }
+        if (TFileHistory::IsProjectFile(file)) {
+            OpenProjectFile(file);
             continue;
         }
         std::string error;
@@ -289,9 +312,11 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
 
 void TFileCommands::AddFilesTo(TProject* project)
 {
-    for (const std::string& file : ChooseFiles()) {
+    const std::vector<std::string> files = ChooseFiles();
+    TProjectManager::TBatch batch(ProjectManager);
+    for (const std::string& file : files) {
         try {
-            project->AddSource(file);
+            project->AddFile(file);
         } catch (const EFileError& e) {
             ReportError(QString::fromStdString(e.what()));
         }

@@ -69,13 +69,17 @@ void TFilesModel::SourceAdded(TCustomSource* entry)
 
 void TFilesModel::SourceRemoved(TCustomSource* entry)
 {
-    TNode* node = Find(m_root, entry);
+    // The entry keeps its node: no walk over the whole tree for each of many removals.
+    auto* node = static_cast<TNode*>(entry->ViewNode);
+    if (!node || node->Entry != entry)
+        node = Find(m_root, entry);
     if (!node)
         return;
     TNode* parent = node->Parent;
-    int row = 0;
-    while (parent->Children[row].get() != node)
-        ++row;
+    // Sources go from the last to the first (closing a project, removing several): look from the end.
+    int row = int(parent->Children.size()) - 1;
+    while (row > 0 && parent->Children[row].get() != node)
+        --row;
     beginRemoveRows(IndexOfNode(parent), row, row);
     Forget(*node);
     parent->Children.erase(parent->Children.begin() + row);

@@ -114,6 +114,10 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
          {{"link.f", "      PROGRAM MAIN\n      CALL NOTHERE(1)\n      END\n"}},
          false,
          {{Src("link.f"), 2, 0, "[Error] link.f(2): undefined reference to `nothere_'"}}},
+        {"subroutines without a main program: the start-up code's reference to main",
+         {{"subs.f", "      SUBROUTINE S\n      PRINT *, 1\n      END\n"}},
+         false,
+         {{"", -1, 0, "[Error] undefined reference to `main'"}}},
         {"an unsaved source: its temporary copy stands for it",
          {{"*Source1.f", "      PROGRAM MAIN\n      X = 1\n      I = X\n      Y = (2\n      END\n"}},
          false,
@@ -142,7 +146,7 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
                 EXPECT_EQ(top[i].Kind, KindError);
                 // A message about a source of the build leads to that source's editor; others (an included
                 // file) to none, so that the window opens the file.
-                const bool ofSource = c.Messages[i].File.find(".inc") == std::string::npos;
+                const bool ofSource = !c.Messages[i].File.empty() && c.Messages[i].File.find(".inc") == std::string::npos;
                 EXPECT_EQ(top[i].Editor, ofSource ? reinterpret_cast<EditorHandle>(0x11) : nullptr);
             }
             // The quoted source line and caret are the message's details; the Output keeps the text as printed.
@@ -153,8 +157,9 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
                 EXPECT_EQ(Notify.Messages[1].Line, c.Messages[0].Line);
                 EXPECT_EQ(Notify.Messages[1].FileName, c.Messages[0].File);
             }
-            EXPECT_NE(Notify.Output.find(c.Messages[0].Text.substr(c.Messages[0].Text.find("): ") + 3)),
-                      std::string::npos);
+            const std::string& headline = c.Messages[0].Text;
+            const size_t said = headline.find("): ") != std::string::npos ? headline.find("): ") + 3 : headline.find("] ") + 2;
+            EXPECT_NE(Notify.Output.find(headline.substr(said)), std::string::npos);
             EXPECT_EQ(Notify.LastErrors, static_cast<int>(c.Messages.size()));
             EXPECT_TRUE(FilesIn(Root + "tmp").empty());
         }
@@ -181,16 +186,16 @@ TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
     Config->WriteBool(Item::FreeSourceFormat, true);
     Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-Wconversion");
     Settings.Workers = 4;
-    // Project order is the reverse of the order the modules need: top uses middle uses bottom. Each source
-    // warns once, so that its output can be found.
+    // Project order is the reverse of the order the modules need: top uses middle uses bottom (through an
+    // included file). Each source warns once, so that its output can be found.
     const auto source = [](const std::string& unit, const std::string& uses) {
-        return "module " + unit + "\n" + (uses.empty() ? "" : "use " + uses + "\n") +
-               "contains\nsubroutine " + unit + "_s\ninteger :: i\ni = 2.5\nprint *, i\nend subroutine\n"
-               "end module\n";
+        return "module " + unit + "\n" + uses + "contains\nsubroutine " + unit +
+               "_s\ninteger :: i\ni = 2.5\nprint *, i\nend subroutine\nend module\n";
     };
+    fsys::WriteFileAtomically(Src("bottom.inc"), "use bottom\n");
     TestProject project(Src("chain.fpr"));
-    Add(project, "top.f", source("top", "middle"));
-    Add(project, "middle.f", source("middle", "bottom"));
+    Add(project, "top.f", source("top", "use middle\n"));
+    Add(project, "middle.f", source("middle", "include 'bottom.inc'\n"));
     Add(project, "bottom.f", source("bottom", ""));
     Add(project, "main.f", "program p\nuse top\ncall top_s\nend program\n");
     EXPECT_EQ(BuildProgram(project), (std::vector<std::string>{"bottom.f", "middle.f", "top.f", "main.f"}));
@@ -397,15 +402,126 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
     EXPECT_EQ(build(), (Files{"one.f", "three.f"}));
 }
 
+TEST_F(CompilerBuild, IncrementalBuildsJudgeSourcesByWhatTheyHoldNotByTheirTimes)
+{
+    Settings.Incremental = true;
+    Settings.Workers = 2;
+    TestProject project(Src("times.fpr"));
+    Add(project, "main.f", "      PROGRAM MAIN\n      CALL SAY\n      END\n");
+    Add(project, "say.f", "      SUBROUTINE SAY\n      PRINT *, 'AAAA'\n      END\n");
+    const auto say = [](const char* word) {
+        return std::string("      SUBROUTINE SAY\n      PRINT *, '") + word + "'\n      END\n";
+    };
+    const auto mtime = [](const std::string& file) { return fsys::StampOf(file)->Modified; };
+    const auto setTime = [](const std::string& file, int64_t ns) {
+        timespec times[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    };
+    using Files = std::vector<std::string>;
+    ASSERT_EQ(BuildProgram(project).size(), 2u);
+    ASSERT_EQ(RunProgram(Src("times")), " AAAA\n");
+
+    // Each: a new text put in place with a time that does not look newer than the object's.
+    struct Case {
+        const char* how;
+        const char* word;
+        std::function<void(int64_t before)> time;  // given the source's time before the change
+    } cases[] = {
+        {"with a time long past (cp -p, an unpacked archive)", "BBBB",
+         [&](int64_t) { setTime(Src("say.f"), mtime(Src("say.f")) - 86400ll * 1000000000); }},
+        {"with its object's very time", "CCCC", [&](int64_t) { setTime(Src("say.f"), mtime(Src("say.o"))); }},
+        {"with the same size and the old time back (rsync -t)", "DDDD",
+         [&](int64_t before) { setTime(Src("say.f"), before); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int64_t before = mtime(Src("say.f"));
+        fsys::WriteFileAtomically(Src("say.f"), say(c.word));
+        c.time(before);
+        EXPECT_EQ(BuildProgram(project), Files{"say.f"});
+        EXPECT_EQ(RunProgram(Src("times")), std::string(" ") + c.word + "\n");
+    }
+    // A time alone is no change.
+    Touch(Src("say.f"));
+    EXPECT_EQ(BuildProgram(project), Files{});
+
+    // Saved while its compile runs (here: between the compile and the assembler, after the compiler read
+    // it): the program has the text the compiler read, and the next build compiles the new one.
+    Notify = RecordingNotify();
+    Commands.clear();
+    {
+        fsys::WriteFileAtomically(Src("say.f"), say("EEEE"));
+        TProcess p(&Loop, &Notify, &project, BuildSteps::Program, Settings);
+        bool ended = false;
+        p.OnEnd = [&](TProcess&) { ended = true; };
+        p.OnWorker = [&](const TProcessThread& w) {
+            if (w.Parameters.rfind("-c ", 0) == 0 && w.Parameters.find("say.s") != std::string::npos)
+                fsys::WriteFileAtomically(Src("say.f"), say("FFFF"));
+        };
+        p.Resume();
+        ASSERT_TRUE(Loop.RunUntil([&] { return ended; }, 60s));
+    }
+    ASSERT_EQ(Notify.Last(), BuildText::Linked) << Notify.Output;
+    EXPECT_EQ(RunProgram(Src("times")), " EEEE\n");
+    EXPECT_EQ(BuildProgram(project), Files{"say.f"});
+    EXPECT_EQ(RunProgram(Src("times")), " FFFF\n");
+    EXPECT_EQ(BuildProgram(project), Files{});
+}
+
+TEST_F(CompilerBuild, AReusedObjectShowsWhatItsCompileSaid)
+{
+    Settings.Incremental = true;
+    Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-Wconversion");
+    TestProject project(Src("said.fpr"));
+    Add(project, "main.f", "      PROGRAM MAIN\n      X = 3.7\n      I = X\n      CALL TWO\n      END\n");
+    Add(project, "two.f", "      SUBROUTINE TWO\n      Y = 1.5\n      J = Y\n      PRINT *, J\n      END\n");
+    Add(project, "quiet.f", "      SUBROUTINE QUIET\n      END\n");
+    struct Shown {
+        std::string output;
+        std::vector<std::string> messages;
+        int errors, hits;
+    };
+    const auto same = [](const Shown& a, const Shown& b) {
+        EXPECT_EQ(a.output, b.output);
+        EXPECT_EQ(a.messages, b.messages);
+        EXPECT_EQ(a.errors, b.errors);
+        EXPECT_EQ(a.hits, b.hits);
+    };
+    const auto build = [&](size_t compiled) {
+        EXPECT_EQ(BuildProgram(project).size(), compiled);
+        Shown shown{Notify.Output, {}, Notify.LastErrors, Notify.LastHits};
+        for (const auto& m : Notify.Messages)
+            shown.messages.push_back(std::to_string(m.Kind) + " " + m.FileName + " " + std::to_string(m.Line) + ":" +
+                                     std::to_string(m.Column) + " " + m.Text);
+        return shown;
+    };
+    for (const int workers : {1, 3}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        Settings.Workers = workers;
+        FullBuild = true;
+        const Shown full = build(3);
+        ASSERT_EQ(full.hits, 2);
+        ASSERT_NE(full.output.find("two.f:3"), std::string::npos) << full.output;
+        FullBuild = false;
+        same(build(0), full);
+        // One source compiled again, the others' texts shown from what they said last time, in project order.
+        fsys::WriteFileAtomically(Src("quiet.f"), "      SUBROUTINE QUIET\n      PRINT *, " + std::to_string(workers) +
+                                                      "\n      END\n");
+        same(build(1), full);
+    }
+}
+
 TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
 {
     Settings.Incremental = true;
     Settings.Workers = 3;
     Config->WriteBool(Item::FreeSourceFormat, true);
-    // Two users of m, which uses base: m is the most awaited source, but base comes before it.
+    // Two users of m (one through an included file), which uses base: m is the most awaited source, but
+    // base comes before it.
+    fsys::WriteFileAtomically(Src("m.inc"), "use m\n");
     TestProject project(Src("mods.fpr"));
     Add(project, "p.f", "program p\nuse m\ncall hi\nend program\n");
-    Add(project, "q.f", "subroutine q\nuse m\ncall hi\nend subroutine\n");
+    Add(project, "q.f", "subroutine q\ninclude 'm.inc'\ncall hi\nend subroutine\n");
     Add(project, "m.f", "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HI'\nend subroutine\nend module\n");
     Add(project, "base.f", "module base\ninteger :: k = 1\nend module\n");
     const auto build = [&] {
@@ -428,9 +544,10 @@ TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
     fsys::WriteFileAtomically(Src("m.f"), "module m\nuse base\ncontains\nsubroutine hi\nprint *, 'HELLO'\n"
                                           "end subroutine\nsubroutine bye\nend subroutine\nend module\n");
     EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
-    // A module file that is gone is made again by its source, and its users follow.
+    // A module file that is gone is made again by its source; its users read the same module file as
+    // before, so they stay.
     ::unlink(Src("m.mod").c_str());
-    EXPECT_EQ(build(), (Files{"m.f", "p.f", "q.f"}));
+    EXPECT_EQ(build(), Files{"m.f"});
     EXPECT_EQ(build(), Files{});
 }
 

@@ -33,6 +33,10 @@ struct Case {
 TEST(CompilerParser, RealToolOutput)
 {
     const std::string caret72 = "      |                                                                        1";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    // The cut falls inside the euro sign at byte 4095: the whole sign goes.
+    const std::string hugeSource = std::string(4095 - 14, '1') + "\xE2\x82\xAC" + std::string(1 << 20, '+');
+    const std::string longText = "Syntax error in expression at (1) " + std::string(5000, 'y');
     const Case cases[] = {
         {"fixed-form errors, one locus each",
          "/tmp/gf/e1.f:3:72:\n\n    3 |       I = 1 +\n" + caret72 + "\nError: Syntax error in expression at (1)\n"
@@ -107,6 +111,20 @@ TEST(CompilerParser, RealToolOutput)
            "[Error] link.f(3): multiple definition of `main'; link.o:/tmp/gf/link.f:3: first defined here",
            {"link.o: in function `main':"}},
           {KindError, "", -1, 0, "[Error] cannot find -lfoo: No such file or directory", {}}}},
+        {"two places far apart: a row of dots between the excerpts",
+         "bd.f:9:72:\n\n    1 |       BLOCK DATA\n" + caret72.substr(0, 78) + "2\n......\n    9 |       BLOCK DATA\n" +
+             caret72 + "\nError: Blank BLOCK DATA at (1) conflicts with prior BLOCK DATA at (2)\n",
+         {{KindError, "bd.f", 9, 72, "[Error] bd.f(9): Blank BLOCK DATA at (1) conflicts with prior BLOCK DATA at (2)",
+           {"    1 |       BLOCK DATA", caret72.substr(0, 78) + "2", "......", "    9 |       BLOCK DATA", caret72}}}},
+        {"the linker: no main program, the start-up code's reference has no object name",
+         "/usr/bin/ld: /usr/lib/gcc/x86_64-linux-gnu/12/../../../x86_64-linux-gnu/Scrt1.o: in function `_start':\n"
+         "(.text+0x17): undefined reference to `main'\ncollect2: error: ld returned 1 exit status\n",
+         {{KindError, "", -1, 0, "[Error] undefined reference to `main'",
+           {"/usr/lib/gcc/x86_64-linux-gnu/12/../../../x86_64-linux-gnu/Scrt1.o: in function `_start':"}}}},
+        {"a source line of 1 MB and a long kind line are kept, cut with a mark",
+         "long.f90:3:0:\n\n    3 |   x = " + hugeSource + "\n      | \nError: " + longText + "\n",
+         {{KindError, "long.f90", 3, 0, "[Error] long.f90(3): " + longText.substr(0, 4096 - 7) + ellipsis,
+           {("    3 |   x = " + hugeSource).substr(0, 4095) + ellipsis, "      |"}}}},
         {"lines that fit no rule give nothing and break nothing",
          "/tmp/a.f:3:7:\n\n    3 | X\nsomething unexpected\nError: stray kind line\n"
          "GNU assembler version 2.40\n/tmp/a.f:9:1:\n" + std::string(100000, 'x') + "\nWarning: after a huge line\n"
@@ -116,7 +134,9 @@ TEST(CompilerParser, RealToolOutput)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const auto got = Parse(c.Output);
-        ASSERT_EQ(got.size(), c.Messages.size());
+        EXPECT_EQ(got.size(), c.Messages.size());
+        if (got.size() != c.Messages.size())
+            continue;  // the other rows still report
         for (size_t i = 0; i < got.size(); ++i) {
             const auto& g = got[i].Record;
             const auto& e = c.Messages[i];

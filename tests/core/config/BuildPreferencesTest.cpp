@@ -15,6 +15,7 @@ TEST(BuildPreferences, SectionOfItsOwnWithDefaultsForWhatIsMissingOrMalformed)
     } cases[] = {
         {"", cores, true},
         {"[Build]\nWorkers=3\nIncremental=0\n", 3, false},
+        {"[Build]\nWorkers=1\n", 1, true},  // one worker: the plain driver, not one per core
         {"[build]\nworkers=$10\n", 16, true},
         {"[Build]\nWorkers=many\nIncremental=yes\n", cores, true},
         {"[Build]\nWorkers=-2\n", cores, true},
