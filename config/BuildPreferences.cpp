@@ -2,9 +2,9 @@
 
 #include "config/IniFile.h"
 #include "config/IniTextForm.h"
+#include "platform/Processors.h"
 
 #include <algorithm>
-#include <thread>
 
 TBuildPreferences TBuildPreferences::Read(const TIniFile& ini)
 {
@@ -27,6 +27,5 @@ void TBuildPreferences::Write(TIniFile& ini) const
 
 int TBuildPreferences::WorkerCount() const
 {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(Workers > 0 ? Workers : cores, 1, 64);
+    return std::clamp(Workers > 0 ? Workers : cpus::UsableProcessorCount(), 1, 64);
 }
