@@ -1,7 +1,8 @@
 #include "config/BuildPreferences.h"
 
+#include "config/Config.h"
 #include "config/IniFile.h"
-#include "config/IniTextForm.h"
+#include "config/Items.h"
 #include "platform/Processors.h"
 
 #include <algorithm>
@@ -10,22 +11,18 @@ TBuildPreferences TBuildPreferences::Read(const TIniFile& ini)
 {
     TBuildPreferences p;
     // A value that is no number (or a negative one) leaves the default.
-    if (const std::string* v = ini.Find(Section, "Workers"))
-        if (const auto n = initext::ParseInt(*v); n && *n >= 0)
-            p.Workers = *n;
-    if (const std::string* v = ini.Find(Section, "Incremental"))
-        if (const auto b = initext::ParseBool(*v))
-            p.Incremental = *b;
+    p.Workers = std::max(0, ReadItemFrom(ini, Item::BuildWorkers).AsInt());
+    p.Incremental = ReadItemFrom(ini, Item::IncrementalBuilds).AsBool();
     return p;
 }
 
 void TBuildPreferences::Write(TIniFile& ini) const
 {
-    ini.Write(Section, "Workers", initext::FormatInt(Workers));
-    ini.Write(Section, "Incremental", initext::FormatBool(Incremental));
+    WriteItemTo(ini, Item::BuildWorkers, SettingValue(static_cast<int32_t>(Workers)));
+    WriteItemTo(ini, Item::IncrementalBuilds, SettingValue(Incremental));
 }
 
 int TBuildPreferences::WorkerCount() const
 {
-    return std::clamp(Workers > 0 ? Workers : cpus::UsableProcessorCount(), 1, 64);
+    return std::clamp(Workers > 0 ? Workers : cpus::UsableProcessorCount(), 1, MaxWorkers);
 }

@@ -213,6 +213,12 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Replace", "Origin", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 202
     // Velmo's own: the most lines the Output and Console Emulator panels keep (the oldest go first).
     {"General", "Panel line limit", ConfigKind::Integer, ConfigForm::Plain, false, "", 100000}, // 203
+    // How many compile and assemble steps run at once (0: one per processor core), whether a saved source
+    // whose object is up to date is left alone, and whether the progress dialog of a build that ended
+    // without an error closes by itself.
+    {"Build", "Workers", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 204
+    {"Build", "Incremental", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 205
+    {"Build", "Close progress when done", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 206
 };
 // clang-format on
 

@@ -227,4 +227,8 @@ constexpr int ReplaceScope = 201;  // "Scope"
 constexpr int ReplaceOrigin = 202;  // "Origin"
 // [General]
 constexpr int PanelLineLimit = 203;  // "Panel line limit"
+// [Build]
+constexpr int BuildWorkers = 204;  // "Workers"
+constexpr int IncrementalBuilds = 205;  // "Incremental"
+constexpr int CloseProgressWhenDone = 206;  // "Close progress when done"
 }  // namespace Item

@@ -151,6 +151,19 @@ void MainWindow(TBuilder& b)
     b.Action("Output", "&Output", "Display or hide the Output window");
     b.Leave();
 
+    b.Enter("Project");
+    b.Action("NewProject", "&New Project", "Create a new project with a new source file");
+    b.Action("OpenProject", "&Open Project...", "Open an existing project");
+    b.Action("SaveProject", "&Save Project", "Save the active project and its source files");
+    b.Action("SaveProjectAs", "Save Project As...");
+    b.Action("CloseProject", "&Close Project", "Close the active project and its source files");
+    b.Action("AddToProject", "Add To Project...");
+    b.Action("AddActiveToProject", "Add Active &File To Project", "Add the source file in front to the active project");
+    b.Action("RemoveFromProject", "Remove From Project...");
+    b.Action("SetActiveProject", "Set Active Project...", "", "Ctrl+F12");
+    b.Action("ProjectOptions", "Project Options...", "Show the project options");
+    b.Leave();
+
     b.Enter("Run");
     b.Action("Compile", "&Compile", "Compile the active source file", "Ctrl+F9");
     b.Action("Run", "&Execute", "Execute the compiled file of the active source file", "Shift+F9");
@@ -161,6 +174,11 @@ void MainWindow(TBuilder& b)
     b.Action("Debug", "&Debug", "Debug the active source file", "F8");
     b.Action("Stop", "&Stop", "Stop the running process of the active source file", "Ctrl+F2");
     b.Action("CompilationOptions", "C&ompilation Options...", "Show the compilation options");
+    b.Action("RunWithPIF", "Run in a terminal &window (with the PIF settings)");
+    b.Action("RunWithBAT", "Run through a shell &script");
+    b.Action("RunDirectly", "Run direc&tly");
+    b.Action("RunWithCommandPrompt", "Run in a terminal with a s&hell");
+    b.Action("RunWithEmulator", "Run in the Co&nsole Emulator");
     b.Leave();
 
     b.Enter("Options");
@@ -179,12 +197,13 @@ void MainWindow(TBuilder& b)
     b.Action("Auto", "&Auto", "Auto-enable Flat Menu style");
     b.Action("Enable", "&Enable", "Enable Flat Menu style");
     b.Action("Stretch", "&Stretch toolbars", "Stretch toolbars");
+    b.Action("EnableInput", "Enabled");
     b.Leave();
 
     b.Enter("Tools");
     b.Action("ToolsOptions", "Tools Options...", "Show the tools options");
-    b.Action("MSDOSPrompt", "&MS-DOS Prompt", "Launch MS-DOS Prompt");
-    b.Action("WindowsExplorer", "&Windows Explorer", "Launch Windows Explorer");
+    b.Action("MSDOSPrompt", "Open a &terminal here", "Open a terminal window in the current folder");
+    b.Action("WindowsExplorer", "Open the &file manager here", "Open the current folder in the file manager");
     b.Action("Calculator", "&Calculator", "Launch Windows Calculator");
     b.Action("Translate", "&Translate Velmo (Parlex)", "Translate yourself the Velmo");
     b.Leave();
@@ -227,6 +246,7 @@ void MainWindow(TBuilder& b)
     b.Act("Menu:Edit", "&Edit");
     b.Act("Menu:Search", "&Search");
     b.Act("Menu:View", "&View");
+    b.Act("Menu:Project", "&Project");
     b.Act("Menu:Run", "&Run");
     b.Act("Menu:Options", "&Options");
     b.Act("Menu:Tools", "&Tools");
@@ -411,11 +431,19 @@ void OptionsDialog(TBuilder& b)
     b.Hint("ComboBox:DebuggerParameters");
     b.Leave();
     b.EnterCap("GroupBox:RunWith", "Run with");
-    b.Cap("RadioButton:PIF", "PI&F file");
-    b.Cap("RadioButton:BAT", "&BAT file");
-    b.Cap("RadioButton:EXE", "E&XE (direct)");
-    b.Cap("RadioButton:Console", "&Normal Console");
-    b.Cap("RadioButton:Emulator", "Console Emulator");
+    b.Cap("RadioButton:PIF", "Run in a terminal &window (with the PIF settings)");
+    b.Cap("RadioButton:BAT", "Run through a shell &script");
+    b.Cap("RadioButton:EXE", "Run direc&tly");
+    b.Cap("RadioButton:Console", "Run in a terminal with a s&hell");
+    b.Cap("RadioButton:Emulator", "Run in the Co&nsole Emulator");
+    b.Leave();
+    b.EnterCap("GroupBox:Build", "Build");
+    b.Cap("CheckBox:Incremental", "Compile only the sources that &changed");
+    b.Cap("Label:Workers", "Compile jo&bs at once (0: one per core):");
+    b.Hint("Edit:Workers");
+    b.Cap("Label:PanelLineLimit", "Lines &kept in the Output and Console panels (0: all):");
+    b.Hint("Edit:PanelLineLimit");
+    b.Cap("CheckBox:CloseProgress", "C&lose the progress window after a build without errors");
     b.Leave();
     b.Leave();
 

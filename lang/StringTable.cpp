@@ -28,7 +28,7 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Verifying components...",
     "Creating environment...",
     "Starting...",
-    "Do you like to associate .f extension files to %s?",
+    "Open .f files with %s?",
     "%s Source File",
     "%s on the Web",
     "Source",
@@ -85,8 +85,8 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Error.       Cannot write the build's files: %s",
     "Error.       Modules used in a cycle: %s"};
 
-// The template was written with slightly different English in four entries; a user who goes back to the
-// built-in language gets the template's texts.
+// The template was written with slightly different English in three entries; a user who goes back to the
+// built-in language gets the template's texts. The save question reads the same in both.
 std::array<std::string, TemplateStringCount> MakeTemplateStrings()
 {
     std::array<std::string, TemplateStringCount> t;
@@ -95,7 +95,6 @@ std::array<std::string, TemplateStringCount> MakeTemplateStrings()
     t[strMsgFileMissing] = "The file %s is missing.\r\n(Reinstall the %s to resolve this problem)\r\n"
                            "Do you wish continue? (Compilation will be not possible)";
     t[strMsgStringNotFound] = "Search String '%s' not found";
-    t[strSaveChanges] = "Do you want to save the changes?";
     t[strMsgSaveBeforeContinue] = "Save before continue?\r\n\r\nNote 1: Is necessary to save included files.\r\n"
                                   "Note 2: If you choose No, the Velmo will save a temporary file and continue.";
     return t;

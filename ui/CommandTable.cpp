@@ -34,6 +34,7 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::InputSelection: return f.InputSelection;
     case TRule::InputPaste: return f.InputPaste;
     case TRule::FilesSelection: return f.FilesSelection;
+    case TRule::LooseEntry: return f.NamedProject && f.LooseEntry;
     }
     return false;
 }
@@ -49,13 +50,15 @@ std::vector<TCommandDef> BuildTable()
         // File
         {"actNew", "&New", "Create a new source file", "Ctrl+N", "File", R::Always, 0, 0, "File/Action:New"},
         {"actNewSource", "Source", "", "", "File", R::Always, H},
-        {"actNewProject", "Project", "", "", "File", R::Always, H},
+        {"actNewProject", "&New Project", "Create a new project with a new source file", "", "Project", R::Always, 0, 0,
+         "Project/Action:NewProject"},
         {"actOpen", "&Open...", "Open an existing source file", "Ctrl+O", "File", R::Always, 0, 0, "File/Action:Open"},
         {"actReopen", "&Reopen", "", "", "File", R::Always, 0, 0, "File/Action:Reopen"},
         {"actSave", "&Save", "Save the active source file", "Ctrl+S", "File", R::Save, 0, 0, "File/Action:Save"},
         {"actSaveAs", "Save &As...", "Save the active source file with a new name", "", "File", R::Entry, 0, 0,
          "File/Action:SaveAs"},
-        {"actSaveProjectAs", "Save Project As...", "", "", "File", R::NamedProject, H},
+        {"actSaveProjectAs", "Save Project As...", "", "", "Project", R::NamedProject, 0, 0,
+         "Project/Action:SaveProjectAs"},
         {"actSaveAll", "Sa&ve All", "Save all open source files", "Shift+Ctrl+S", "File", R::SaveAll, 0, 0,
          "File/Action:SaveAll"},
         {"actClose", "&Close", "Close the active source file", "Ctrl+F4", "File", R::Entry, 0, 0, "File/Action:Close"},
@@ -165,12 +168,23 @@ std::vector<TCommandDef> BuildTable()
         {"actRunBar", "&Run", "Display or hide the Run toolbar", "", "View", R::Always, C, 0, "View/Action:RunBar"},
         {"actDesktopBar", "&Desktop", "", "", "View", R::Always, C},
 
-        // Project (the hidden Project menu)
-        {"actAddToProject", "Add To Project...", "", "", "Project", R::Project},
-        {"actRemoveFromProject", "Remove From Project...", "", "", "Project", R::Project},
-        {"actViewProjectSource", "View Project Source", "", "", "Project", R::NamedProject},
-        {"actSetActiveProject", "Set Active Project...", "", "Ctrl+F12", "Project", R::Always},
-        {"actProjectOptions", "Project Options...", "Show the project options", "", "Project", R::Always, 0, 3},
+        // Project
+        {"actOpenProject", "&Open Project...", "Open an existing project", "", "Project", R::Always, 0, 0,
+         "Project/Action:OpenProject"},
+        {"actSaveProject", "&Save Project", "Save the active project and its source files", "", "Project",
+         R::NamedProject, 0, 0, "Project/Action:SaveProject"},
+        {"actCloseProject", "&Close Project", "Close the active project and its source files", "", "Project",
+         R::NamedProject, 0, 0, "Project/Action:CloseProject"},
+        {"actAddToProject", "Add To Project...", "", "", "Project", R::Project, 0, 0, "Project/Action:AddToProject"},
+        {"actAddActiveToProject", "Add Active &File To Project", "Add the source file in front to the active project",
+         "", "Project", R::LooseEntry, 0, 0, "Project/Action:AddActiveToProject"},
+        {"actRemoveFromProject", "Remove From Project...", "", "", "Project", R::Project, 0, 0,
+         "Project/Action:RemoveFromProject"},
+        {"actViewProjectSource", "View Project Source", "", "", "Project", R::NamedProject, H},
+        {"actSetActiveProject", "Set Active Project...", "", "Ctrl+F12", "Project", R::Always, 0, 0,
+         "Project/Action:SetActiveProject"},
+        {"actProjectOptions", "Project Options...", "Show the project options", "", "Project", R::Always, 0, 3,
+         "Project/Action:ProjectOptions"},
 
         // Run
         {"actCompile", "&Compile", "Compile the active source file", "Ctrl+F9", "Run", R::Compile, 0, 0,
@@ -190,11 +204,14 @@ std::vector<TCommandDef> BuildTable()
          "Run/Action:Stop"},
         {"actCompilationOptions", "C&ompilation Options...", "Show the compilation options", "", "Run", R::Always, 0,
          2, "Run/Action:CompilationOptions"},
-        {"actRunWithPIF", "Run with PIF file", "", "", "Run", R::Always, C, 0},
-        {"actRunWithBAT", "Run with BAT file", "", "", "Run", R::Always, C, 1},
-        {"actRunDirectly", "Run directly", "", "", "Run", R::Always, C, 2},
-        {"actRunWithCommandPrompt", "Run with Command Prompt", "", "", "Run", R::Always, C, 3},
-        {"actRunWithEmulator", "Run with Emulator", "", "", "Run", R::Always, C, 4},
+        {"actRunWithPIF", "Run in a terminal &window (with the PIF settings)", "", "", "Run", R::Always, C, 0,
+         "Run/Action:RunWithPIF"},
+        {"actRunWithBAT", "Run through a shell &script", "", "", "Run", R::Always, C, 1, "Run/Action:RunWithBAT"},
+        {"actRunDirectly", "Run direc&tly", "", "", "Run", R::Always, C, 2, "Run/Action:RunDirectly"},
+        {"actRunWithCommandPrompt", "Run in a terminal with a s&hell", "", "", "Run", R::Always, C, 3,
+         "Run/Action:RunWithCommandPrompt"},
+        {"actRunWithEmulator", "Run in the Co&nsole Emulator", "", "", "Run", R::Always, C, 4,
+         "Run/Action:RunWithEmulator"},
 
         // Options
         {"actEnvironmentOptions", "&Environment Options...", "Show the environment options", "", "Options", R::Always,
@@ -213,7 +230,7 @@ std::vector<TCommandDef> BuildTable()
         {"actTheme", "Theme:", "Change theme", "", "Options", R::Always, 0, 0, "Options/Action:Theme"},
         {"actMergeStatusbar", "&Merge Statusbar", "Merge Editor statusbar with the Main statusbar", "", "Options",
          R::Always, C, 0, "Options/Action:MergeStatusbar"},
-        {"actEnableInput", "Enabled", "", "", "Options", R::Always, C},
+        {"actEnableInput", "Enabled", "", "", "Options", R::Always, C, 0, "Options/Action:EnableInput"},
         {"actVisual", "&Visual", "Change visual", "", "Options", R::Always, H, 0, "Options/Action:Visual"},
         {"actIconStyle", "&Icon Style", "Change icon style", "", "Options", R::Always, H, 0,
          "Options/Action:IconStyle"},
@@ -224,9 +241,9 @@ std::vector<TCommandDef> BuildTable()
         // Tools
         {"actToolsOptions", "Tools Options...", "Show the tools options", "", "Tools", R::Never, H, 5,
          "Tools/Action:ToolsOptions"},
-        {"actMSDOSPrompt", "&MS-DOS Prompt", "Launch MS-DOS Prompt", "", "Tools", R::Always, 0, 0,
+        {"actMSDOSPrompt", "Open a &terminal here", "Open a terminal window in the current folder", "", "Tools", R::Always, 0, 0,
          "Tools/Action:MSDOSPrompt"},
-        {"actWindowsExplorer", "&Windows Explorer", "Launch Windows Explorer", "", "Tools", R::Always, 0, 0,
+        {"actWindowsExplorer", "Open the &file manager here", "Open the current folder in the file manager", "", "Tools", R::Always, 0, 0,
          "Tools/Action:WindowsExplorer"},
         {"actCalculator", "&Calculator", "Launch Windows Calculator", "", "Tools", R::Always, 0, 0,
          "Tools/Action:Calculator"},
@@ -337,8 +354,8 @@ const std::vector<TMenuDef>& MenuBarTable()
 {
     static const std::vector<TMenuDef> menus = {
         {"mnuFile", "&File", "Menu:File",
-         {"actNew", "actNewSource", "actNewProject", "actOpen", "actReopen>", "-", "actSave", "actSaveAs",
-          "actSaveProjectAs", "actSaveAll", "actClose", "actCloseAll", "-", "actExport>", "-", "actPageSetup",
+         {"actNew", "actNewSource", "actOpen", "actReopen>", "-", "actSave", "actSaveAs", "actSaveAll", "actClose",
+          "actCloseAll", "-", "actExport>", "-", "actPageSetup",
           "actPrintOptions", "actPrint", "actPrintPreview", "-", "actExit"}},
         {"mnuEdit", "&Edit", "Menu:Edit",
          {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actClear", "actSelectAll", "-", "actConvert>",
@@ -347,10 +364,10 @@ const std::vector<TMenuDef>& MenuBarTable()
         {"mnuView", "&View", "Menu:View",
          {"actMenuBar", "actFiles", "actMessages", "actOutput", "actStatusBar", "actConsoleEmulator", "actInput",
           "actToolbars>", "-"}},
-        {"mnuProject", "&Project", "",
-         {"actAddToProject", "actRemoveFromProject", "actViewProjectSource", "-", "actSetActiveProject", "-",
-          "actProjectOptions"},
-         true},
+        {"mnuProject", "&Project", "Menu:Project",
+         {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject", "-",
+          "actAddToProject", "actAddActiveToProject", "actRemoveFromProject", "-", "actSetActiveProject", "-",
+          "actProjectOptions"}},
         {"mnuRun", "&Run", "Menu:Run",
          {"actCompile", "actRun", "actAnalyze", "-", "actCompileandRun", "actCompileAll", "actAnalyzeAll", "-",
           "actDebug", "actStop", "-", "actCompilationOptions"}},

@@ -202,7 +202,7 @@ void TStartup::OfferAssociation()
         return;
     bool show = true;
     const std::string title = starttext::ApplicationTitle;
-    const int answer = ShowMessageDialog(Q(FormatText(StringTable[strMsgAssociateExtension], {title})),
+    const int answer = ShowMessageDialog(Q(FormatText(StringTable[strMsgAssociateExtension], {starttext::ProductName})),
                                          msg::Confirmation, msg::YesNo, 0, show);
     if (answer == msg::mrYes)
         Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true, 1, starttext::DdeService,

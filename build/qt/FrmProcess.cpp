@@ -132,9 +132,20 @@ void TfrmProcess::ReportProgress(const std::string& message, const std::string& 
         lblLines->setText(QString::number(lines));
     if (hits != -1)
         lblHits->setText(QString::number(hits));
-    if (errors != -1)
+    if (errors != -1) {
+        m_errors = errors;
         lblErrors->setText(QString::number(errors));
+    }
     repaint();
+}
+
+QString TfrmProcess::Summary() const
+{
+    QString text = lblMessage->text();
+    for (const auto& [caption, number] : {std::pair{lblLinesCaption, lblLines}, std::pair{lblHitsCaption, lblHits},
+                                          std::pair{lblErrorsCaption, lblErrors}})
+        text += "   " + caption->text() + " " + number->text();
+    return text;
 }
 
 void TfrmProcess::Finished()

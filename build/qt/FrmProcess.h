@@ -22,6 +22,10 @@ public:
     // The driver has ended: the message turns bold and the button into OK, which closes the dialog.
     void Finished();
     bool IsFinished() const { return m_finished; }
+    int Errors() const { return m_errors; }
+    // The step text with the three counters, as captioned: what the status bar keeps when the dialog
+    // closes by itself.
+    QString Summary() const;
     // Closes the dialog while the driver goes on (the program or the debugger has started).
     void CloseNow();
     // Pressed Cancel (or asked to close) while the driver runs; the dialog stays until the driver ends.
@@ -49,6 +53,7 @@ private:
     TFormTranslation m_translation{"Process"};
     bool m_finished = false;
     bool m_closing = false;
+    int m_errors = 0;
 };
 
 // The open progress dialog; none when no dialog is open.

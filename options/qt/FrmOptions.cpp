@@ -4,6 +4,7 @@
 #include "app/ShellUtils.h"
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
+#include "config/BuildPreferences.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
@@ -491,15 +492,50 @@ void TfrmOptions::BuildRun()
     auto* runWith = new QGroupBox("Run with", page);
     m_translation.Bind("Tab:Run/GroupBox:RunWith", runWith);
     auto* r = new QVBoxLayout(runWith);
-    const char* const radios[5][2] = {{"PIF", "PI&F file"}, {"BAT", "&BAT file"}, {"EXE", "E&XE (direct)"},
-                                      {"Console", "&Normal Console"}, {"Emulator", "Console Emulator"}};
+    const char* const radios[5][2] = {{"PIF", "Run in a terminal &window (with the PIF settings)"},
+                                      {"BAT", "Run through a shell &script"},
+                                      {"EXE", "Run direc&tly"},
+                                      {"Console", "Run in a terminal with a s&hell"},
+                                      {"Emulator", "Run in the Co&nsole Emulator"}};
     for (int i = 0; i < 5; ++i) {
         rbRunWith[i] = new QRadioButton(radios[i][1], runWith);
         r->addWidget(rbRunWith[i]);
         m_translation.Bind(std::string("Tab:Run/GroupBox:RunWith/RadioButton:") + radios[i][0], rbRunWith[i]);
     }
     layout->addWidget(runWith);
+    BuildBuildGroup(page, layout);
     layout->addStretch();
+}
+
+void TfrmOptions::BuildBuildGroup(QWidget* page, QLayout* layout)
+{
+    const std::string base = "Tab:Run/GroupBox:Build/";
+    auto* group = new QGroupBox("Build", page);
+    m_translation.Bind("Tab:Run/GroupBox:Build", group);
+    auto* g = new QGridLayout(group);
+    chkIncremental = new QCheckBox("Compile only the sources that &changed", group);
+    chkCloseProgress = new QCheckBox("C&lose the progress window after a build without errors", group);
+    g->addWidget(chkIncremental, 0, 0, 1, 2);
+    auto number = [&](int row, const char* key, const char* caption, QLineEdit*& edit, int item) {
+        auto* label = new QLabel(caption, group);
+        edit = new QLineEdit(group);
+        label->setBuddy(edit);
+        MakeNumberBox(edit, bkDigits, item);
+        m_fieldLabels.push_back({edit, label});
+        g->addWidget(label, row, 0);
+        g->addWidget(edit, row, 1);
+        m_translation.Bind(base + "Label:" + key, label);
+        m_translation.Bind(base + "Edit:" + key, edit);
+    };
+    number(1, "Workers", "Compile jo&bs at once (0: one per core):", edtWorkers, Item::BuildWorkers);
+    number(2, "PanelLineLimit", "Lines &kept in the Output and Console panels (0: all):", edtPanelLineLimit,
+           Item::PanelLineLimit);
+    g->addWidget(chkCloseProgress, 3, 0, 1, 2);
+    m_translation.Bind(base + "CheckBox:Incremental", chkIncremental);
+    m_translation.Bind(base + "CheckBox:CloseProgress", chkCloseProgress);
+    m_itemChecks.insert(m_itemChecks.end(),
+                        {{chkIncremental, Item::IncrementalBuilds}, {chkCloseProgress, Item::CloseProgressWhenDone}});
+    layout->addWidget(group);
 }
 
 void TfrmOptions::BuildProject()
@@ -869,6 +905,8 @@ void TfrmOptions::LoadValues()
         rbRunWith[runWith]->setChecked(true);
     for (const auto& [box, item] : ParameterBoxes())
         box->setCurrentText(Q(m_config.ValueString(item)));
+    edtWorkers->setText(QString::number(std::max(0, m_config.ValueInt(Item::BuildWorkers))));
+    edtPanelLineLimit->setText(QString::number(std::max(0, m_config.ValueInt(Item::PanelLineLimit))));
 }
 
 void TfrmOptions::LoadEditorValues()
@@ -950,6 +988,8 @@ void TfrmOptions::TrackChanges()
         connect(button, &QRadioButton::clicked, this, changed);
     connect(TrackBar1, &QSlider::valueChanged, this, changed);
     for (QLineEdit* edit : edtMargins)
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    for (QLineEdit* edit : {edtWorkers, edtPanelLineLimit})
         connect(edit, &QLineEdit::textChanged, this, changed);
     for (THeaderFooterControls* c : {&Header, &Footer}) {
         for (QTextEdit* edit : c->Edits)
@@ -1418,6 +1458,17 @@ bool TfrmOptions::Apply()
                 return p.value;
         return 0;
     };
+    struct TTypedNumber {
+        QLineEdit* edit;
+        int32_t max;
+        int32_t value = 0;
+    } buildNumbers[] = {{edtWorkers, TBuildPreferences::MaxWorkers}, {edtPanelLineLimit, 100000000}};
+    for (TTypedNumber& n : buildNumbers) {
+        const std::optional<int32_t> value = ParseWholeNumber(n.edit->text().toStdString(), 0, n.max);
+        if (!value)
+            return Refuse(n.edit, QString("\"%1\" is not a whole number from 0 to %2.").arg(n.edit->text()).arg(n.max));
+        n.value = *value;
+    }
     const std::string columns = cbxVLine->currentText().toStdString();
     for (char c : columns)
         if (!IsColumnListChar(static_cast<unsigned char>(c)))
@@ -1501,6 +1552,11 @@ bool TfrmOptions::Apply()
     for (int i = 0; i < 5; ++i)
         if (rbRunWith[i]->isChecked())
             m_config.WriteValue(Item::RunWith, SettingValue(int32_t(i)));
+    WriteCheck(Item::IncrementalBuilds);
+    WriteCheck(Item::CloseProgressWhenDone);
+    m_config.WriteValue(Item::BuildWorkers, SettingValue(buildNumbers[0].value));
+    m_config.WriteValue(Item::PanelLineLimit, SettingValue(buildNumbers[1].value));
+    m_host.SetPanelLineLimit(buildNumbers[1].value);
     // 8.
     for (int item = Item::DebugInformation; item <= Item::AllowDollarInSymbolNames; ++item)
         WriteCheck(item);

@@ -105,6 +105,10 @@ public:
     QSlider* TrackBar1 = nullptr;
     QLabel *lblIdle, *lblNormal, *lblTimeCritical, *lblPriority;
     std::array<QRadioButton*, 5> rbRunWith{};  // item 113 = 0..4
+    // Run/Build: items 205, 204, 203 and 206
+    QCheckBox* chkIncremental = nullptr;
+    QLineEdit *edtWorkers, *edtPanelLineLimit;
+    QCheckBox* chkCloseProgress = nullptr;
     // Project
     QCheckBox *chkDebugInformation, *chkFreeSourceFormat, *chkZeroInitialize, *chkDynamicLink, *chkAllowDollar;
     QComboBox *cbxCompilerOptions, *cbxCompilerLibraries, *cbxAnalyzerParameters, *cbxDebuggerParameters,
@@ -156,6 +160,7 @@ private:
     void BuildDisplay(QWidget* page);
     void BuildColor(QWidget* page);
     void BuildRun();
+    void BuildBuildGroup(QWidget* page, QLayout* layout);
     void BuildProject();
     void BuildPrint();
     void BuildHeaderFooter(THeaderFooterControls& c, QWidget* parent, bool header);

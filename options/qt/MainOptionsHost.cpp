@@ -10,7 +10,9 @@
 #include "project/qt/DesktopManager.h"
 #include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/FrmMain.h"
+#include "ui/qt/ConsolePanel.h"
 #include "ui/qt/MessagesPanel.h"
+#include "ui/qt/OutputPanel.h"
 #include "ui/qt/Themes.h"
 
 #include <QAction>
@@ -37,6 +39,15 @@ bool TMainOptionsHost::SetAutoExpandMessages(bool on)
     if (auto* messages = m_main.tbrMessages ? dynamic_cast<TMessagesPanel*>(m_main.tbrMessages->widget()) : nullptr)
         messages->SetAutoExpand(on);
     return false;
+}
+
+void TMainOptionsHost::SetPanelLineLimit(int lines)
+{
+    if (auto* output = m_main.tbrOutput ? dynamic_cast<TOutputPanel*>(m_main.tbrOutput->widget()) : nullptr)
+        output->SetLineLimit(lines);
+    if (QDockWidget* dock = m_main.tbrConsoleEmulator)
+        if (auto* console = dynamic_cast<TConsolePanel*>(dock->widget()))
+            console->SetLineLimit(lines);
 }
 
 void TMainOptionsHost::ApplyEditorSettingsToAll()

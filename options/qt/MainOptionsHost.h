@@ -14,6 +14,7 @@ public:
     QString CurrentTheme() override;
     void SetTheme(const QString& name) override;
     bool SetAutoExpandMessages(bool on) override;
+    void SetPanelLineLimit(int lines) override;
     void ApplyEditorSettingsToAll() override;
     TPrintSettings* PrintSettings() override;
     QSizeF PaperSize() override;

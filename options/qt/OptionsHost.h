@@ -37,6 +37,8 @@ public:
     // The paper the margins must fit on, in millimetres (the printer's; A4 when it has none).
     virtual QSizeF PaperSize();
 
+    // The most lines the Output and Console Emulator panels keep (0: all), from now on.
+    virtual void SetPanelLineLimit(int lines) {}
     // ApplyEditorSettings for every page of every project.
     virtual void ApplyEditorSettingsToAll() {}
     // Recomputes and repaints the print preview's pages when it is open.

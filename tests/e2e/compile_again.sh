@@ -6,7 +6,7 @@ set -eu
 bin=$1
 command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
 . "$(dirname "$0")/../support/e2e-session.sh"
-e2e_begin compile-again '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n'
+e2e_begin compile-again '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Build]\nClose progress when done=0\n'
 printf '      PROGRAM PROG\n      CALL HI\n      END\n      SUBROUTINE HI\n      PRINT *, 1\n      END\n' > "$work/prog.f"
 # A visible window of this Velmo whose title is exactly $1 (a search by name also finds windows whose other
 # names match).

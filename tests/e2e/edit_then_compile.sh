@@ -7,7 +7,7 @@ set -eu
 bin=$1
 command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
 . "$(dirname "$0")/../support/e2e-session.sh"
-e2e_begin edit-then-compile '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n'
+e2e_begin edit-then-compile '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Build]\nClose progress when done=0\n'
 printf '      PRINT *, 1\n      PRINT *, 2\n      END\n' > "$work/prog.f"
 e2e_window_manager
 e2e_start_velmo "$work/prog.f"

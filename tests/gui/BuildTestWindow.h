@@ -14,6 +14,7 @@
 #include "ui/qt/InputPanel.h"
 #include "ui/qt/MessagesPanel.h"
 #include "ui/qt/OutputPanel.h"
+#include "ui/qt/InputPanel.h"
 #include "ui/qt/RunCommands.h"
 
 #include <QDockWidget>
@@ -28,6 +29,8 @@ public:
     TBuildTestWindow()
     {
         StartFromDefaultSettings();
+        // The tests follow the dialog to its OK; the dialog that closes by itself has tests of its own.
+        IniConfig->WriteValue(Item::CloseProgressWhenDone, SettingValue(false));
         fsys::CreateDirectories(TestFolder() + "install");
         VelmoPath = new TVelmoPath(*IniConfig, TestFolder() + "install");
         VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);

@@ -510,12 +510,16 @@ private Q_SLOTS:
 
         page->SendScintilla(QsciScintillaBase::SCI_SETSEL, 2L, 4L);
         QString shown;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         MessageBoxAnswerer = [&](QMessageBox& box) {
             shown = box.text();
+            icon = box.icon();
             return int(msg::mrOK);
         };
         QCOMPARE(commands.Search(*page, "zeta", "", 0), 0);
         QCOMPARE(shown, QString("Search text 'zeta' not found"));
+        // A notice, not a question.
+        QCOMPARE(icon, QMessageBox::Information);
         QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 2L);
         QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), 4L);
     }

@@ -216,7 +216,7 @@ private Q_SLOTS:
             QCOMPARE(w->windowTitle(), QString("Find Text"));
             QCOMPARE(w->LabelText(), QString("&Text to find:"));
         }
-        QCOMPARE(StringTable[strSaveChanges], std::string("Do you want to save the changes?"));
+        QCOMPARE(StringTable[strSaveChanges], std::string("Would you like to save changes?"));
         QCOMPARE(StringTable[strDefault], BuiltInString(strDefault));
         QVERIFY(!ActiveLanguage.Loaded);
         QCOMPARE(ActiveLanguage.Root.ChildCount(), size_t(0));

@@ -56,6 +56,8 @@ public:
     QString CurrentTheme() override { return Theme; }
     void SetTheme(const QString& name) override { Theme = name; }
     void ApplyEditorSettingsToAll() override { ++EditorApplies; }
+    int LineLimit = -1;
+    void SetPanelLineLimit(int lines) override { LineLimit = lines; }
 };
 
 // The settings part of a project file, as the project model keeps it.
@@ -282,6 +284,66 @@ private Q_SLOTS:
             QCOMPARE(config->ValueBool(Item::NewWindowMaximized), maximized);
             QCOMPARE(config->ValueFloat(Item::PrintLeftMargin), left);
         }
+        // Margins that fill the A4 page exactly leave no room for text; a little less does.
+        const struct {
+            const char* left;
+            const char* right;
+            const char* top;
+            const char* bottom;
+            bool accepted;
+        } room[] = {{"105", "105", "20", "20", false}, {"30", "30", "150", "147", false},
+                    {"104", "105", "20", "20", true}, {"30", "30", "150", "146", true}};
+        for (const auto& row : room) {
+            auto dlg = Open();
+            dlg->cbxMarginUnits->setCurrentIndex(0);
+            dlg->edtMargins[4]->setText("0");  // no gutter
+            for (auto [field, text] : {std::pair{0, row.left}, {1, row.right}, {2, row.top}, {3, row.bottom}})
+                dlg->edtMargins[field]->setText(text);
+            boxes.Texts.clear();
+            QCOMPARE(dlg->Apply(), row.accepted);
+            QCOMPARE(boxes.Texts.size(), row.accepted ? 0 : 1);
+            if (!row.accepted)
+                QVERIFY2(boxes.Texts[0].contains("no room for text"), qPrintable(boxes.Texts[0]));
+        }
+    }
+
+    void buildSettingsHaveTheirControls()
+    {
+        TBoxRecorder boxes;
+        config->WriteValue(Item::BuildWorkers, SettingValue(int32_t(3)));
+        config->WriteValue(Item::IncrementalBuilds, SettingValue(false));
+        {
+            auto dlg = Open();
+            // Defaults and stored values as shown.
+            QCOMPARE(dlg->edtWorkers->text(), QString("3"));
+            QVERIFY(!dlg->chkIncremental->isChecked());
+            QCOMPARE(dlg->edtPanelLineLimit->text(), QString("100000"));
+            QVERIFY(dlg->chkCloseProgress->isChecked());
+            QVERIFY(!dlg->ApplyEnabled());
+            dlg->edtWorkers->setText("0");
+            QVERIFY(dlg->ApplyEnabled());
+            dlg->chkIncremental->setChecked(true);
+            dlg->chkCloseProgress->setChecked(false);
+            dlg->edtPanelLineLimit->setText("500");
+            QVERIFY(dlg->Apply());
+        }
+        QCOMPARE(config->ValueInt(Item::BuildWorkers), 0);
+        QVERIFY(config->ValueBool(Item::IncrementalBuilds));
+        QVERIFY(!config->ValueBool(Item::CloseProgressWhenDone));
+        QCOMPARE(config->ValueInt(Item::PanelLineLimit), 500);
+        QCOMPARE(host->LineLimit, 500);  // the panels take it at once
+        // Out of range, refused by name with nothing stored.
+        for (auto [edit, text, field] : {std::tuple{&TfrmOptions::edtWorkers, "65", "Compile jobs at once"},
+                                         {&TfrmOptions::edtPanelLineLimit, "x", "Lines kept"}}) {
+            auto dlg = Open();
+            dlg->chkIncremental->setChecked(false);
+            ((*dlg).*edit)->setText(text);
+            boxes.Texts.clear();
+            QVERIFY(!dlg->Apply());
+            QCOMPARE(boxes.Texts.size(), 1);
+            QVERIFY2(boxes.Texts[0].contains(field), qPrintable(boxes.Texts[0]));
+            QVERIFY(config->ValueBool(Item::IncrementalBuilds));
+        }
     }
 
     void printSettingsSurviveTheDialogUnchanged()
@@ -481,7 +543,9 @@ private Q_SLOTS:
         const QStringList problems = Translate(language, dlg.get());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QCOMPARE(dlg->chkAutoSizeMaxLineWidth->text(), QString::fromUtf8("Ajustar largura máxima automaticamente"));
-        QCOMPARE(dlg->rbRunWith[4]->text(), QString("Emulador de &Console"));
+        QCOMPARE(dlg->rbRunWith[4]->text(), QString("Executar no Emulador de Co&nsole"));
+        QCOMPARE(dlg->chkCloseProgress->text(),
+                 QString::fromUtf8("&Fechar a janela de progresso após uma compilação sem erros"));
         QCOMPARE(dlg->pnlFG->text(), QString("PP"));
         QCOMPARE(dlg->pnlBG->text(), QString("FD"));
         QCOMPARE(dlg->cbxOverwriteCaret->currentIndex(), caret);  // the translated list keeps the choice

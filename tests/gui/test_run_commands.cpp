@@ -170,6 +170,50 @@ private Q_SLOTS:
         QCOMPARE(w.Output->isHidden(), w.Panels.Output->IsEmpty());
     }
 
+    void withTheSettingOnlyABuildWithoutErrorsClosesItsDialogByItself()
+    {
+        const char* good = "      PROGRAM GOOD\n      INTEGER I\n      I = 3\n      PRINT *, I\n      END\n";
+        const char* bad = "      PROGRAM BAD\n      INTEGER I\n      I = 3.5\n      CALL\n      END\n";
+        struct Case {
+            const char* name;
+            const char* source;
+            bool analyze;
+            bool stays;
+        } cases[] = {
+            {"good.f", good, false, false},
+            {"good2.f", good, true, false},
+            {"bad.f", bad, false, true},   // the compiler failed
+            {"bad2.f", bad, true, true},   // the analyser ended "Done" but found errors
+        };
+        for (const Case& c : cases) {
+            TBuildTestWindow w;
+            IniConfig->WriteValue(Item::CloseProgressWhenDone, SettingValue(true));
+            OpenLoose(c.name, c.source);
+            // A dialog that stays is seen finished and closed here; one that closes by itself never is.
+            bool stayed = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                TfrmProcess* dialog = ProcessDialog;
+                if (dialog && dialog->isVisible() && dialog->IsFinished()) {
+                    stayed = true;
+                    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+                }
+            });
+            poll.start(20);
+            if (c.analyze)
+                w.Commands->Analyze();
+            else
+                w.Commands->Compile();
+            QVERIFY(w.WaitDriversEnded());
+            QCOMPARE(stayed, c.stays);
+            if (!c.stays) {
+                const QString status = w.Status();
+                QVERIFY2(status.startsWith("Done.") && status.contains("Lines: 6") && status.contains("Errors: 0"),
+                         qPrintable(status));
+            }
+        }
+    }
+
     void cancelDuringALongCompileTurnsTheButtonIntoOk()
     {
         TBuildTestWindow w;
@@ -496,6 +540,23 @@ private Q_SLOTS:
             const QString messages = QString::fromStdString(w.Panels.Messages->CopyText());
             QVERIFY2(messages.contains("[Erro] sum.f(3): Syntax error in expression") && !messages.contains("[Error]"),
                      qPrintable(messages));
+            // Commands that once kept their English (or Windows) words speak the language too.
+            const std::pair<const char*, const char*> captions[] = {
+                {"actRunWithPIF", "Executar em uma &janela de terminal (com as configurações PIF)"},
+                {"actRunWithCommandPrompt", "Executar em um terminal com um s&hell"},
+                {"actRunWithEmulator", "Executar no Emulador de Co&nsole"},
+                {"actMSDOSPrompt", "Abrir um &terminal aqui"},
+                {"actEnableInput", "Ativada"},
+                {"actEditorModeInsert", "Inserir"},
+                {"actEditorSelModeLine", "Linha"}};
+            for (const auto& [id, caption] : captions) {
+                QAction* action = nullptr;
+                for (QAction* a : frmMain->findChildren<QAction*>(id))
+                    action = a;
+                QVERIFY2(action, id);
+                QCOMPARE(action->text(), QString::fromUtf8(caption));
+            }
+            QCOMPARE(w.Panels.Input->actEnableInput->text(), QString("Ativada"));
         }
         TConsoleWindow w;
         QVERIFY2(w.RunUntil("echo.f", EchoSource, "Name? "), qPrintable(w.Panels.Output->Text() + w.Status()));

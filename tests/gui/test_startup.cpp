@@ -289,7 +289,7 @@ private Q_SLOTS:
             int exitCode = -1;
             QVERIFY(startup.Start({}, exitCode));
         }
-        QCOMPARE(install.Texts, QStringList{"Do you like to associate .f extension files to Velmo 3.0?"});
+        QCOMPARE(install.Texts, QStringList{"Open .f files with Velmo?"});
         QCOMPARE(install.Icons, QList<QMessageBox::Icon>{QMessageBox::Question});
         QCOMPARE(IsAssociated(".f", "Velmo3.File"), associated);
         QCOMPARE(install.Value(Item::AskAssociateFiles).AsBool(), askAgain);

@@ -464,6 +464,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         f.PasteText = m_clipboardText;
     }
     f.EntryOnDisk = entry && entry->ExistsOnDisk();
+    f.LooseEntry = entry && entry->Project() && entry->Project()->StandAlone();
     f.LastSearch = !m_main.Search().LastSearch.FindText.empty();
     f.Building = m_main.IsBuildRunning();
     if (VelmoExtension) {
@@ -559,6 +560,14 @@ bool TCommandCatalogue::eventFilter(QObject* watched, QEvent* event)
 void TCommandCatalogue::ApplyLanguage(TApplyLanguageEvent& event)
 {
     m_translation->Apply(event);
+    // The editing modes are named by the string table, as in the editor's status bar.
+    const std::pair<const char*, int> modes[] = {
+        {"actEditorModeInsert", strInsert},         {"actEditorModeOverwrite", strOverwrite},
+        {"actEditorSelModeNormal", strSelectionModeNormal}, {"actEditorSelModeLine", strSelectionModeLine},
+        {"actEditorSelModeColumn", strSelectionModeColumn}};
+    for (const auto& [id, text] : modes)
+        if (QAction* mode = Action(id))
+            mode->setText(QString::fromStdString(StringTable[text]));
     // The language may give actPrevious another key; a real keyboard's Backtab form goes with it.
     QAction* previous = Action("actPrevious");
     QList<QKeySequence> keys{previous->shortcut()};

@@ -135,11 +135,11 @@ void TFrameBuild::AddRunActions()
         {"actCompileandRun", "&Run", QKeySequence(Qt::Key_F9)},
         {"actDebug", "&Debug", QKeySequence(Qt::Key_F8)},
         {"actStop", "&Stop", QKeySequence(Qt::CTRL | Qt::Key_F2)},
-        {"actRunWithPIF", "Run with &PIF file", {}},
-        {"actRunWithBAT", "Run with &BAT file", {}},
-        {"actRunDirectly", "Run &directly", {}},
-        {"actRunWithCommandPrompt", "Run with Command &Prompt", {}},
-        {"actRunWithEmulator", "Run with &Emulator", {}},
+        {"actRunWithPIF", "Run in a terminal &window (with the PIF settings)", {}},
+        {"actRunWithBAT", "Run through a shell &script", {}},
+        {"actRunDirectly", "Run direc&tly", {}},
+        {"actRunWithCommandPrompt", "Run in a terminal with a s&hell", {}},
+        {"actRunWithEmulator", "Run in the Co&nsole Emulator", {}},
     };
     auto* runWith = new QMenu(&m_frame);
     runWith->setObjectName("popRunWith");
@@ -198,6 +198,11 @@ void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
         enable->setCheckable(true);
         connect(enable, &QAction::triggered, input->actEnableInput, [input](bool on) { input->actEnableInput->setChecked(on); });
         catalogue.SetCheck("actEnableInput", [input] { return input->actEnableInput->isChecked(); });
+        // The panel's own switch shows the command's translated caption.
+        input->actEnableInput->setText(enable->text());
+        connect(enable, &QAction::changed, input->actEnableInput, [input, enable] {
+            input->actEnableInput->setText(enable->text());
+        });
     }
     catalogue.SetFact(TRule::Messages, [messages] { return messages->TopLevelCount() > 0; });
     catalogue.SetFact(TRule::Output, [output] { return !output->IsEmpty(); });

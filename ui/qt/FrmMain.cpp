@@ -18,6 +18,7 @@
 #include "project/qt/DesktopManager.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
+#include "ui/FileHistory.h"
 #include "ui/qt/FrameBuild.h"
 
 #include "ui/qt/CommandCatalogue.h"
@@ -613,7 +614,10 @@ int TfrmMain::OpenFiles(const QStringList& files)
     TProjectManager::TBatch batch(ProjectManager);
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
-        if (fsys::IsRegularFile(TextToFileName(file)) && OpenFile(file))
+        const std::string name = TextToFileName(file);
+        if (!fsys::IsRegularFile(name))
+            continue;
+        if (TFileHistory::IsProjectFile(name) ? OpenProjectFile(fsys::AbsolutePath(name)) : OpenFile(file))
             ++opened;
     }
     return opened;
@@ -649,7 +653,28 @@ bool TfrmMain::OpenFileName(const std::string& file, std::string* error)
     return true;
 }
 
-void TfrmMain::NewSource() { ProjectManager->ActiveProject()->AddSource(std::string()); }
+bool TfrmMain::OpenProjectFile(const std::string& file)
+{
+    // A project that is open already is made active, not opened a second time beside itself.
+    for (int i = 0; i < ProjectManager->ProjectCount(); ++i) {
+        TProject* project = ProjectManager->ProjectAt(i);
+        if (!project->StandAlone() && project->ProjectSource()->ExistsOnDisk() &&
+            project->ProjectSource()->IsFile(file)) {
+            ProjectManager->SetActiveProject(project);
+            return true;
+        }
+    }
+    try {
+        ProjectManager->OpenProject(file);
+        return true;
+    } catch (const EFileError& e) {
+        ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
+        return false;
+    }
+}
+
+// A new page is a loose file, whichever project is active, until the user adds it to one.
+void TfrmMain::NewSource() { ProjectManager->StandAloneProject()->AddSource(std::string()); }
 
 void TfrmMain::BringToFront()
 {

@@ -134,8 +134,8 @@ public:
     // The refresh itself (what WM_REFRESHSTATUS does).
     void DoRefreshStatusBar();
 
-    // Opens, in order, each name that is an existing regular file; other names are skipped without a message.
-    // Returns how many were opened (or already open and brought forward).
+    // Opens, in order, each name that is an existing regular file, a project file as a project; other names
+    // are skipped without a message. Returns how many were opened (or already open and brought forward).
     int OpenFiles(const QStringList& files);
     // Opens one file as a page of the active project, or shows its page when it is open already. A file that
     // cannot be read is reported in a message box; false then. An empty name makes a new source.
@@ -143,6 +143,9 @@ public:
     // The same for a name in the file system's own bytes (which need not be valid UTF-8). With error given,
     // a file that cannot be read is reported there instead of in a box.
     bool OpenFileName(const std::string& file, std::string* error = nullptr);
+    // Opens a project file as a new project; a file that cannot be read is reported. False then.
+    bool OpenProjectFile(const std::string& file);
+    // A new untitled source, as a loose file.
     void NewSource();
     // Restores the window from the minimised state and brings it to the front.
     void BringToFront();

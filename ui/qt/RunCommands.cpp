@@ -277,15 +277,23 @@ void TRunCommands::Ended(TRun* run)
     run->ended = true;
     if (m_closing)
         return;
-    if (run->dialog)
+    QString status;
+    if (run->dialog) {
         run->dialog->Finished();
+        // A build that ended without an error needs no OK: its counts stay in the status bar.
+        const bool clean = run->driver->ReturnValue() == ResultDone && run->dialog->Errors() == 0;
+        if (clean && IniConfig && IniConfig->ValueBool(Item::CloseProgressWhenDone)) {
+            status = run->dialog->Summary();
+            run->dialog->accept();
+        }
+    }
     // This driver's lock only: other drivers of the same entry keep theirs.
     const bool othersOfHolder = std::any_of(m_runs.begin(), m_runs.end(), [run](const auto& other) {
         return other.get() != run && !other->ended && other->holder == run->holder;
     });
     if (run->holder && !othersOfHolder && EntryAlive(run->holder))
         run->holder->RunLock = nullptr;
-    m_window.SetStatusMessage(QString());
+    m_window.SetStatusMessage(status);
     // Freed once its end handler has returned.
     QMetaObject::invokeMethod(this, [this, run] {
         std::erase_if(m_runs, [run](const auto& r) { return r.get() == run; });

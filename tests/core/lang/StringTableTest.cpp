@@ -62,7 +62,7 @@ TEST_F(StringTableTest, StringsBlockReplacesOnlyWhatItHolds)
     EXPECT_EQ(StringTable[strSaveChanges], "Would you like to save changes?");
 }
 
-TEST_F(StringTableTest, TemplateDiffersFromBuiltInInFourEntriesAndLacksTheLaterOnes)
+TEST_F(StringTableTest, TemplateDiffersFromBuiltInInThreeEntriesAndLacksTheLaterOnes)
 {
     TParlex language;
     language.LoadFromResource();
@@ -79,13 +79,12 @@ TEST_F(StringTableTest, TemplateDiffersFromBuiltInInFourEntriesAndLacksTheLaterO
         if (*value != BuiltInString(i))
             differing.insert(StringName(i));
     }
-    EXPECT_EQ(differing, (std::set<std::string>{"strMsgFileMissing", "strMsgStringNotFound", "strSaveChanges",
-                                                "strMsgSaveBeforeContinue"}));
+    EXPECT_EQ(differing, (std::set<std::string>{"strMsgFileMissing", "strMsgStringNotFound", "strMsgSaveBeforeContinue"}));
     EXPECT_EQ(*strings.FindValue("ColorFG"), "FG");
     EXPECT_EQ(*strings.FindValue("ColorBG"), "BG");
 
     ApplyStrings(language);
-    EXPECT_EQ(StringTable[strSaveChanges], "Do you want to save the changes?");
+    EXPECT_EQ(StringTable[strSaveChanges], "Would you like to save changes?");
     EXPECT_EQ(StringTable[strMsgStringNotFound], "Search String '%s' not found");
     EXPECT_EQ(StringTable[strCharsetOEM], "OEM");
     for (int i = 0; i < InfoLabelCount; ++i)
