@@ -7,6 +7,7 @@
 #include "config/SettingEncodings.h"
 #include "config/qt/SettingColors.h"
 #include "editor/EditorOptions.h"
+#include "editor/SourceForm.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/EditorTexts.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -350,6 +351,7 @@ IPage* TfrmEditor::NewPage(TCustomSource* entry, IPage* handedOver)
     TStreakSynEdit* control =
         handedOver ? static_cast<TStreakSynEdit*>(handedOver) : new TStreakSynEdit(m_bevelPanel1);
     control->Entry = entry;
+    control->SetSourceKind(SourceKindOfFile(entry->FileName()));
     connect(control, &TStreakSynEdit::PageTextChanged, this, &TfrmEditor::ClearErrorLines);
     connect(control, &TStreakSynEdit::StatusChanged, this, [this, control](int changes) { OnStatusChange(control, changes); });
     control->ReplacePrompt = [this](const QString& text) { return AskReplace(text); };
@@ -508,6 +510,8 @@ void TfrmEditor::UpdateCaption()
 
 void TfrmEditor::EntryRenamed(TCustomSource* entry)
 {
+    if (TStreakSynEdit* control = entry->EditorControl())
+        control->SetSourceKind(SourceKindOfFile(entry->FileName()));
     if (entry == m_shownEntry)
         UpdateCaption();
     const int index = m_tabEditor->IndexOfEntry(entry);

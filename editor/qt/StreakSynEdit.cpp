@@ -117,6 +117,9 @@ void TStreaks::Assign(const std::vector<int>& columns)
 void TStreaks::Changed()
 {
     m_owner.clearEdgeColumns();
+    // Column guides mark fixed form's columns: a free-form page keeps them set but draws none.
+    if (m_owner.SourceKind().Form == TSourceForm::Free)
+        return;
     for (const TStreak& s : m_items)
         if (s.Column > 0)
             m_owner.addEdgeColumn(s.Column, m_owner.StreaksColor());
@@ -246,6 +249,17 @@ void TStreakSynEdit::SetStreaksColor(const QColor& color)
 {
     m_streaksColor = color;
     ApplyGuides();
+}
+
+void TStreakSynEdit::SetSourceKind(TSourceKind kind)
+{
+    if (kind == m_sourceKind)
+        return;
+    m_sourceKind = kind;
+    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+        fortran->SetSourceKind(kind);
+    ApplyGuides();
+    RaiseStatusChange(scSourceForm);
 }
 
 void TStreakSynEdit::ApplyGuides()
@@ -879,8 +893,10 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
         if (shown.PointSize > 0)
             base.setPointSize(shown.PointSize);
         lexer->setDefaultFont(base);
-        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer))
+        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer)) {
+            fortran->SetSourceKind(m_sourceKind);
             fortran->ApplyAttributes();
+        }
     }
     for (int style = 0; style <= STYLE_MAX; ++style) {
         if (style == STYLE_LINENUMBER && o.UseGutterFont)
