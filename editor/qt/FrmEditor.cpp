@@ -550,8 +550,9 @@ void TfrmEditor::MarkErrorLine(int line)
     m_errorLines.push_back(line);
     TAttributeSpec attribute;
     TextToAttribute(attribute, IniConfig ? IniConfig->ValueString(Item::HighlightErrorLine) : std::string());
-    const QColor fg = attribute.Foreground == clNone ? QColor(Qt::white) : ColorToQColor(attribute.Foreground);
     const QColor bg = attribute.Background == clNone ? QColor(0x80, 0, 0) : ColorToQColor(attribute.Background);
+    // A background chosen without a text colour still gets text that reads on it.
+    const QColor fg = attribute.Foreground == clNone ? ReadableTextOn(bg) : ColorToQColor(attribute.Foreground);
     for (int i = 0; i < m_tabEditor->count(); ++i)
         if (TStreakSynEdit* control = m_tabEditor->EntryAt(i)->EditorControl()) {
             control->SetErrorLineColors(fg, bg);
