@@ -13,8 +13,8 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Desktop", "Main window", ConfigKind::String, ConfigForm::Plain, false, ",,,,,", 0}, // 2
     {"Desktop", "Menu toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 3
     {"Desktop", "Files window", ConfigKind::String, ConfigForm::Plain, false, "1,LeftMiddleDock,LeftMiddleDock,,,,,112,", 0}, // 4
-    {"Desktop", "Messages window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,100", 0}, // 5
-    {"Desktop", "Output window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,100", 0}, // 6
+    {"Desktop", "Messages window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,240", 0}, // 5
+    {"Desktop", "Output window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,240", 0}, // 6
     {"Desktop", "Main toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 7
     {"Desktop", "Edit toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 8
     {"Desktop", "Run toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 9

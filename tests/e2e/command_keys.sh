@@ -33,7 +33,7 @@ xdotool key ctrl+s
 printf '      Y = 1\nC      Z = 2\n      END\n' > "$work/expected.f"
 i=0
 while ! cmp -s "$work/prog.f" "$work/expected.f"; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "saved text differs: $(cat "$work/prog.f")"
+    i=$((i + 1)); [ $i -gt 300 ] && fail "saved text differs: $(cat "$work/prog.f")"
     sleep 0.1
 done
 

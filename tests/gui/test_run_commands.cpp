@@ -7,12 +7,12 @@
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
+#include "platform/Process.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
 
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -138,10 +138,9 @@ private Q_SLOTS:
         const QString last = w.RunCommand([&] { w.Commands->Compile(); });
         QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));
         QVERIFY(w.WaitDriversEnded());
-        QProcess run;
-        run.start(QString::fromStdString(dir + "two"), {});
-        QVERIFY(run.waitForFinished(10000));
-        QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("N IS 7"));
+        const proc::RunResult run = proc::RunAndCapture({dir + "two"}, 10000);
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(QString::fromStdString(run.Output).trimmed(), QString("N IS 7"));
         QCOMPARE(w.Status(), QString());               // the end handler cleared it
         QVERIFY(!w.Commands->IsBuildRunning());      // and released the lock
         QVERIFY(ProjectManager->ActiveProject()->ProjectSource()->RunLock == nullptr);
@@ -534,7 +533,8 @@ private Q_SLOTS:
             OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER I\n      I = 2 +* 3\n      END\n");
             const QString last = w.RunCommand([&] { w.Commands->Compile(); });
             QVERIFY(w.WaitDriversEnded());
-            QCOMPARE(last, QString("Erro.       Falha desconhecida."));
+            // The final report in the language's words, with the tool's own.
+            QCOMPARE(last, QString("Erro.       gfortran falhou em sum.f: sum.f(3): Syntax error in expression at (1)"));
             // The compiler's message and the analyser's both carry the language's kind label.
             const QString messages = QString::fromStdString(w.Panels.Messages->CopyText());
             QVERIFY2(messages.contains("[Erro] sum.f(3): Syntax error in expression") && !messages.contains("[Error]"),
