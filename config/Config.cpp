@@ -83,8 +83,13 @@ SettingValue TProjConfig::ReadValue(int item)
 void TProjConfig::WriteValue(int item, const SettingValue& value)
 {
     if (ActiveProject && IsProjectItem(item)) {
-        WriteItemTo(ActiveProject->SettingsFile(), item, value);
-        ActiveProject->SettingsModified();
+        // Only a change makes the project modified (the options dialog writes every item on OK), and a
+        // value the project would read anyway from the settings file stays unset in the project.
+        const ConfigKind kind = ItemRow(item).Kind;
+        if (ReadValue(item).ConvertedTo(kind).AsString() != value.ConvertedTo(kind).AsString()) {
+            WriteItemTo(ActiveProject->SettingsFile(), item, value);
+            ActiveProject->SettingsModified();
+        }
         if (!SetAsDefault)
             return;
     }

@@ -552,7 +552,7 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
         m_sources.push_back(source);
         if (m_projectSource)
             m_projectSource->SetModified(true);
-        source->SetFileName(name.empty() ? projpath::NewSourceName(StringTable[strSource], ++SourceCounter) : name);
+        source->SetFileName(name.empty() ? NextUntitledName() : name);
         if (group)
             group->Add(source);
         entry = source;
@@ -560,6 +560,70 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
     if (how.Show || how.Activate)
         entry->Open(how.Activate);
     return entry;
+}
+
+std::string TProject::NextUntitledName()
+{
+    // Unique over every project: two tabs of one name would not tell which is which.
+    const auto taken = [](const std::string& name) {
+        for (int p = 0; ProjectManager && p < ProjectManager->ProjectCount(); ++p)
+            for (const TSource* s : ProjectManager->ProjectAt(p)->Sources())
+                if (s->FileName() == name)
+                    return true;
+        return false;
+    };
+    std::string name;
+    do
+        name = projpath::NewSourceName(StringTable[strSource], ++SourceCounter);
+    while (taken(name));
+    return name;
+}
+
+TCustomSource* TProject::AddFile(const std::string& fileName, TPageShow how)
+{
+    if (!m_standAlone && ProjectManager && !fileName.empty()) {
+        TSource* found = ProjectManager->FindSource(FullName(fileName), this);
+        if (found && found->Project() && found->Project()->StandAlone()) {
+            TCustomSource* entry = Adopt(found);
+            if (how.Show || how.Activate)
+                entry->Open(how.Activate);
+            return entry;
+        }
+    }
+    return AddSource(fileName, how);
+}
+
+TCustomSource* TProject::Adopt(TSource* loose)
+{
+    TProject* from = loose ? loose->Project() : nullptr;
+    if (m_standAlone || !from || !from->StandAlone())
+        return loose;
+    // The file is a source here already (a link group with this project's entry): that entry stands for it,
+    // with the shared text on its page before the loose page goes.
+    if (TSourceLinker* group = loose->Linker())
+        for (TCustomSource* member : group->Members())
+            if (member->Project() == this) {
+                if (!member->Page())
+                    member->Open(false);
+                bool quiet = true;
+                loose->Close(quiet, true);
+                return member;
+            }
+    // The entry itself moves: the Files panel is told of it as of an entry that goes and one that comes.
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceRemoved, static_cast<TCustomSource*>(loose));
+    std::erase(from->m_sources, loose);
+    loose->m_project = this;
+    m_sources.push_back(loose);
+    m_projectSource->SetModified(true);
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceAdded, static_cast<TCustomSource*>(loose));
+    if (IPageWindow* window = loose->PageWindow()) {
+        if (!m_window)
+            m_window = window;
+        window->UpdateCaption();  // the caption names the project
+    }
+    return loose;
 }
 
 bool TProject::RemoveSource(TCustomSource* entry, bool& dontAsk)

@@ -86,6 +86,7 @@ public:
     TRunLock RunLock;          // set while a build or run of this entry is in progress
 
 protected:
+    friend class TProject;  // moves a loose file into a named project
     TCustomSource(TProject* project, TSourceLinker* linker);
     // Reads the file into the page; a page that cannot be read keeps its text and raises EFileError.
     void LoadIntoPage();
@@ -149,6 +150,12 @@ public:
     virtual ~TProject();
 
     TCustomSource* AddSource(const std::string& fileName, TPageShow how = {});
+    // A file the user adds to this named project: a loose file that is open already moves here with its
+    // page and its unsaved text, as one entry; any other file is added as AddSource adds it.
+    TCustomSource* AddFile(const std::string& fileName, TPageShow how = {});
+    // Moves a loose file (a source of the stand-alone project) into this named project; the entry that
+    // stands for the file here afterwards.
+    TCustomSource* Adopt(TSource* loose);
     bool RemoveSource(TCustomSource* entry, bool& dontAsk);
     bool Close(bool& dontAsk, bool closeWindow);
     int SourceCount() const { return int(m_sources.size()); }
@@ -182,6 +189,8 @@ private:
     TBuildView m_buildView{*this};
     IPageWindow* m_window = nullptr;
     std::unique_ptr<TProjectSource> m_projectSource;
+    std::string NextUntitledName();
+
     bool m_standAlone;
     bool m_destroying = false;
 };

@@ -106,6 +106,34 @@ void TFortranLexer::ApplyAttributes()
     }
 }
 
+void TFortranLexer::SetSourceKind(TSourceKind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    m_free.SetPreprocessed(kind.Preprocessed);
+    // Line states of one scanner mean nothing to the other.
+    m_pending.clear();
+    Invalidate();
+    if (QsciScintilla* ed = editor())
+        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
+}
+
+TSynFortranSyn::TScan TFortranLexer::ScanKinds(const char* text, size_t length, int startRange, char* kinds,
+                                               size_t stopAt, size_t from, size_t boundaryBefore)
+{
+    if (m_kind.Form == TSourceForm::Free)
+        return m_free.ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore);
+    return m_syn->ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore);
+}
+
+int TFortranLexer::ScanRange(const char* text, size_t length, int startRange, size_t resumeAt)
+{
+    if (m_kind.Form == TSourceForm::Free)
+        return m_free.ScanLineRange(text, length, startRange, resumeAt);
+    return m_syn->ScanLineRange(text, length, startRange, resumeAt);
+}
+
 void TFortranLexer::setEditor(QsciScintilla* ed)
 {
     if (editor())
@@ -174,7 +202,7 @@ void TFortranLexer::FinishPendingLines()
         if (ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line) != p.Start || !(LineState(int(line)) & kPendingEnd))
             continue;
         m_lastLongLine = p;
-        m_lastLongLine.EndRange = m_syn->ScanLineRange(buffer + p.Start, size_t(p.Length), p.StartRange, p.ResumeAt);
+        m_lastLongLine.EndRange = ScanRange(buffer + p.Start, size_t(p.Length), p.StartRange, p.ResumeAt);
         FinishLine(line, p.StartRange, m_lastLongLine.EndRange);
     }
     if (!stale)
@@ -187,7 +215,7 @@ void TFortranLexer::FinishPendingLines()
             continue;
         const long start = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
         const long end = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
-        FinishLine(line, StartRangeOf(state), m_syn->ScanLineRange(buffer + start, size_t(end - start), StartRangeOf(state)));
+        FinishLine(line, StartRangeOf(state), ScanRange(buffer + start, size_t(end - start), StartRangeOf(state)));
     }
 }
 
@@ -372,7 +400,7 @@ void TFortranLexer::StyleFrom(int start, int end)
             // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
             std::memset(styles, tkUnknown, textLength);
             std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
-            endRange = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles).EndRange;
+            endRange = ScanKinds(buffer + pos, textLength, range, styles).EndRange;
             if (m_styles.size() >= kStylingPiece)
                 flush();
         } else {
@@ -390,7 +418,7 @@ void TFortranLexer::StyleFrom(int start, int end)
             const size_t scanFrom = sameLine && last.ScanFrom <= shown.From ? last.ScanFrom : 0;
             m_longLineStyles.assign(shown.To - scanFrom, char(tkUnknown));
             const size_t boundaryBefore = shown.From > kBoundaryMargin ? shown.From - kBoundaryMargin : 0;
-            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To,
+            const auto scan = ScanKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To,
                                                    scanFrom, boundaryBefore);
             if (scan.Complete) {
                 endRange = scan.EndRange;

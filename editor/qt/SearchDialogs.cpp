@@ -393,62 +393,75 @@ int SearchReplace(TStreakSynEdit& page, const QString& findText, const QString& 
     bool prompt = (options & soPrompt) && doReplace;
     int handled = 0;
     long lastStart = -1, lastEnd = -1;
-    page.SendScintilla(S::SCI_BEGINUNDOACTION);
-    while (true) {
-        if (backward)
-            page.SendScintilla(S::SCI_SETTARGETRANGE, from, scopeStart);
-        else
-            page.SendScintilla(S::SCI_SETTARGETRANGE, from, scopeEnd);
-        long at = page.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()), find.constData());
-        if (at < 0)
-            break;
-        long end = page.SendScintilla(S::SCI_GETTARGETEND);
-        ++handled;
-        page.SendScintilla(S::SCI_SETSEL, at, end);
-        page.SendScintilla(S::SCI_SCROLLCARET);
-        lastStart = at;
-        lastEnd = end;
-        if (!doReplace)
-            break;
-        int answer = msg::mrYes;
-        if (prompt && page.ReplacePrompt) {
-            const long length = page.SendScintilla(S::SCI_GETLENGTH);
-            answer = page.ReplacePrompt(findText);
-            if (answer == msg::mrYesToAll)
-                prompt = false;
-            // While the box is up the page may tidy the line edited before (trailing blanks): the selection
-            // has kept to the match, the scope moves by what went.
-            const long moved = page.SendScintilla(S::SCI_GETLENGTH) - length;
-            if (moved) {
-                at = page.SendScintilla(S::SCI_GETSELECTIONSTART);
-                end = page.SendScintilla(S::SCI_GETSELECTIONEND);
-                scopeEnd += moved;
-                lastStart = at;
-                lastEnd = end;
-            }
-        }
-        // A box closed without an answer stops as Cancel does: nothing is replaced unasked.
-        if (answer != msg::mrYes && answer != msg::mrNo && answer != msg::mrYesToAll)
-            break;
-        long next = backward ? at : end;
-        if (answer == msg::mrYes || answer == msg::mrYesToAll) {
-            page.SendScintilla(S::SCI_SETTARGETRANGE, at, end);
-            page.SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(replace.size()), replace.constData());
-            const long newEnd = page.SendScintilla(S::SCI_GETTARGETEND);
-            scopeEnd += newEnd - end;
-            next = backward ? at : newEnd;
+    const auto run = [&]() {
+        while (true) {
+            if (backward)
+                page.SendScintilla(S::SCI_SETTARGETRANGE, from, scopeStart);
+            else
+                page.SendScintilla(S::SCI_SETTARGETRANGE, from, scopeEnd);
+            long at =
+                page.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()), find.constData());
+            if (at < 0)
+                break;
+            long end = page.SendScintilla(S::SCI_GETTARGETEND);
+            ++handled;
             lastStart = at;
-            lastEnd = newEnd;
+            lastEnd = end;
+            // Replacing all unasked, only the last match is shown: selecting each one would hand each to
+            // the X selection and scroll to it.
+            if (!doReplace || prompt || !all) {
+                page.SendScintilla(S::SCI_SETSEL, at, end);
+                page.SendScintilla(S::SCI_SCROLLCARET);
+            }
+            if (!doReplace)
+                break;
+            int answer = msg::mrYes;
+            if (prompt && page.ReplacePrompt) {
+                const long length = page.SendScintilla(S::SCI_GETLENGTH);
+                answer = page.ReplacePrompt(findText);
+                if (answer == msg::mrYesToAll)
+                    prompt = false;
+                // While the box is up the page may tidy the line edited before (trailing blanks): the
+                // selection has kept to the match, the scope moves by what went.
+                const long moved = page.SendScintilla(S::SCI_GETLENGTH) - length;
+                if (moved) {
+                    at = page.SendScintilla(S::SCI_GETSELECTIONSTART);
+                    end = page.SendScintilla(S::SCI_GETSELECTIONEND);
+                    scopeEnd += moved;
+                    lastStart = at;
+                    lastEnd = end;
+                }
+            }
+            // A box closed without an answer stops as Cancel does: nothing is replaced unasked.
+            if (answer != msg::mrYes && answer != msg::mrNo && answer != msg::mrYesToAll)
+                break;
+            long next = backward ? at : end;
+            if (answer == msg::mrYes || answer == msg::mrYesToAll) {
+                page.SendScintilla(S::SCI_SETTARGETRANGE, at, end);
+                page.SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(replace.size()),
+                                   replace.constData());
+                const long newEnd = page.SendScintilla(S::SCI_GETTARGETEND);
+                scopeEnd += newEnd - end;
+                next = backward ? at : newEnd;
+                lastStart = at;
+                lastEnd = newEnd;
+            }
+            if (!all)
+                break;
+            from = next;
+            if (!backward && end == at)
+                ++from;  // an empty match cannot happen with plain text, but never loop
         }
-        if (!all)
-            break;
-        from = next;
-        if (!backward && end == at)
-            ++from;  // an empty match cannot happen with plain text, but never loop
-    }
-    page.SendScintilla(S::SCI_ENDUNDOACTION);
-    if (handled && doReplace && lastStart >= 0)
+    };
+    // Replacements are one undoable change, told to the page's listeners once.
+    if (doReplace)
+        page.EditAsOneChange(run);
+    else
+        run();
+    if (handled && doReplace && lastStart >= 0) {
         page.SendScintilla(S::SCI_SETSEL, lastStart, lastEnd);
+        page.SendScintilla(S::SCI_SCROLLCARET);
+    }
     return handled;
 }
 

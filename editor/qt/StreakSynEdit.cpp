@@ -1,9 +1,11 @@
 #include "editor/qt/StreakSynEdit.h"
 
 #include "config/qt/SettingColors.h"
+#include "config/qt/SettingFonts.h"
 #include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
 #include "editor/TextColumns.h"
+#include "editor/qt/EditorAccessibility.h"
 #include "editor/qt/FortranLexer.h"
 #include "editor/qt/LongLineStyles.h"
 #include "platform/CodePages.h"
@@ -115,6 +117,9 @@ void TStreaks::Assign(const std::vector<int>& columns)
 void TStreaks::Changed()
 {
     m_owner.clearEdgeColumns();
+    // Column guides mark fixed form's columns: a free-form page keeps them set but draws none.
+    if (m_owner.SourceKind().Form == TSourceForm::Free)
+        return;
     for (const TStreak& s : m_items)
         if (s.Column > 0)
             m_owner.addEdgeColumn(s.Column, m_owner.StreaksColor());
@@ -141,6 +146,9 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     SendScintilla(SCI_SETSCROLLWIDTH, 1L);
     SetErrorLineColors(Qt::white, QColor(0x80, 0, 0));
     DocumentPages()[DocumentId()] = m_codePage;
+    UseQuietEditorAccessibles();
+    // Connected before any highlighter is: the changes held back are told before styling starts.
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int) { DeliverHeldChanges(); });
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
         // Trailing blanks go when the caret leaves a line that was edited.
@@ -153,7 +161,8 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     });
     connect(this, &QsciScintilla::textChanged, this, [this]() {
         // A replacement made by a page sharing this document (a code-page switch) is no edit either.
-        m_dirtyLine = UnrecordedReplacements() > 0 ? -1 : CaretLine() - 1;
+        // Held changes are told later, the line of the last one is the one edited.
+        m_dirtyLine = UnrecordedReplacements() > 0 ? -1 : m_held.Delivering ? m_held.EditedLine : CaretLine() - 1;
         Q_EMIT PageTextChanged();
     });
     connect(this, &QsciScintilla::selectionChanged, this, [this]() {
@@ -165,6 +174,9 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
     // reports them itself (only the line is wanted).
     m_ownCaretReports = disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        DeliverHeldChanges();
+        if (m_typedEnd >= 0 && m_typedEnd != SendScintilla(SCI_GETCURRENTPOS))
+            m_typedEnd = -1;
         FollowCaretInLongLine();
         UpdateStatus();
         if (m_ownCaretReports) {
@@ -182,6 +194,7 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
         // What was saved stays as saved: a trim left pending would change the page after the save.
         if (!modified)
             m_dirtyLine = -1;
+        m_typedEnd = -1;  // a save point is where the control starts a new undo step
         UpdateStatus();
     });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
@@ -193,8 +206,19 @@ TStreakSynEdit::TStreakSynEdit(QWidget* parent) : QsciScintilla(parent), m_strea
         }
     });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int, int, int, int, int, int, int) {
-                const int limit = m_options.UndoLimit > 0 ? m_options.UndoLimit : INT_MAX;
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (m_held.Delivering)
+                    return;
+                if (m_held.Depth > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) {
+                    if (type & SC_MOD_BEFOREINSERT)
+                        m_held.Region.Inserted(position, length);
+                    else
+                        m_held.Region.Deleted(position, length);
+                    m_held.Changed = true;
+                }
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    m_typedEnd = -1;
+                const int limit = UndoLimit();
                 if ((type & SC_PERFORMED_USER) && (type & SC_STARTACTION))
                     m_undoDepth = std::min(m_undoDepth + 1, limit);
                 else if ((type & SC_PERFORMED_UNDO) && (type & SC_LASTSTEPINUNDOREDO))
@@ -225,6 +249,17 @@ void TStreakSynEdit::SetStreaksColor(const QColor& color)
 {
     m_streaksColor = color;
     ApplyGuides();
+}
+
+void TStreakSynEdit::SetSourceKind(TSourceKind kind)
+{
+    if (kind == m_sourceKind)
+        return;
+    m_sourceKind = kind;
+    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+        fortran->SetSourceKind(kind);
+    ApplyGuides();
+    RaiseStatusChange(scSourceForm);
 }
 
 void TStreakSynEdit::ApplyGuides()
@@ -371,6 +406,7 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
     if (!lexer())
         HidePlainLongLines();  // around the caret where it now is
     m_undoDepth = 0;
+    m_typedEnd = -1;
     m_dirtyLine = -1;
     Q_EMIT PageTextChanged();
 }
@@ -514,11 +550,146 @@ void TStreakSynEdit::ShowPlainStretch(long line)
     SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
+int TStreakSynEdit::UndoLimit() const { return m_options.UndoLimit > 0 ? m_options.UndoLimit : INT_MAX; }
+
+// Scintilla's mask bits of the reports that come with inserted and deleted text.
+constexpr long kHeldReports = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT |
+                              QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+                              QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+                              QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_STARTACTION |
+                              QsciScintillaBase::SC_MULTILINEUNDOREDO;
+
+bool TStreakSynEdit::HoldChanges(int performed)
+{
+    if (m_held.Depth > 0) {
+        ++m_held.Depth;
+        return true;
+    }
+    if (AccessibilityListening())
+        return false;
+    m_held.Depth = 1;
+    m_held.Mask = SendScintilla(SCI_GETMODEVENTMASK);
+    m_held.Performed = performed;
+    m_held.Changed = false;
+    m_held.Region.Clear();
+    m_held.LengthBefore = SendScintilla(SCI_GETLENGTH);
+    m_held.LinesBefore = SendScintilla(SCI_GETLINECOUNT);
+    // The reports that come before each edit carry no text: they are kept to learn where the edits are.
+    SendScintilla(SCI_SETMODEVENTMASK, (m_held.Mask | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) & ~kHeldReports);
+    return true;
+}
+
+void TStreakSynEdit::ReleaseChanges()
+{
+    if (--m_held.Depth > 0)
+        return;
+    SendScintilla(SCI_SETMODEVENTMASK, m_held.Mask);
+    DeliverHeldChanges();
+}
+
+void TStreakSynEdit::DeliverHeldChanges()
+{
+    if (m_held.Region.Empty() || m_held.Delivering)
+        return;
+    const long lengthNow = SendScintilla(SCI_GETLENGTH);
+    const long linesNow = SendScintilla(SCI_GETLINECOUNT);
+    const long start = m_held.Region.Start();
+    const long inserted = m_held.Region.End() - start;
+    const long deleted = m_held.Region.OldLength(m_held.LengthBefore, lengthNow);
+    const int linesAdded = int(linesNow - m_held.LinesBefore);
+    m_held.EditedLine = int(SendScintilla(SCI_LINEFROMPOSITION, m_held.Region.End()));
+    m_held.Region.Clear();
+    m_held.LengthBefore = lengthNow;
+    m_held.LinesBefore = linesNow;
+    // Told as Scintilla tells a replacement: what went, then what came (the text itself is not needed).
+    m_held.Delivering = true;
+    if (deleted > 0)
+        Q_EMIT SCN_MODIFIED(int(start), SC_MOD_DELETETEXT | m_held.Performed, nullptr, int(deleted),
+                            inserted > 0 ? 0 : linesAdded, 0, 0, 0, 0, 0);
+    if (inserted > 0)
+        Q_EMIT SCN_MODIFIED(int(start), SC_MOD_INSERTTEXT | m_held.Performed, nullptr, int(inserted), linesAdded, 0, 0,
+                            0, 0, 0);
+    m_held.Delivering = false;
+}
+
+// Held changes are told also when the edits fail.
+struct TStreakSynEdit::THoldScope {
+    TStreakSynEdit& Page;
+    const bool Held;
+    THoldScope(TStreakSynEdit& page, int performed) : Page(page), Held(page.HoldChanges(performed)) {}
+    ~THoldScope()
+    {
+        if (Held)
+            Page.ReleaseChanges();
+    }
+    // Whether a held run of edits changed the text; unknown (false) when nothing was held.
+    bool Changed() const { return Held && Page.m_held.Changed; }
+};
+
+void TStreakSynEdit::EditAsOneChange(const std::function<void()>& edits)
+{
+    m_typedEnd = -1;
+    THoldScope hold(*this, SC_PERFORMED_USER);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    edits();
+    SendScintilla(SCI_ENDUNDOACTION);
+    // A group is one undo step; unheld, the control's reports counted it.
+    if (hold.Changed())
+        m_undoDepth = std::min(m_undoDepth + 1, UndoLimit());
+}
+
 void TStreakSynEdit::undo()
 {
     if (m_undoDepth <= 0)
         return;
+    m_typedEnd = -1;
+    THoldScope hold(*this, SC_PERFORMED_UNDO);
     QsciScintilla::undo();
+    if (hold.Changed())
+        m_undoDepth = std::max(0, m_undoDepth - 1);
+}
+
+void TStreakSynEdit::redo()
+{
+    m_typedEnd = -1;
+    THoldScope hold(*this, SC_PERFORMED_REDO);
+    QsciScintilla::redo();
+    if (hold.Changed())
+        m_undoDepth = std::min(m_undoDepth + 1, UndoLimit());
+}
+
+void TStreakSynEdit::TypeText(QKeyEvent* e)
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    // In a very long line the highlighter styles the keystroke as it is reported, before the control lays
+    // the line out: nothing is held there.
+    const bool longLine =
+        static_cast<size_t>(SendScintilla(SCI_GETLINEENDPOSITION, line) - SendScintilla(SCI_POSITIONFROMLINE, line)) >
+        longlines::LongLineLimit;
+    if (longLine || AccessibilityListening()) {
+        m_typedEnd = -1;
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    // Held, the reports that say whether an edit began a new undo step are held as well: a keystroke
+    // begins one for certain (an empty group before it), unless it only adds to the text typed just
+    // before, which the control joins to that step.
+    const bool plain = SendScintilla(SCI_GETSELECTIONEMPTY) && !overwriteMode() && SendScintilla(SCI_GETSELECTIONS) == 1;
+    const bool joins = m_options.GroupUndo && plain && m_typedEnd == caret && Modified();
+    if (!joins) {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    bool changed = false;
+    {
+        THoldScope hold(*this, SC_PERFORMED_USER);
+        QsciScintilla::keyPressEvent(e);
+        changed = hold.Changed();
+    }
+    if (changed && !joins)
+        m_undoDepth = std::min(m_undoDepth + 1, UndoLimit());
+    m_typedEnd = changed && plain ? SendScintilla(SCI_GETCURRENTPOS) : -1;
 }
 
 bool TStreakSynEdit::TextBytes(std::string& bytes, QString* error) const
@@ -712,24 +883,27 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
     setTabWidth(o.TabWidth > 0 ? o.TabWidth : 8);
     setCaretLineBackgroundColor(ColorToQColor(o.ActiveLineColor));
 
-    const QString face = QString::fromStdString(o.FontName);
+    const TShownFont shown = ShownFixedFont(QString::fromStdString(o.FontName), o.FontSize);
+    const QString& face = shown.Family;
     if (lexer) {
         // The highlighter's styles draw in the page's font, also when its attributes change later.
         QFont base = lexer->defaultFont();
         if (!face.isEmpty())
             base.setFamily(face);
-        if (o.FontSize > 0)
-            base.setPointSize(o.FontSize);
+        if (shown.PointSize > 0)
+            base.setPointSize(shown.PointSize);
         lexer->setDefaultFont(base);
-        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer))
+        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer)) {
+            fortran->SetSourceKind(m_sourceKind);
             fortran->ApplyAttributes();
+        }
     }
     for (int style = 0; style <= STYLE_MAX; ++style) {
         if (style == STYLE_LINENUMBER && o.UseGutterFont)
             continue;
         SendScintilla(SCI_STYLESETFONT, long(style), face.toUtf8().constData());
-        if (o.FontSize > 0)
-            SendScintilla(SCI_STYLESETSIZE, long(style), long(o.FontSize));
+        if (shown.PointSize > 0)
+            SendScintilla(SCI_STYLESETSIZE, long(style), long(shown.PointSize));
     }
     if (o.UseGutterFont) {
         TFontSpec gutter;
@@ -1068,9 +1242,11 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
             return;
         if (converted != typed) {
             QKeyEvent copy(e->type(), e->key(), mods, converted, e->isAutoRepeat(), ushort(e->count()));
-            QsciScintilla::keyPressEvent(&copy);
+            TypeText(&copy);
             return;
         }
+        TypeText(e);
+        return;
     }
     QsciScintilla::keyPressEvent(e);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include "editor/ChangedRegion.h"
 #include "editor/CodePageText.h"
 #include "editor/EditorOptions.h"
+#include "editor/SourceForm.h"
 #include "project/Pages.h"
 
 #include "editor/qt/QsciHeaders.h"
@@ -48,7 +50,8 @@ enum TStatusChange {
     scModified = 4,
     scInsertMode = 8,
     scSelectionMode = 16,
-    scAll = 31,
+    scSourceForm = 32,
+    scAll = 63,
 };
 
 enum class TSelectionMode { Normal, Line, Column };
@@ -101,8 +104,16 @@ public:
 
     void ApplyOptions(const TEditorOptions& options, QsciLexer* lexer);
 
+    // The Fortran form of the page's text: which scanner highlights it and whether column guides show.
+    void SetSourceKind(TSourceKind kind);
+    TSourceKind SourceKind() const { return m_sourceKind; }
+
     // Undoes one step unless the undo limit (Item::UndoLimit) has been reached.
     void undo() override;
+    void redo() override;
+    // Makes the edits as one undoable change whose listeners hear of it once, as the one stretch that
+    // changed (a screen reader, when one listens, hears of each edit).
+    void EditAsOneChange(const std::function<void()>& edits);
     // The steps that can still be undone within the undo limit.
     int UndoDepth() const { return m_undoDepth; }
     const TEditorOptions& Options() const { return m_options; }
@@ -159,6 +170,33 @@ private:
     std::string DocumentText() const;
     void SetTextUnrecorded(const std::string& utf8, bool modified, long caret);
     void ReplaceUnrecorded(const std::function<void()>& addText, bool modified, long caret);
+    // Holding the control's reports of inserted and deleted text: its accessibility support counts the
+    // characters from the start of the document for each one, whether or not anybody listens, which deep in
+    // a large file took longer than everything else a keystroke does. While held, the stretch that changed
+    // is gathered from the reports that come before each edit and reported as one change when delivered.
+    // Nothing is held while an accessibility client is active. HoldChanges is false when it holds nothing.
+    bool HoldChanges(int performed);
+    void ReleaseChanges();
+    void DeliverHeldChanges();
+    struct THeldChanges {
+        int Depth = 0;
+        long Mask = 0;
+        int Performed = 0;
+        TChangedRegion Region;
+        long LengthBefore = 0;
+        long LinesBefore = 0;
+        bool Delivering = false;
+        bool Changed = false;  // since holding began
+        int EditedLine = -1;   // of the changes being told
+    };
+    struct THoldScope;
+    THeldChanges m_held;
+    // The end of the text typed by the last keystroke while nothing else has changed the page since: the
+    // next typed character there joins its undo step (when undo grouping is on).
+    long m_typedEnd = -1;
+    // Typed text: held unless an accessibility client listens or the caret's line is very long.
+    void TypeText(QKeyEvent* event);
+    int UndoLimit() const;
     // Hands a file's bytes in pieces to its first argument, after telling the second their likely size.
     using TPieceSource = std::function<bool(const std::function<void(const char*, size_t)>&, const std::function<void(size_t)>&)>;
     bool LoadPieces(const TPieceSource& source);
@@ -185,6 +223,7 @@ private:
     // is selected first, so that the text replaces it.
     QString TypedText(const QString& typed);
 
+    TSourceKind m_sourceKind;
     TStreaks m_streaks;
     QColor m_streaksColor;
     TextCodePage m_codePage = TextCodePage::Oem;

@@ -8,6 +8,7 @@
 #include "options/qt/SynEditPrintPreview.h"
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "ui/qt/Themes.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -30,10 +30,10 @@ namespace {
 
 QString ToolOutput(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::string> argv{program.toStdString()};
+    for (const QString& a : args)
+        argv.push_back(a.toStdString());
+    return QString::fromStdString(proc::RunAndCapture(argv, 30000).Output);
 }
 
 int PdfPages(const QString& pdf)

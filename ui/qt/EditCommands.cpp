@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace editcmd {
 namespace {
 
@@ -50,15 +52,6 @@ private:
     TStreakSynEdit& m_page;
 };
 
-class TUndoGroup {
-public:
-    explicit TUndoGroup(TStreakSynEdit& page) : m_page(page) { m_page.beginUndoAction(); }
-    ~TUndoGroup() { m_page.endUndoAction(); }
-
-private:
-    TStreakSynEdit& m_page;
-};
-
 std::string RangeText(TStreakSynEdit& page, long start, long end)
 {
     QByteArray buffer(int(end - start) + 1, '\0');
@@ -70,6 +63,31 @@ void ReplaceRange(TStreakSynEdit& page, long start, long end, const std::string&
 {
     page.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, start, end);
     page.SendScintilla(QsciScintilla::SCI_REPLACETARGET, long(text.size()), text.c_str());
+}
+
+// Replaces a range whose new text has the same line breaks as the old line by line, only the lines that
+// differ: replacing text across line breaks would gather the bookmarks of the lines in between onto the
+// first (also when undone).
+void ReplaceLines(TStreakSynEdit& page, long start, const std::string& before, const std::string& after)
+{
+    if (std::count(before.begin(), before.end(), '\n') != std::count(after.begin(), after.end(), '\n')) {
+        ReplaceRange(page, start, start + long(before.size()), after);
+        return;
+    }
+    // Back to front: what is replaced does not move the lines before it.
+    size_t oldEnd = before.size(), newEnd = after.size();
+    while (true) {
+        const size_t oldBreak = oldEnd == 0 ? std::string::npos : before.rfind('\n', oldEnd - 1);
+        const size_t newBreak = newEnd == 0 ? std::string::npos : after.rfind('\n', newEnd - 1);
+        const size_t oldStart = oldBreak == std::string::npos ? 0 : oldBreak + 1;
+        const size_t newStart = newBreak == std::string::npos ? 0 : newBreak + 1;
+        if (before.compare(oldStart, oldEnd - oldStart, after, newStart, newEnd - newStart) != 0)
+            ReplaceRange(page, start + long(oldStart), start + long(oldEnd), after.substr(newStart, newEnd - newStart));
+        if (oldBreak == std::string::npos)
+            break;
+        oldEnd = oldBreak;
+        newEnd = newBreak;
+    }
 }
 
 // Bookmarks are markers of the page's own document; the column each was set at goes with the page.
@@ -148,9 +166,10 @@ void InsertTemplate(TStreakSynEdit& page, int tag, const QDateTime& now)
     const QString insert =
         page.HoldableText(QString::fromStdString(WithLineBreaks(text, EolOf(page).toStdString())), U'?');
     const int line = page.CaretLine() - 1;
-    TUndoGroup group(page);
-    page.setCursorPosition(line, 0);  // drops any selection
-    page.SendScintilla(QsciScintilla::SCI_REPLACESEL, insert.toUtf8().constData());
+    page.EditAsOneChange([&] {
+        page.setCursorPosition(line, 0);  // drops any selection
+        page.SendScintilla(QsciScintilla::SCI_REPLACESEL, insert.toUtf8().constData());
+    });
 }
 
 void Convert(TStreakSynEdit& page, int conversion)
@@ -159,28 +178,29 @@ void Convert(TStreakSynEdit& page, int conversion)
     if (!page.hasSelectedText())
         page.selectAll();
     const TextCodePage codePage = page.CodePage();
-    TUndoGroup group(page);
     const long count = page.SendScintilla(QsciScintilla::SCI_GETSELECTIONS);
     const bool lines = page.SelectionMode() == TSelectionMode::Line;
-    // Back to front, so that a changed length does not move the ranges still to do.
-    for (long n = count - 1; n >= 0; --n) {
-        long start = page.SendScintilla(QsciScintilla::SCI_GETSELECTIONNSTART, n);
-        long end = page.SendScintilla(QsciScintilla::SCI_GETSELECTIONNEND, n);
-        if (lines) {
-            start = page.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,
-                                       page.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start));
-            end = page.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION,
-                                     page.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, end));
+    page.EditAsOneChange([&] {
+        // Back to front, so that a changed length does not move the ranges still to do.
+        for (long n = count - 1; n >= 0; --n) {
+            long start = page.SendScintilla(QsciScintilla::SCI_GETSELECTIONNSTART, n);
+            long end = page.SendScintilla(QsciScintilla::SCI_GETSELECTIONNEND, n);
+            if (lines) {
+                start = page.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,
+                                           page.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start));
+                end = page.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION,
+                                         page.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, end));
+            }
+            if (end <= start)
+                continue;
+            const std::string before = RangeText(page, start, end);
+            const std::string after = ConvertText(conversion, before, codePage);
+            if (after != before)
+                ReplaceLines(page, start, before, after);
+            if (count == 1)
+                page.SendScintilla(QsciScintilla::SCI_SETSEL, start, start + long(after.size()));
         }
-        if (end <= start)
-            continue;
-        const std::string before = RangeText(page, start, end);
-        const std::string after = ConvertText(conversion, before, codePage);
-        if (after != before)
-            ReplaceRange(page, start, end, after);
-        if (count == 1)
-            page.SendScintilla(QsciScintilla::SCI_SETSEL, start, start + long(after.size()));
-    }
+    });
     page.SetModified(true);
 }
 

@@ -176,6 +176,12 @@ TEST(ConfigStore, ProjectOverlay)
     EXPECT_EQ(project.modified, 1);
     EXPECT_EQ(*project.file.Find("Project", ItemKey(Item::FreeSourceFormat)), "1") << project.file.Text();
     EXPECT_FALSE(cfg.File().HasKey("Project", ItemKey(Item::FreeSourceFormat)));
+    // Only a change counts (the options dialog writes every item on OK): the same value again, or the value
+    // the project reads from the settings file anyway, leaves the project as it was.
+    cfg.WriteValue(Item::FreeSourceFormat, SettingValue(true));
+    cfg.WriteValue(Item::InitializeLocalVarsTo0, SettingValue(cfg.ReadValue(Item::InitializeLocalVarsTo0).AsBool()));
+    EXPECT_EQ(project.modified, 1);
+    EXPECT_FALSE(project.file.HasKey("Project", ItemKey(Item::InitializeLocalVarsTo0)));
 
     cfg.SetAsDefault = true;
     cfg.WriteValue(Item::AdditionalGlobalOptionsParameters, SettingValue("-Wall"));

@@ -1,5 +1,6 @@
 #include "config/Items.h"
 #include "editor/SynFortranSyn.h"
+#include "tests/core/editor/TokenText.h"
 
 #include "config/Config.h"
 
@@ -14,27 +15,12 @@
 
 namespace {
 
-// One letter per kind keeps the table readable: C comment, I identifier, K key, N number, S space,
-// T string (text), Y symbol, U unknown.
-char KindLetter(int kind)
-{
-    return "CIK?NSTYU"[kind];
-}
-
-// A scanned line as "<letter>:<token text>" items separated by '|'.
+// A scanned line as TokenText writes it.
 std::string Describe(TSynFortranSyn& syn, const std::string& line, int startRange, int* endRange)
 {
     std::vector<TSynFortranSyn::TToken> tokens;
     *endRange = syn.ScanLine(line.data(), line.size(), startRange, tokens);
-    std::string out;
-    for (const auto& t : tokens) {
-        if (!out.empty())
-            out += '|';
-        out += KindLetter(t.Kind);
-        out += ':';
-        out += line.substr(t.Start, t.Length);
-    }
-    return out;
+    return TokenText(tokens, line);
 }
 
 struct Row {
