@@ -18,8 +18,9 @@ const char* const kNames[StringCount] = {
     "strCantExecuteAnalyzer", "strTerminatedByUser", "strUnknownFailure", "strAnalyzerFailure",
     "strCantExecuteCompiler", "strCantExecuteDebugger", "strCantExecuteCompiledFile", "strWaitingProcess",
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
-    "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild", "strSourceForm", "strFixedForm", "strFreeForm",
-    "strFormByFileName", "strFortranFilesDialog"};
+    "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
+    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
+    "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -81,6 +82,9 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Default",
     "OEM",
     "Error.       No .f, .fpp, .s or .o file to build.",
+    "Error.       %s failed on %s: %s",
+    "Error.       Cannot write the build's files: %s",
+    "Error.       Modules used in a cycle: %s",
     "Source form",
     "Fixed form",
     "Free form",

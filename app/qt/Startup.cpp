@@ -186,7 +186,9 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
 
 void TStartup::OpenCommandLine(const QStringList& files)
 {
-    const bool newSource = IniConfig->ValueBool(Item::StartWithNewSourceFile);
+    // What the last session had open comes back first; the command line's files then come to the front.
+    const bool reopened = frmMain->RestoreSession();
+    const bool newSource = IniConfig->ValueBool(Item::StartWithNewSourceFile) && !reopened;
     if (files.isEmpty()) {
         if (newSource)
             frmMain->NewSource();

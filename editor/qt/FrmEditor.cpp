@@ -441,7 +441,8 @@ void TfrmEditor::ShowEntry(TCustomSource* entry)
         entry->EditorWindow()->ShowEntry(entry);
         return;
     }
-    if (entry != m_shownEntry) {
+    const bool chosen = entry != m_shownEntry;
+    if (chosen) {
         m_shownEntry = entry;
         if (entry) {
             m_choosing = true;
@@ -457,12 +458,18 @@ void TfrmEditor::ShowEntry(TCustomSource* entry)
                 EditorHost->SelectInFiles(entry);
         }
     }
-    if (m_shownEntry && m_subWindow && !IsActiveWindow()) {
+    const bool activated = m_shownEntry && m_subWindow && !IsActiveWindow();
+    if (activated) {
         if (!m_subWindow->isVisible())
             m_subWindow->show();
         if (QMdiArea* area = m_subWindow->mdiArea())
             area->setActiveSubWindow(m_subWindow);
     }
+    // A page made just now is not on screen yet when it is chosen (a hidden widget takes no focus), and an
+    // activated window gives the focus back to what it last had: typing must reach the page shown.
+    if ((chosen || activated) && m_shownEntry)
+        if (TStreakSynEdit* control = m_shownEntry->EditorControl())
+            QMetaObject::invokeMethod(control, [control] { control->setFocus(); }, Qt::QueuedConnection);
 }
 
 void TfrmEditor::RemovePage(TCustomSource* entry)
@@ -570,8 +577,9 @@ void TfrmEditor::MarkErrorLine(int line)
     m_errorLines.push_back(line);
     TAttributeSpec attribute;
     TextToAttribute(attribute, IniConfig ? IniConfig->ValueString(Item::HighlightErrorLine) : std::string());
-    const QColor fg = attribute.Foreground == clNone ? QColor(Qt::white) : ColorToQColor(attribute.Foreground);
     const QColor bg = attribute.Background == clNone ? QColor(0x80, 0, 0) : ColorToQColor(attribute.Background);
+    // A background chosen without a text colour still gets text that reads on it.
+    const QColor fg = attribute.Foreground == clNone ? ReadableTextOn(bg) : ColorToQColor(attribute.Foreground);
     for (int i = 0; i < m_tabEditor->count(); ++i)
         if (TStreakSynEdit* control = m_tabEditor->EntryAt(i)->EditorControl()) {
             control->SetErrorLineColors(fg, bg);

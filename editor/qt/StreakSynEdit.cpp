@@ -1,6 +1,7 @@
 #include "editor/qt/StreakSynEdit.h"
 
 #include "config/qt/SettingColors.h"
+#include "config/qt/SettingFonts.h"
 #include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
 #include "editor/TextColumns.h"
@@ -882,14 +883,15 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
     setTabWidth(o.TabWidth > 0 ? o.TabWidth : 8);
     setCaretLineBackgroundColor(ColorToQColor(o.ActiveLineColor));
 
-    const QString face = QString::fromStdString(o.FontName);
+    const TShownFont shown = ShownFixedFont(QString::fromStdString(o.FontName), o.FontSize);
+    const QString& face = shown.Family;
     if (lexer) {
         // The highlighter's styles draw in the page's font, also when its attributes change later.
         QFont base = lexer->defaultFont();
         if (!face.isEmpty())
             base.setFamily(face);
-        if (o.FontSize > 0)
-            base.setPointSize(o.FontSize);
+        if (shown.PointSize > 0)
+            base.setPointSize(shown.PointSize);
         lexer->setDefaultFont(base);
         if (auto* fortran = qobject_cast<TFortranLexer*>(lexer)) {
             fortran->SetSourceKind(m_sourceKind);
@@ -900,8 +902,8 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
         if (style == STYLE_LINENUMBER && o.UseGutterFont)
             continue;
         SendScintilla(SCI_STYLESETFONT, long(style), face.toUtf8().constData());
-        if (o.FontSize > 0)
-            SendScintilla(SCI_STYLESETSIZE, long(style), long(o.FontSize));
+        if (shown.PointSize > 0)
+            SendScintilla(SCI_STYLESETSIZE, long(style), long(shown.PointSize));
     }
     if (o.UseGutterFont) {
         TFontSpec gutter;

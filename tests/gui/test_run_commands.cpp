@@ -533,7 +533,8 @@ private Q_SLOTS:
             OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER I\n      I = 2 +* 3\n      END\n");
             const QString last = w.RunCommand([&] { w.Commands->Compile(); });
             QVERIFY(w.WaitDriversEnded());
-            QCOMPARE(last, QString("Erro.       Falha desconhecida."));
+            // The final report in the language's words, with the tool's own.
+            QCOMPARE(last, QString("Erro.       gfortran falhou em sum.f: sum.f(3): Syntax error in expression at (1)"));
             // The compiler's message and the analyser's both carry the language's kind label.
             const QString messages = QString::fromStdString(w.Panels.Messages->CopyText());
             QVERIFY2(messages.contains("[Erro] sum.f(3): Syntax error in expression") && !messages.contains("[Error]"),
