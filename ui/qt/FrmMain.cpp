@@ -196,7 +196,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     new TFrameBuild(*this);
 
     // 16. The printer's header and footer when the INI file holds none.
-    SetDefaultHeaderFooter();
+    m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
 
     // 17. Settings.
     LoadSettings();
@@ -743,20 +743,6 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 // ---- settings ----
 
-void TfrmMain::SetDefaultHeaderFooter()
-{
-    TPrintSettings& settings = m_printing->SynEditPrint1.Settings;
-    THeaderFooter& header = settings.Header;
-    header.Clear();
-    header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
-    header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
-    TFontSpec small = header.DefaultFont;
-    small.SetSize(6);
-    header.Add("$DATE$ $TIME$", small, 2, hfaRight);
-    THeaderFooter& footer = settings.Footer;
-    footer.Clear();
-    footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
-}
 
 void TfrmMain::LoadSettings()
 {
