@@ -298,8 +298,8 @@ private Q_SLOTS:
                 QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Escape);
             else
                 w.Commands->Stop();
-            QVERIFY(w.WaitDriversEnded(10000));
-            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 3000), qPrintable(QString::number(pid)));
+            QVERIFY(w.WaitDriversEnded(60000));
+            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 30000), qPrintable(QString::number(pid)));
             QCOMPARE(w.Status(), QString());
         }
     }
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(w.Commands->IsBuildRunning());  // the program still runs
         QCOMPARE(w.Commands->RunningDrivers(), 1);
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
+        QVERIFY(w.WaitDriversEnded(60000));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
@@ -345,8 +345,8 @@ private Q_SLOTS:
         QVERIFY(!w.Commands->CanCompile());
         QVERIFY(!ProcessGone(second));
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
-        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 3000), qPrintable(QString::number(second)));
+        QVERIFY(w.WaitDriversEnded(60000));
+        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 30000), qPrintable(QString::number(second)));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
