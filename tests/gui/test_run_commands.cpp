@@ -213,6 +213,24 @@ private Q_SLOTS:
         }
     }
 
+    void analyzeShowsTheAnalysersOwnTextInTheOutputPanel()
+    {
+        TBuildTestWindow w;
+        OpenLoose("unused.f", "      PROGRAM UNUSED\n      INTEGER I, J\n      I = 3\n      PRINT *, I\n      END\n");
+        w.Output->hide();
+        const QString last = w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QVERIFY2(last.startsWith("Done."), qPrintable(last));
+        // Once fresh and once replayed from the last analysis: the same report both times.
+        const QString first = w.Panels.Output->Text();
+        QVERIFY2(first.contains("FTNCHEK") && first.contains("never") && first.contains("1 warning"),
+                 qPrintable(first));
+        QVERIFY(!w.Output->isHidden());  // shown as the compiler's text is
+        w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QCOMPARE(w.Panels.Output->Text(), first);
+    }
+
     void cancelDuringALongCompileTurnsTheButtonIntoOk()
     {
         TBuildTestWindow w;
