@@ -104,6 +104,11 @@ start_maximized() {
     corner=$(pixel $((wx + ww - 30)) $((wy + wh - 8)))
 }
 corner_kept() { [ "$(pixel $((wx + ww - 30)) $((wy + wh - 8)))" = "$corner" ]; }
+# press_f9: F9 once the frame has the focus (its shortcuts work only then).
+press_f9() {
+    wait_for 10 "the window did not get the focus" active_is "$win"
+    xdotool key --window "$win" F9
+}
 # run_in_terminal NAME: after F9 or a click, the program's terminal opens in front with the focus.
 run_in_terminal() {
     wait_for 60 "no terminal window for $1" terminal_shown "$1"
@@ -135,7 +140,7 @@ ini_set General 'Show splash screen' 0
 # ---- with the defaults: the terminal in front, Ctrl+F2 in the floating Console Emulator ----
 e2e_start_velmo "$work/src/loop.f"
 rm -f "$work/loop.pid"
-xdotool key --window "$win" F9
+press_f9
 run_in_terminal loop
 wait_for 10 "the program did not start" test -s "$work/loop.pid"
 xdotool type --delay 30 5
@@ -150,7 +155,7 @@ wait_for 10 "the window did not come back after the stop" main_shown
 # A program that has ended: its terminal waits for a key in front, focused, the frame behind it.
 e2e_end_velmo
 e2e_start_velmo "$work/src/three.f"
-xdotool key --window "$win" F9
+press_f9
 run_in_terminal three
 wait_for 30 "the window did not come back after the program" main_shown
 sleep 1
@@ -186,7 +191,7 @@ ini_set Run 'Minimize on run' 1
 ini_set Run 'Run with' 4
 start_maximized "$work/src/loop.f"
 rm -f "$work/loop.pid"
-xdotool key --window "$win" F9
+press_f9
 wait_for 60 "the program did not start in the Console Emulator" test -s "$work/loop.pid"
 console=$(e2e_dialog '^Console Emulator$')
 wait_for 10 "the floating Console Emulator did not take the focus" active_is "$console"
