@@ -2,6 +2,7 @@
 // Fortran 77 lexer (folding off, as ours does not fold) in two offscreen editors holding the same text, round
 // by round, and measures the scanner alone and the lines restyled by edits.
 // Last line: "ratio <ours/built-in>", the median of the rounds' ratios.
+#include "bench/LexerStyling.h"
 #include "editor/qt/FortranLexer.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using lexerbench::Median;
 
 double Seconds(Clock::time_point a, Clock::time_point b)
 {
@@ -25,64 +27,47 @@ double Seconds(Clock::time_point a, Clock::time_point b)
 // A block of fixed-form source with every kind of token; numbers vary from block to block.
 std::string Generate(int lines, int* continuedLine)
 {
-    std::string text;
-    text.reserve(static_cast<size_t>(lines) * 40);
-    int n = 0, block = 0;
-    auto add = [&](const std::string& l) {
-        if (n < lines) {
-            text += l;
-            text += '\n';
-            ++n;
-        }
-    };
+    lexerbench::TGeneratedText text(lines);
+    int block = 0;
     *continuedLine = -1;
-    while (n < lines) {
+    while (!text.Full()) {
         std::string b = std::to_string(block++);
-        add("C     Block " + b + ": comment line in column one");
-        add("      SUBROUTINE SUB" + b + "(A, N, X)");
-        add("      IMPLICIT NONE");
-        add("      INTEGER N, I, J" + b);
-        add("      DOUBLE PRECISION A(N), X, Y" + b);
-        add("      CHARACTER*40 NAME");
-        add("* star comment with 'quotes' inside");
-        add("      DO 10 I = 1, N");
-        add("         A(I) = 1.5D+" + std::to_string(block % 30) + " * X - 2.0E-3 + " + b);
-        add("         IF (A(I) .GT. 0.5 .AND. I .NE. N) THEN");
-        add("            Y" + b + " = A(I) ** 2 + .25");
-        add("         ELSE IF (X .EQ. 1.0) THEN");
-        add("            GO TO 20");
-        add("         END IF");
-        add("   10 CONTINUE");
-        if (*continuedLine < 0 && n > lines / 2)
-            *continuedLine = n;
-        add("      NAME = 'first part of a continued \\");
-        add("     &string, it''s still open'");
-        add("      WRITE (*, *) 'Result: ', Y" + b + ", \"done\"  ! trailing");
-        add("   20 RETURN");
-        add("      END");
+        text.Add("C     Block " + b + ": comment line in column one");
+        text.Add("      SUBROUTINE SUB" + b + "(A, N, X)");
+        text.Add("      IMPLICIT NONE");
+        text.Add("      INTEGER N, I, J" + b);
+        text.Add("      DOUBLE PRECISION A(N), X, Y" + b);
+        text.Add("      CHARACTER*40 NAME");
+        text.Add("* star comment with 'quotes' inside");
+        text.Add("      DO 10 I = 1, N");
+        text.Add("         A(I) = 1.5D+" + std::to_string(block % 30) + " * X - 2.0E-3 + " + b);
+        text.Add("         IF (A(I) .GT. 0.5 .AND. I .NE. N) THEN");
+        text.Add("            Y" + b + " = A(I) ** 2 + .25");
+        text.Add("         ELSE IF (X .EQ. 1.0) THEN");
+        text.Add("            GO TO 20");
+        text.Add("         END IF");
+        text.Add("   10 CONTINUE");
+        if (*continuedLine < 0 && text.LinesSoFar(lines) > lines / 2)
+            *continuedLine = text.LinesSoFar(lines);
+        text.Add("      NAME = 'first part of a continued \\");
+        text.Add("     &string, it''s still open'");
+        text.Add("      WRITE (*, *) 'Result: ', Y" + b + ", \"done\"  ! trailing");
+        text.Add("   20 RETURN");
+        text.Add("      END");
     }
-    return text;
+    return text.Text();
 }
 
 // Styles the whole document once with the editor's current lexer and checks that the styling reached its
 // end; the time in seconds.
 double StyleAll(QsciScintilla& editor)
 {
-    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    auto t0 = Clock::now();
-    editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
-    const double took = Seconds(t0, Clock::now());
-    if (editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length) {
+    const double took = lexerbench::StyleAll(editor);
+    if (took < 0) {
         std::fprintf(stderr, "styling stopped short of the end\n");
         std::exit(1);
     }
     return took;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // One side of the comparison: a view of the same document with a lexer of its own.

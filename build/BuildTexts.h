@@ -4,32 +4,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A status or step text of the build as its reports carry it: the string-table entry, looked up only when
 // the text is shown, so that the language in use then speaks; the few steps without an entry have a fixed
 // English text. Reports are made on worker threads, while the string table is written on the
-// user-interface thread (a change of language), so only that thread may look an entry up.
+// user-interface thread (a change of language), so only that thread may look an entry up. An entry with
+// "%s" marks carries the texts that fill them (file names, a tool's own words: never translated).
 class TBuildText {
 public:
     constexpr TBuildText() = default;  // no text: a report that leaves the message alone
     constexpr TBuildText(TStringsEnum entry) : m_entry(entry) {}
     constexpr explicit TBuildText(const char* fixed) : m_fixed(fixed) {}
+    TBuildText(TStringsEnum entry, std::vector<std::string> arguments)
+        : m_entry(entry), m_arguments(std::move(arguments))
+    {
+    }
 
     constexpr explicit operator bool() const { return m_entry || m_fixed; }
     constexpr std::optional<TStringsEnum> Entry() const { return m_entry; }
+    const std::vector<std::string>& Arguments() const { return m_arguments; }
     // The active language's text (the built-in one where the language has none); user-interface thread only.
     std::string Text() const;
     std::string English() const;
 
-    friend constexpr bool operator==(const TBuildText& a, const TBuildText& b)
+    friend bool operator==(const TBuildText& a, const TBuildText& b)
     {
         return a.m_entry == b.m_entry &&
-               std::string_view(a.m_fixed ? a.m_fixed : "") == std::string_view(b.m_fixed ? b.m_fixed : "");
+               std::string_view(a.m_fixed ? a.m_fixed : "") == std::string_view(b.m_fixed ? b.m_fixed : "") &&
+               a.m_arguments == b.m_arguments;
     }
 
 private:
     std::optional<TStringsEnum> m_entry;
     const char* m_fixed = nullptr;
+    std::vector<std::string> m_arguments;
 };
 
 namespace BuildText {
@@ -49,6 +58,13 @@ inline constexpr TBuildText CantExecuteDebugger{strCantExecuteDebugger};
 inline constexpr TBuildText UnknownFailure{strUnknownFailure};
 inline constexpr TBuildText AnalyzerFailure{strAnalyzerFailure};
 inline constexpr TBuildText NoFileToBuild{strNoFileToBuild};
+// tool, file, the first error it gave
+inline TBuildText ToolFailed(std::string tool, std::string file, std::string error)
+{
+    return {strToolFailed, {std::move(tool), std::move(file), std::move(error)}};
+}
+inline TBuildText CannotWriteBuildFiles(std::string reason) { return {strCannotWriteBuildFiles, {std::move(reason)}}; }
+inline TBuildText ModulesInCycle(std::string cycle) { return {strModulesInCycle, {std::move(cycle)}}; }
 inline constexpr TBuildText ErrorsEncountered{strErrorsEncountered};
 inline constexpr TBuildText Analyzed{strAnalyzed};
 inline constexpr TBuildText Compiled{strCompiled};

@@ -4,6 +4,7 @@
 #include "platform/FdIo.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <unistd.h>
 
@@ -163,8 +164,22 @@ void TExecuteThread::ExecuteInTerminal()
     }
     if (OnStart)
         Synchronize([this] { OnStart(*this); });
-    while (!Terminated() && !window.Wait(0))
-        WaitAny({StopFd(), window.EndFd()});
+    // The window is asked to the front once it is there, while that is worth waiting for.
+    const auto frontUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool inFront = false;
+    while (!Terminated() && !window.Wait(0)) {
+        if (!inFront)
+            inFront = window.BringToFront() || std::chrono::steady_clock::now() > frontUntil;
+        WaitAny({StopFd(), window.EndFd()}, inFront ? -1 : 50);
+    }
+    // A program that ended before its window showed leaves the window waiting for its key: that window
+    // still comes to the front, before the frame comes back.
+    const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (HoldOpen && !inFront && !Terminated() && std::chrono::steady_clock::now() < heldUntil) {
+        inFront = window.BringToFront();
+        if (!inFront)
+            WaitAny({StopFd()}, 50);
+    }
     if (Terminated() && !window.Wait(0)) {
         ExitCode = 0;
         // A program that outlives the stop is no stopped run.

@@ -16,6 +16,7 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <strings.h>
 
@@ -161,7 +162,7 @@ bool TProcess::Prepare()
         // A build that cannot write its files says so instead of ending silently.
         if (m_notify)
             Synchronize([&] { m_notify->AppendOutput(error + "\n"); });
-        Report(BuildText::UnknownFailure);
+        Report(BuildText::CannotWriteBuildFiles(error));
         return false;
     }
     if ((m_steps & (StepCompile | StepAssemble | StepLink)) && !HasBuildFile()) {
@@ -218,14 +219,49 @@ TBuildText TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int r
 {
     // The toolchain's output goes to the Output panel once the tool has ended, and its diagnostics to the
     // Messages panel; the analyser's output is the caller's.
+    const size_t earlier = report.Messages.size();
     if (result == ResultDone && step.Toolchain)
         AddToolOutput(worker.Output(), entry, report);
     // The analyser is judged on its result alone: it always exits 0 whatever it found.
     if (result == ResultDone && (!step.Toolchain || worker.ExitCode == 0))
         return {};
-    return result == ResultCantStart ? step.CantExecute
-           : result == ResultStopped ? BuildText::TerminatedByUser
-                                     : BuildText::UnknownFailure;
+    if (result == ResultCantStart)
+        return step.CantExecute;
+    if (result == ResultStopped)
+        return BuildText::TerminatedByUser;
+    if (result != ResultDone || !step.Toolchain)
+        return BuildText::UnknownFailure;
+    // The report names the tool, its file and why it failed, whether or not the parser made a message of it.
+    const auto program = step.Program.Arguments();
+    const std::vector<TCompilerMessage> own(report.Messages.begin() + static_cast<std::ptrdiff_t>(earlier),
+                                            report.Messages.end());
+    return BuildText::ToolFailed(program.empty() ? std::string() : fsys::FileNameOf(program.front()), step.File,
+                                 FailureCause(worker.Output(), own, worker.ExitCode));
+}
+
+std::string TProcess::FailureCause(const std::string& output, const std::vector<TCompilerMessage>& messages,
+                                   unsigned exitCode)
+{
+    // The first error the parser found, as the Messages panel shows it without its kind label.
+    for (const auto& m : messages)
+        if (m.Record.Kind == KindError) {
+            const std::string& text = m.Record.Text;
+            const size_t label = text.rfind('[', 0) == 0 ? text.find("] ") : std::string::npos;
+            return label == std::string::npos ? m.Message : text.substr(label + 2);
+        }
+    // Else the first line that says it is an error ("collect2: error: ...", "f951: Fatal Error: ..."),
+    // else the first line the tool printed at all.
+    static const char kError[] = "error";
+    const auto lines = SplitLines(output);
+    for (const auto& line : lines)
+        if (std::search(line.begin(), line.end(), std::begin(kError), std::end(kError) - 1, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }) != line.end())
+            return line;
+    for (const auto& line : lines)
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            return line;
+    return "exit status " + std::to_string(exitCode);
 }
 
 void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& report) const
@@ -381,6 +417,10 @@ bool TProcess::Analyse()
             if (!signature.empty() && !output.empty())
                 stamps.KeepText(record, signature, read, output);
         }
+        // The analyser's own report goes to the Output panel, as the compiler's text does.
+        TToolReport shown;
+        shown.Output = output;
+        Deliver(shown);
 
         Report(BuildText::Analyzing);
         TAnalyzeThread analyse(m_main, m_notify, m_settings.Config);
@@ -645,17 +685,20 @@ bool TProcess::RunJobs()
         }
         if (!order.Cycles.empty()) {
             std::vector<TCompilerMessage> messages;
+            std::string first;  // the first cycle, for the final report
             for (const auto& cycle : order.Cycles) {
                 TCompilerMessage m = where(cycle.front().From, cycle.front().Line);
                 m.Record.Kind = KindError;
-                m.Message = "Modules used in a cycle:";
+                std::string uses;
                 for (const auto& use : cycle) {
                     const auto name = [&](int job) {
                         return m_entries[static_cast<size_t>(jobs[static_cast<size_t>(job)].In.Entry)].DisplayName;
                     };
-                    m.Message += " " + name(use.From) + " uses " + use.Module + " of " + name(use.To) + ";";
+                    uses += (uses.empty() ? "" : "; ") + name(use.From) + " uses " + use.Module + " of " + name(use.To);
                 }
-                m.Message.pop_back();
+                m.Message = "Modules used in a cycle: " + uses;
+                if (first.empty())
+                    first = uses;
                 messages.push_back(std::move(m));
             }
             for (auto& m : messages)
@@ -663,7 +706,7 @@ bool TProcess::RunJobs()
             for (auto& job : jobs)
                 AddMessages(std::move(job.Report.Messages));
             AddMessages(std::move(messages));
-            Report(BuildText::UnknownFailure);
+            Report(BuildText::ModulesInCycle(first));
             return false;
         }
     }

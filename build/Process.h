@@ -124,6 +124,10 @@ private:
     // A toolchain text for the report: the text itself and its diagnostics as the compiler parser reads them
     // (a tool's text just printed, or one kept with a file the build reuses).
     void AddToolOutput(const std::string& output, int entry, TToolReport& report) const;
+    // Why a toolchain step failed, in a line: the first error among its messages, else the first line of its
+    // text that names an error, else its first line, else its exit status.
+    static std::string FailureCause(const std::string& output, const std::vector<TCompilerMessage>& messages,
+                                    unsigned exitCode);
     void Deliver(TToolReport& report);
     // A diagnostic's file as the window knows it: relative names found beside the source, temporary copies
     // and build files taken back to their source and its editor.

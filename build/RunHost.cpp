@@ -1,5 +1,6 @@
 #include "build/RunHost.h"
 
+#include "build/TerminalWindow.h"
 #include "hosting/ConsoleProtocol.h"
 #include "hosting/PIFFile.h"
 #include "platform/FileSystem.h"
@@ -12,11 +13,13 @@
 namespace runhost {
 
 const char* const BatchFileName = "RunWith.sh";
-const char* const BatchFileText =
-    "#!/bin/sh\n"
-    "\"$@\"\n"
-    "stty raw -echo 2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty sane 2>/dev/null\n"
-    "exit\n";
+const std::string BatchFileText = std::string("#!/bin/sh\n"
+                                              "\"$@\"\n"
+                                              "printf '\\n%s' '") +
+                                  TTerminalWindow::EndedText +
+                                  "'\n"
+                                  "stty raw -echo 2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty sane 2>/dev/null\n"
+                                  "exit\n";
 
 std::string Q(const std::string& x)
 {

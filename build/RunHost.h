@@ -21,10 +21,11 @@ struct TRunCommand {
 // x between double quotes.
 std::string Q(const std::string& x);
 
-// The batch file of Host::BatchFile, in the installation folder: runs its arguments, waits for a key without echo,
+// The batch file of Host::BatchFile, in the installation folder: runs its arguments, says that the program has
+// ended and waits for a key without echo,
 // then exits.
 extern const char* const BatchFileName;  // "RunWith.sh"
-extern const char* const BatchFileText;
+extern const std::string BatchFileText;
 // Writes the batch file when it does not exist (an existing one, perhaps edited by the user, is used as it
 // is). False with the reason in *error when it cannot be written.
 bool EnsureBatchFile(const std::string& installFolder, std::string* error = nullptr);

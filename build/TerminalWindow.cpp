@@ -48,8 +48,10 @@ std::vector<std::string> TTerminalWindow::TerminalArguments(const std::string& t
     const std::string fd = std::to_string(EndDescriptor);
     std::string script = "echo $$ >&" + fd + "; \"$0\" \"$@\" " + fd + ">&-; s=$?; echo $s >&" + fd + "; exec " + fd +
                          ">&-";
+    // Held open, the window says why it stays and how it goes.
     if (options.holdOpen)
-        script += "; stty raw -echo 2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty sane 2>/dev/null";
+        script += std::string("; printf '\\n%s' '") + EndedText +
+                  "'; stty raw -echo 2>/dev/null; dd bs=1 count=1 >/dev/null 2>&1; stty sane 2>/dev/null";
     std::vector<std::string> out{terminal, "-T", options.title, "-e", "/bin/sh", "-c", script};
     out.insert(out.end(), argv.begin(), argv.end());
     return out;
@@ -148,4 +150,14 @@ bool TTerminalWindow::Stop()
     if (m_session < 0 && m_lines == 0 && !m_ended)
         ended = m_pidfd >= 0 && proc::HasEnded(m_pidfd);  // the shell never started
     return ended;
+}
+
+bool TTerminalWindow::BringToFront()
+{
+    if (!m_desktop)
+        m_desktop = std::make_unique<TDesktopWindows>();
+    if (!m_desktop->Connected())
+        return true;
+    const uint32_t window = m_desktop->WindowOf(m_pid);
+    return window && m_desktop->Activate(window);
 }

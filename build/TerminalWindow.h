@@ -2,6 +2,9 @@
 // A program run inside a terminal window (xterm, or the emulator that VELMO_TERMINAL names). The run ends
 // when the program ends, not when the window closes: the window's shell reports the end on a pipe, so a
 // window that is kept open, or an emulator that lives on, does not keep the run going.
+#include "platform/DesktopWindows.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -43,6 +46,13 @@ public:
     // the window. True when nothing of the run is left.
     bool Stop();
     pid_t TerminalProcess() const { return m_pid; }
+    // Asks the window manager to put the terminal's window in front with the keyboard focus, once it
+    // shows one: the window manager may open a window that the user did not click for behind the one
+    // that has the focus. True once asked (or when there is no window manager to ask); call it until then.
+    bool BringToFront();
+
+    // What the window shows when the program has ended and it waits for its key.
+    static constexpr const char* EndedText = "[The program has ended. Press any key to close this window.]";
 
 private:
     pid_t m_pid = -1;
@@ -53,6 +63,7 @@ private:
     std::string m_report;   // what the shell has written so far
     int m_lines = 0;        // complete lines of it
     pid_t m_session = -1;   // the shell's session, in which the program runs
+    std::unique_ptr<TDesktopWindows> m_desktop;  // made at the first BringToFront
 
     bool ReadReport(int timeoutMs);
 };

@@ -3,9 +3,9 @@
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "config/Items.h"
+#include "platform/Processors.h"
 
 #include <algorithm>
-#include <thread>
 
 TBuildPreferences TBuildPreferences::Read(const TIniFile& ini)
 {
@@ -24,6 +24,5 @@ void TBuildPreferences::Write(TIniFile& ini) const
 
 int TBuildPreferences::WorkerCount() const
 {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(Workers > 0 ? Workers : cores, 1, MaxWorkers);
+    return std::clamp(Workers > 0 ? Workers : cpus::UsableProcessorCount(), 1, MaxWorkers);
 }

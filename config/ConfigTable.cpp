@@ -13,8 +13,8 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Desktop", "Main window", ConfigKind::String, ConfigForm::Plain, false, ",,,,,", 0}, // 2
     {"Desktop", "Menu toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 3
     {"Desktop", "Files window", ConfigKind::String, ConfigForm::Plain, false, "1,LeftMiddleDock,LeftMiddleDock,,,,,112,", 0}, // 4
-    {"Desktop", "Messages window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,100", 0}, // 5
-    {"Desktop", "Output window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,100", 0}, // 6
+    {"Desktop", "Messages window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,240", 0}, // 5
+    {"Desktop", "Output window", ConfigKind::String, ConfigForm::Plain, false, "1,BottomMiddleDock,BottomMiddleDock,,,,,,240", 0}, // 6
     {"Desktop", "Main toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 7
     {"Desktop", "Edit toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 8
     {"Desktop", "Run toolbar", ConfigKind::String, ConfigForm::Plain, false, "1,TopOuterDock,TopOuterDock,,,,,,", 0}, // 9
@@ -219,6 +219,10 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Build", "Workers", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 204
     {"Build", "Incremental", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 205
     {"Build", "Close progress when done", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 206
+    // Whether a start opens again the projects and files that were open at the end of the last session, and
+    // what they were (one line each, as the session keeps them).
+    {"General", "Reopen files at start", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 207
+    {"Session", "S", ConfigKind::String, ConfigForm::List, false, "", 0}, // 208
 };
 // clang-format on
 

@@ -151,6 +151,19 @@ void MainWindow(TBuilder& b)
     b.Action("Output", "&Output", "Display or hide the Output window");
     b.Leave();
 
+    b.Enter("Project");
+    b.Action("NewProject", "&New Project", "Create a new project with a new source file");
+    b.Action("OpenProject", "&Open Project...", "Open an existing project");
+    b.Action("SaveProject", "&Save Project", "Save the active project and its source files");
+    b.Action("SaveProjectAs", "Save Project As...");
+    b.Action("CloseProject", "&Close Project", "Close the active project and its source files");
+    b.Action("AddToProject", "Add To Project...");
+    b.Action("AddActiveToProject", "Add Active &File To Project", "Add the source file in front to the active project");
+    b.Action("RemoveFromProject", "Remove From Project...");
+    b.Action("SetActiveProject", "Set Active Project...", "", "Ctrl+F12");
+    b.Action("ProjectOptions", "Project Options...", "Show the project options");
+    b.Leave();
+
     b.Enter("Run");
     b.Action("Compile", "&Compile", "Compile the active source file", "Ctrl+F9");
     b.Action("Run", "&Execute", "Execute the compiled file of the active source file", "Shift+F9");
@@ -233,6 +246,7 @@ void MainWindow(TBuilder& b)
     b.Act("Menu:Edit", "&Edit");
     b.Act("Menu:Search", "&Search");
     b.Act("Menu:View", "&View");
+    b.Act("Menu:Project", "&Project");
     b.Act("Menu:Run", "&Run");
     b.Act("Menu:Options", "&Options");
     b.Act("Menu:Tools", "&Tools");

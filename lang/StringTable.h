@@ -20,10 +20,16 @@ enum TStringsEnum {
     strCantExecuteCompiledFile, strWaitingProcess, strDesktopExists, strSelectionModeNormal,
     strSelectionModeLine, strSelectionModeColumn, strCharsetDefault, strCharsetOEM,
     // A build in which no file is of a kind the build takes (only .f90 sources, say).
-    strNoFileToBuild
+    strNoFileToBuild,
+    // The end of a build that failed, with what failed: a tool, the file it worked on and the first error
+    // it gave; the build's own files that could not be written; modules that use each other.
+    strToolFailed, strCannotWriteBuildFiles, strModulesInCycle,
+    // The page's Fortran form: the menu's title, its three choices, and the file dialogs' filter of every
+    // Fortran ending.
+    strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog
 };
 // clang-format on
-constexpr int StringCount = strNoFileToBuild + 1;
+constexpr int StringCount = strFortranFilesDialog + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

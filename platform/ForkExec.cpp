@@ -1,5 +1,7 @@
 #include "platform/ForkExec.h"
 
+#include "platform/Sanitizers.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -133,12 +135,17 @@ ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& ar
     }
     pid_t pid = -1;
     int forkError = 0;
-    if (setup.grouping == Grouping::Detached) {
-        // The middle process forks again, which needs a copy of its own.
+    if (setup.grouping == Grouping::Detached || sanitize::TracksStacks) {
+        // The middle process of a detached start forks again, which needs a copy of its own. Under a
+        // sanitizer that tracks each thread's stack, a child on a stack of ours aborts in its hooks.
+        sigset_t all, old;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &old);
         pid = ::fork();
         if (pid == 0)
             StartChild(file.c_str(), argv.data(), envp, folder, setup, maxFd, report[1]);
         forkError = errno;
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     } else {
         // The child borrows this process's memory until its exec, as posix_spawn's does, on a stack of its
         // own, with this thread waiting: a copy of the memory would cost a copy of the page tables, for which

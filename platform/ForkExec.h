@@ -36,7 +36,8 @@ struct ForkedChild {
     int error = 0;    // errno when no child could be forked
 };
 
-// Starts a child (a clone that borrows this process's memory until its exec; a fork for Grouping::Detached)
+// Starts a child (a clone that borrows this process's memory until its exec; a fork for Grouping::Detached
+// and in a build with AddressSanitizer or ThreadSanitizer)
 // and, in it, executes file (a path, never searched) with argv. Signal dispositions and
 // the signal mask start at their defaults whatever the caller set up.
 ForkedChild ForkExec(const std::string& file, const std::vector<std::string>& argv, const ChildSetup& setup);

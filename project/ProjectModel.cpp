@@ -133,6 +133,79 @@ void TCustomSource::WindowClosed()
     SetPageWindow(nullptr);
 }
 
+namespace {
+
+// A section of our own in project files: one line per source whose form the user chose, "<n>=Free,<file>" or
+// "<n>=Fixed,<file>" with the file as the Sources section names it (a key holds no file name, which may
+// contain any character).
+const char* const kSourceFormsSection = "Source Forms";
+
+const char* FormWord(TSourceForm form)
+{
+    return form == TSourceForm::Free ? "Free" : "Fixed";
+}
+
+}  // namespace
+
+std::optional<TSourceForm> TCustomSource::SourceFormChoice() const
+{
+    if (!m_project || m_project->StandAlone() || this == m_project->ProjectSource())
+        return m_formChoice;
+    TIniFile& file = m_project->ProjectSource()->ProjectFile();
+    const TIniFile::Section* section = file.FindSection(kSourceFormsSection);
+    if (!section)
+        return std::nullopt;
+    const std::string folder = fsys::DirectoryOf(file.FileName());
+    for (const TIniFile::Entry& e : section->Entries) {
+        const size_t comma = e.Value.find(',');
+        if (comma == std::string::npos)
+            continue;
+        const std::string word = e.Value.substr(0, comma);
+        if (projpath::ResolveSource(folder, e.Value.substr(comma + 1)) != projpath::Normalize(m_fileName))
+            continue;
+        if (word == "Free")
+            return TSourceForm::Free;
+        if (word == "Fixed")
+            return TSourceForm::Fixed;
+    }
+    return std::nullopt;
+}
+
+void TCustomSource::SetSourceFormChoice(std::optional<TSourceForm> form)
+{
+    if (form == SourceFormChoice())
+        return;
+    if (!m_project || m_project->StandAlone() || this == m_project->ProjectSource()) {
+        m_formChoice = form;
+        return;
+    }
+    TProjectSource& projectSource = *m_project->ProjectSource();
+    TIniFile& file = projectSource.ProjectFile();
+    const std::string folder = fsys::DirectoryOf(file.FileName());
+    const std::string mine = projpath::Normalize(m_fileName);
+    std::vector<std::string> lines;
+    if (const TIniFile::Section* section = file.FindSection(kSourceFormsSection))
+        for (const TIniFile::Entry& e : section->Entries) {
+            const size_t comma = e.Value.find(',');
+            if (comma == std::string::npos || projpath::ResolveSource(folder, e.Value.substr(comma + 1)) != mine)
+                lines.push_back(e.Value);
+        }
+    if (form)
+        lines.push_back(std::string(FormWord(*form)) + "," + projpath::RelativeSource(file.FileName(), m_fileName));
+    file.EraseSection(kSourceFormsSection);
+    for (size_t i = 0; i < lines.size(); ++i)
+        file.Write(kSourceFormsSection, std::to_string(i + 1), lines[i]);
+    projectSource.SettingsModified();
+}
+
+TSourceKind TCustomSource::SourceKind() const
+{
+    TSourceKind kind = SourceKindOfFile(m_fileName);
+    if (const std::optional<TSourceForm> chosen = SourceFormChoice())
+        kind.Form = *chosen;
+    return kind;
+}
+
 void TCustomSource::SetFileName(const std::string& name)
 {
     if (name == m_fileName)
@@ -552,7 +625,7 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
         m_sources.push_back(source);
         if (m_projectSource)
             m_projectSource->SetModified(true);
-        source->SetFileName(name.empty() ? projpath::NewSourceName(StringTable[strSource], ++SourceCounter) : name);
+        source->SetFileName(name.empty() ? NextUntitledName() : name);
         if (group)
             group->Add(source);
         entry = source;
@@ -560,6 +633,70 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
     if (how.Show || how.Activate)
         entry->Open(how.Activate);
     return entry;
+}
+
+std::string TProject::NextUntitledName()
+{
+    // Unique over every project: two tabs of one name would not tell which is which.
+    const auto taken = [](const std::string& name) {
+        for (int p = 0; ProjectManager && p < ProjectManager->ProjectCount(); ++p)
+            for (const TSource* s : ProjectManager->ProjectAt(p)->Sources())
+                if (s->FileName() == name)
+                    return true;
+        return false;
+    };
+    std::string name;
+    do
+        name = projpath::NewSourceName(StringTable[strSource], ++SourceCounter);
+    while (taken(name));
+    return name;
+}
+
+TCustomSource* TProject::AddFile(const std::string& fileName, TPageShow how)
+{
+    if (!m_standAlone && ProjectManager && !fileName.empty()) {
+        TSource* found = ProjectManager->FindSource(FullName(fileName), this);
+        if (found && found->Project() && found->Project()->StandAlone()) {
+            TCustomSource* entry = Adopt(found);
+            if (how.Show || how.Activate)
+                entry->Open(how.Activate);
+            return entry;
+        }
+    }
+    return AddSource(fileName, how);
+}
+
+TCustomSource* TProject::Adopt(TSource* loose)
+{
+    TProject* from = loose ? loose->Project() : nullptr;
+    if (m_standAlone || !from || !from->StandAlone())
+        return loose;
+    // The file is a source here already (a link group with this project's entry): that entry stands for it,
+    // with the shared text on its page before the loose page goes.
+    if (TSourceLinker* group = loose->Linker())
+        for (TCustomSource* member : group->Members())
+            if (member->Project() == this) {
+                if (!member->Page())
+                    member->Open(false);
+                bool quiet = true;
+                loose->Close(quiet, true);
+                return member;
+            }
+    // The entry itself moves: the Files panel is told of it as of an entry that goes and one that comes.
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceRemoved, static_cast<TCustomSource*>(loose));
+    std::erase(from->m_sources, loose);
+    loose->m_project = this;
+    m_sources.push_back(loose);
+    m_projectSource->SetModified(true);
+    if (ProjectManager)
+        Fire(ProjectManager->OnSourceAdded, static_cast<TCustomSource*>(loose));
+    if (IPageWindow* window = loose->PageWindow()) {
+        if (!m_window)
+            m_window = window;
+        window->UpdateCaption();  // the caption names the project
+    }
+    return loose;
 }
 
 bool TProject::RemoveSource(TCustomSource* entry, bool& dontAsk)

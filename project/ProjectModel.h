@@ -1,5 +1,6 @@
 #pragma once
 #include "build/BuildSource.h"
+#include "editor/SourceForm.h"
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "project/Pages.h"
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +70,12 @@ public:
 
     std::string FileName() const override { return m_fileName; }
     std::string DisplayName() const override { return m_displayName; }
+    // The Fortran form the page shows: the one the user chose for this file, else the one its name says. A
+    // named project keeps the choices of its sources in its project file; a loose file's lasts as long as
+    // the entry.
+    TSourceKind SourceKind() const;
+    std::optional<TSourceForm> SourceFormChoice() const;
+    void SetSourceFormChoice(std::optional<TSourceForm> form);
     TProject* Project() const { return m_project; }
     TSourceLinker* Linker() const { return m_linker; }
     IPage* Page() const { return m_page; }
@@ -86,12 +94,14 @@ public:
     TRunLock RunLock;          // set while a build or run of this entry is in progress
 
 protected:
+    friend class TProject;  // moves a loose file into a named project
     TCustomSource(TProject* project, TSourceLinker* linker);
     // Reads the file into the page; a page that cannot be read keeps its text and raises EFileError.
     void LoadIntoPage();
 
     std::string m_fileName;
     std::string m_displayName;
+    std::optional<TSourceForm> m_formChoice;  // a loose file's
     IPage* m_page = nullptr;
     TSourceLinker* m_linker = nullptr;
     TProject* m_project = nullptr;
@@ -149,6 +159,12 @@ public:
     virtual ~TProject();
 
     TCustomSource* AddSource(const std::string& fileName, TPageShow how = {});
+    // A file the user adds to this named project: a loose file that is open already moves here with its
+    // page and its unsaved text, as one entry; any other file is added as AddSource adds it.
+    TCustomSource* AddFile(const std::string& fileName, TPageShow how = {});
+    // Moves a loose file (a source of the stand-alone project) into this named project; the entry that
+    // stands for the file here afterwards.
+    TCustomSource* Adopt(TSource* loose);
     bool RemoveSource(TCustomSource* entry, bool& dontAsk);
     bool Close(bool& dontAsk, bool closeWindow);
     int SourceCount() const { return int(m_sources.size()); }
@@ -182,6 +198,8 @@ private:
     TBuildView m_buildView{*this};
     IPageWindow* m_window = nullptr;
     std::unique_ptr<TProjectSource> m_projectSource;
+    std::string NextUntitledName();
+
     bool m_standAlone;
     bool m_destroying = false;
 };

@@ -34,6 +34,7 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::InputSelection: return f.InputSelection;
     case TRule::InputPaste: return f.InputPaste;
     case TRule::FilesSelection: return f.FilesSelection;
+    case TRule::LooseEntry: return f.NamedProject && f.LooseEntry;
     }
     return false;
 }
@@ -49,13 +50,15 @@ std::vector<TCommandDef> BuildTable()
         // File
         {"actNew", "&New", "Create a new source file", "Ctrl+N", "File", R::Always, 0, 0, "File/Action:New"},
         {"actNewSource", "Source", "", "", "File", R::Always, H},
-        {"actNewProject", "Project", "", "", "File", R::Always, H},
+        {"actNewProject", "&New Project", "Create a new project with a new source file", "", "Project", R::Always, 0, 0,
+         "Project/Action:NewProject"},
         {"actOpen", "&Open...", "Open an existing source file", "Ctrl+O", "File", R::Always, 0, 0, "File/Action:Open"},
         {"actReopen", "&Reopen", "", "", "File", R::Always, 0, 0, "File/Action:Reopen"},
         {"actSave", "&Save", "Save the active source file", "Ctrl+S", "File", R::Save, 0, 0, "File/Action:Save"},
         {"actSaveAs", "Save &As...", "Save the active source file with a new name", "", "File", R::Entry, 0, 0,
          "File/Action:SaveAs"},
-        {"actSaveProjectAs", "Save Project As...", "", "", "File", R::NamedProject, H},
+        {"actSaveProjectAs", "Save Project As...", "", "", "Project", R::NamedProject, 0, 0,
+         "Project/Action:SaveProjectAs"},
         {"actSaveAll", "Sa&ve All", "Save all open source files", "Shift+Ctrl+S", "File", R::SaveAll, 0, 0,
          "File/Action:SaveAll"},
         {"actClose", "&Close", "Close the active source file", "Ctrl+F4", "File", R::Entry, 0, 0, "File/Action:Close"},
@@ -165,12 +168,23 @@ std::vector<TCommandDef> BuildTable()
         {"actRunBar", "&Run", "Display or hide the Run toolbar", "", "View", R::Always, C, 0, "View/Action:RunBar"},
         {"actDesktopBar", "&Desktop", "", "", "View", R::Always, C},
 
-        // Project (the hidden Project menu)
-        {"actAddToProject", "Add To Project...", "", "", "Project", R::Project},
-        {"actRemoveFromProject", "Remove From Project...", "", "", "Project", R::Project},
-        {"actViewProjectSource", "View Project Source", "", "", "Project", R::NamedProject},
-        {"actSetActiveProject", "Set Active Project...", "", "Ctrl+F12", "Project", R::Always},
-        {"actProjectOptions", "Project Options...", "Show the project options", "", "Project", R::Always, 0, 3},
+        // Project
+        {"actOpenProject", "&Open Project...", "Open an existing project", "", "Project", R::Always, 0, 0,
+         "Project/Action:OpenProject"},
+        {"actSaveProject", "&Save Project", "Save the active project and its source files", "", "Project",
+         R::NamedProject, 0, 0, "Project/Action:SaveProject"},
+        {"actCloseProject", "&Close Project", "Close the active project and its source files", "", "Project",
+         R::NamedProject, 0, 0, "Project/Action:CloseProject"},
+        {"actAddToProject", "Add To Project...", "", "", "Project", R::Project, 0, 0, "Project/Action:AddToProject"},
+        {"actAddActiveToProject", "Add Active &File To Project", "Add the source file in front to the active project",
+         "", "Project", R::LooseEntry, 0, 0, "Project/Action:AddActiveToProject"},
+        {"actRemoveFromProject", "Remove From Project...", "", "", "Project", R::Project, 0, 0,
+         "Project/Action:RemoveFromProject"},
+        {"actViewProjectSource", "View Project Source", "", "", "Project", R::NamedProject, H},
+        {"actSetActiveProject", "Set Active Project...", "", "Ctrl+F12", "Project", R::Always, 0, 0,
+         "Project/Action:SetActiveProject"},
+        {"actProjectOptions", "Project Options...", "Show the project options", "", "Project", R::Always, 0, 3,
+         "Project/Action:ProjectOptions"},
 
         // Run
         {"actCompile", "&Compile", "Compile the active source file", "Ctrl+F9", "Run", R::Compile, 0, 0,
@@ -340,8 +354,8 @@ const std::vector<TMenuDef>& MenuBarTable()
 {
     static const std::vector<TMenuDef> menus = {
         {"mnuFile", "&File", "Menu:File",
-         {"actNew", "actNewSource", "actNewProject", "actOpen", "actReopen>", "-", "actSave", "actSaveAs",
-          "actSaveProjectAs", "actSaveAll", "actClose", "actCloseAll", "-", "actExport>", "-", "actPageSetup",
+         {"actNew", "actNewSource", "actOpen", "actReopen>", "-", "actSave", "actSaveAs", "actSaveAll", "actClose",
+          "actCloseAll", "-", "actExport>", "-", "actPageSetup",
           "actPrintOptions", "actPrint", "actPrintPreview", "-", "actExit"}},
         {"mnuEdit", "&Edit", "Menu:Edit",
          {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actClear", "actSelectAll", "-", "actConvert>",
@@ -350,10 +364,10 @@ const std::vector<TMenuDef>& MenuBarTable()
         {"mnuView", "&View", "Menu:View",
          {"actMenuBar", "actFiles", "actMessages", "actOutput", "actStatusBar", "actConsoleEmulator", "actInput",
           "actToolbars>", "-"}},
-        {"mnuProject", "&Project", "",
-         {"actAddToProject", "actRemoveFromProject", "actViewProjectSource", "-", "actSetActiveProject", "-",
-          "actProjectOptions"},
-         true},
+        {"mnuProject", "&Project", "Menu:Project",
+         {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject", "-",
+          "actAddToProject", "actAddActiveToProject", "actRemoveFromProject", "-", "actSetActiveProject", "-",
+          "actProjectOptions"}},
         {"mnuRun", "&Run", "Menu:Run",
          {"actCompile", "actRun", "actAnalyze", "-", "actCompileandRun", "actCompileAll", "actAnalyzeAll", "-",
           "actDebug", "actStop", "-", "actCompilationOptions"}},

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -145,13 +146,41 @@ void Build(TVelmoMessageBox& box, const QString& text, int kind, msg::Buttons bu
         box.setEscapeButton(present.front());
 }
 
+// A splash window stays on top of everything: while a box is open it steps aside, so that a question
+// asked during start-up is seen and can be answered.
+class TBoxInFront {
+public:
+    TBoxInFront()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::SplashScreen && w->isVisible()) {
+                m_splashes.push_back(w);
+                w->hide();
+            }
+    }
+    ~TBoxInFront()
+    {
+        for (const QPointer<QWidget>& w : m_splashes)
+            if (w)
+                w->show();
+    }
+    TBoxInFront(const TBoxInFront&) = delete;
+    TBoxInFront& operator=(const TBoxInFront&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_splashes;
+};
+
 int Run(TVelmoMessageBox& box)
 {
     int answer = msg::mrNone;
-    if (MessageBoxAnswerer)
-        answer = MessageBoxAnswerer(box);
-    else
-        box.exec();
+    {
+        TBoxInFront inFront;
+        if (MessageBoxAnswerer)
+            answer = MessageBoxAnswerer(box);
+        else
+            box.exec();
+    }
     if (QAbstractButton* clicked = box.clickedButton()) {
         QVariant b = clicked->property(ButtonProperty);
         if (b.isValid())

@@ -107,3 +107,8 @@ TFontSpec QFontToFontSpec(const QFont& font, TColor color, uint8_t charset)
                  (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0);
     return spec;
 }
+
+QColor ReadableTextOn(const QColor& background)
+{
+    return background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}

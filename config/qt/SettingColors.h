@@ -10,6 +10,8 @@
 QColor ColorToQColor(TColor color, const QPalette& palette);
 QColor ColorToQColor(TColor color);  // the application's palette
 TColor QColorToColor(const QColor& color);
+// Black or white, whichever reads better on the background.
+QColor ReadableTextOn(const QColor& background);
 
 QFont FontSpecToQFont(const TFontSpec& font);
 // The spec of a Qt font; colour and character set are not part of a QFont and come from the caller.

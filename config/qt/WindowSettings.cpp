@@ -432,6 +432,13 @@ void ApplyPlacement(QWidget* window, const TWindowPlacement& placement, bool sho
     case SW_SHOWMAXIMIZED: state = keep | Qt::WindowMaximized; break;
     default: state = keep; break;
     }
+    // A maximized window on screen that stays maximized is left alone: taking the state away and giving
+    // it back only to set a normal rectangle that does not show races the window manager, and Qt then
+    // lays the contents out at the normal size in a corner of the maximized frame.
+    const Qt::WindowStates shapes = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    const Qt::WindowStates current = window->windowState() & shapes;
+    if (window->isVisible() && (current & Qt::WindowMaximized) && (state & shapes) == current)
+        return;
     window->setWindowState(keep);
     window->setGeometry(placement.Left, placement.Top, placement.Right - placement.Left,
                         placement.Bottom - placement.Top);

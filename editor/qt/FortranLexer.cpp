@@ -106,6 +106,34 @@ void TFortranLexer::ApplyAttributes()
     }
 }
 
+void TFortranLexer::SetSourceKind(TSourceKind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    m_free.SetPreprocessed(kind.Preprocessed);
+    // Line states of one scanner mean nothing to the other.
+    m_pending.clear();
+    Invalidate();
+    if (QsciScintilla* ed = editor())
+        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
+}
+
+TSynFortranSyn::TScan TFortranLexer::ScanKinds(const char* text, size_t length, int startRange, char* kinds,
+                                               size_t stopAt, size_t from, size_t boundaryBefore, bool terminated)
+{
+    if (m_kind.Form == TSourceForm::Free)
+        return m_free.ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore);
+    return m_syn->ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore, terminated);
+}
+
+int TFortranLexer::ScanRange(const char* text, size_t length, int startRange, size_t resumeAt)
+{
+    if (m_kind.Form == TSourceForm::Free)
+        return m_free.ScanLineRange(text, length, startRange, resumeAt);
+    return m_syn->ScanLineRange(text, length, startRange, resumeAt);
+}
+
 void TFortranLexer::setEditor(QsciScintilla* ed)
 {
     if (editor())
@@ -174,7 +202,7 @@ void TFortranLexer::FinishPendingLines()
         if (ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line) != p.Start || !(LineState(int(line)) & kPendingEnd))
             continue;
         m_lastLongLine = p;
-        m_lastLongLine.EndRange = m_syn->ScanLineRange(buffer + p.Start, size_t(p.Length), p.StartRange, p.ResumeAt);
+        m_lastLongLine.EndRange = ScanRange(buffer + p.Start, size_t(p.Length), p.StartRange, p.ResumeAt);
         FinishLine(line, p.StartRange, m_lastLongLine.EndRange);
     }
     if (!stale)
@@ -187,7 +215,7 @@ void TFortranLexer::FinishPendingLines()
             continue;
         const long start = ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
         const long end = ed->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
-        FinishLine(line, StartRangeOf(state), m_syn->ScanLineRange(buffer + start, size_t(end - start), StartRangeOf(state)));
+        FinishLine(line, StartRangeOf(state), ScanRange(buffer + start, size_t(end - start), StartRangeOf(state)));
     }
 }
 
@@ -324,11 +352,12 @@ void TFortranLexer::StyleFrom(int start, int end)
     ed->SendScintilla(SB::SCI_STARTSTYLING, pos, 0L);
     // The styles of consecutive lines go to the control in one piece: a call per line costs more than the
     // scanning.
-    m_styles.clear();
+    // m_styles only grows: bytes are written before they are handed on, and what lies past used is stale.
+    size_t used = 0;
     const auto flush = [&] {
-        if (!m_styles.empty())
-            ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_styles.size()), m_styles.data());
-        m_styles.clear();
+        if (used > 0)
+            ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(used), m_styles.data());
+        used = 0;
     };
 
     while (line < lineCount && pos < length) {
@@ -366,14 +395,17 @@ void TFortranLexer::StyleFrom(int start, int end)
         int endRange = rsUnknown;
         int pending = 0;
         if (textLength <= longlines::LongLineLimit) {
-            const size_t at = m_styles.size();
-            m_styles.resize(at + static_cast<size_t>(lineEnd - pos));
+            const size_t at = used;
+            used += static_cast<size_t>(lineEnd - pos);
+            if (m_styles.size() < used)
+                m_styles.resize(std::max(used, kStylingPiece + kStylingPiece / 2));
             char* styles = m_styles.data() + at;
-            // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
-            std::memset(styles, tkUnknown, textLength);
+            // The scan styles every byte of the text (what follows an embedded NUL as Unknown); the line end
+            // is Space.
             std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
-            endRange = m_syn->ScanLineKinds(buffer + pos, textLength, range, styles).EndRange;
-            if (m_styles.size() >= kStylingPiece)
+            // The control's text ends with a NUL: each line has a line end or that NUL after it.
+            endRange = ScanKinds(buffer + pos, textLength, range, styles, SIZE_MAX, 0, 0, true).EndRange;
+            if (used >= kStylingPiece)
                 flush();
         } else {
             // Only the shown stretch needs its tokens now; the hidden rest is scanned for the range the
@@ -390,7 +422,7 @@ void TFortranLexer::StyleFrom(int start, int end)
             const size_t scanFrom = sameLine && last.ScanFrom <= shown.From ? last.ScanFrom : 0;
             m_longLineStyles.assign(shown.To - scanFrom, char(tkUnknown));
             const size_t boundaryBefore = shown.From > kBoundaryMargin ? shown.From - kBoundaryMargin : 0;
-            const auto scan = m_syn->ScanLineKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To,
+            const auto scan = ScanKinds(buffer + pos, textLength, range, m_longLineStyles.data(), shown.To,
                                                    scanFrom, boundaryBefore);
             if (scan.Complete) {
                 endRange = scan.EndRange;

@@ -1,5 +1,7 @@
 #pragma once
+#include "editor/FreeFormScanner.h"
 #include "editor/LongLines.h"
+#include "editor/SourceForm.h"
 #include "editor/SynFortranSyn.h"
 
 #include "editor/qt/QsciHeaders.h"
@@ -23,6 +25,11 @@ public:
     ~TFortranLexer() override;
 
     TSynFortranSyn& Highlighter() { return *m_syn; }
+
+    // Which scanner reads the text: the fixed-form one (the default) or the free-form one; the attributes
+    // are the same. A change styles the whole text again.
+    void SetSourceKind(TSourceKind kind);
+    TSourceKind SourceKind() const { return m_kind; }
 
     const char* language() const override { return TSynFortranSyn::GetLanguageName(); }
     QString description(int style) const override;
@@ -68,6 +75,10 @@ private:
     void QueueFinishing();
     void FinishPendingLines();
     void FinishLine(long line, int startRange, int endRange);
+    TSynFortranSyn::TScan ScanKinds(const char* text, size_t length, int startRange, char* kinds,
+                                    size_t stopAt = SIZE_MAX, size_t from = 0, size_t boundaryBefore = 0,
+                                    bool terminated = false);
+    int ScanRange(const char* text, size_t length, int startRange, size_t resumeAt = 0);
 
     // A scan of a long line: where it lay, at which count of changes, from which start range, where
     // its scan stopped, and the end range it found.
@@ -103,6 +114,8 @@ private:
 
     std::unique_ptr<TSynFortranSyn> m_ownSyn;
     TSynFortranSyn* m_syn;
+    TSourceKind m_kind;
+    TFreeFormScanner m_free;
     int m_listener = 0;
     // Below m_dirtyEnd lies edited text not yet styled again; below m_validEnd every line has been styled,
     // if perhaps from a start range that has changed since.

@@ -1,6 +1,7 @@
 #include "editor/qt/StreakSynEdit.h"
 
 #include "config/qt/SettingColors.h"
+#include "config/qt/SettingFonts.h"
 #include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
 #include "editor/TextColumns.h"
@@ -116,6 +117,9 @@ void TStreaks::Assign(const std::vector<int>& columns)
 void TStreaks::Changed()
 {
     m_owner.clearEdgeColumns();
+    // Column guides mark fixed form's columns: a free-form page keeps them set but draws none.
+    if (m_owner.SourceKind().Form == TSourceForm::Free)
+        return;
     for (const TStreak& s : m_items)
         if (s.Column > 0)
             m_owner.addEdgeColumn(s.Column, m_owner.StreaksColor());
@@ -245,6 +249,17 @@ void TStreakSynEdit::SetStreaksColor(const QColor& color)
 {
     m_streaksColor = color;
     ApplyGuides();
+}
+
+void TStreakSynEdit::SetSourceKind(TSourceKind kind)
+{
+    if (kind == m_sourceKind)
+        return;
+    m_sourceKind = kind;
+    if (auto* fortran = qobject_cast<TFortranLexer*>(lexer()))
+        fortran->SetSourceKind(kind);
+    ApplyGuides();
+    RaiseStatusChange(scSourceForm);
 }
 
 void TStreakSynEdit::ApplyGuides()
@@ -868,24 +883,27 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
     setTabWidth(o.TabWidth > 0 ? o.TabWidth : 8);
     setCaretLineBackgroundColor(ColorToQColor(o.ActiveLineColor));
 
-    const QString face = QString::fromStdString(o.FontName);
+    const TShownFont shown = ShownFixedFont(QString::fromStdString(o.FontName), o.FontSize);
+    const QString& face = shown.Family;
     if (lexer) {
         // The highlighter's styles draw in the page's font, also when its attributes change later.
         QFont base = lexer->defaultFont();
         if (!face.isEmpty())
             base.setFamily(face);
-        if (o.FontSize > 0)
-            base.setPointSize(o.FontSize);
+        if (shown.PointSize > 0)
+            base.setPointSize(shown.PointSize);
         lexer->setDefaultFont(base);
-        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer))
+        if (auto* fortran = qobject_cast<TFortranLexer*>(lexer)) {
+            fortran->SetSourceKind(m_sourceKind);
             fortran->ApplyAttributes();
+        }
     }
     for (int style = 0; style <= STYLE_MAX; ++style) {
         if (style == STYLE_LINENUMBER && o.UseGutterFont)
             continue;
         SendScintilla(SCI_STYLESETFONT, long(style), face.toUtf8().constData());
-        if (o.FontSize > 0)
-            SendScintilla(SCI_STYLESETSIZE, long(style), long(o.FontSize));
+        if (shown.PointSize > 0)
+            SendScintilla(SCI_STYLESETSIZE, long(style), long(shown.PointSize));
     }
     if (o.UseGutterFont) {
         TFontSpec gutter;
@@ -1317,7 +1335,14 @@ void TStreakSynEdit::focusOutEvent(QFocusEvent* e)
 void TStreakSynEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     if (ContextMenu) {
+        QAction* separator = FormMenu ? ContextMenu->addSeparator() : nullptr;
+        QAction* forms = FormMenu ? ContextMenu->addMenu(FormMenu) : nullptr;
         ContextMenu->exec(e->globalPos());
+        if (forms) {
+            ContextMenu->removeAction(forms);
+            ContextMenu->removeAction(separator);
+            delete separator;
+        }
         return;
     }
     QsciScintilla::contextMenuEvent(e);

@@ -2,6 +2,7 @@
 #include "editor/ChangedRegion.h"
 #include "editor/CodePageText.h"
 #include "editor/EditorOptions.h"
+#include "editor/SourceForm.h"
 #include "project/Pages.h"
 
 #include "editor/qt/QsciHeaders.h"
@@ -49,7 +50,8 @@ enum TStatusChange {
     scModified = 4,
     scInsertMode = 8,
     scSelectionMode = 16,
-    scAll = 31,
+    scSourceForm = 32,
+    scAll = 63,
 };
 
 enum class TSelectionMode { Normal, Line, Column };
@@ -102,6 +104,10 @@ public:
 
     void ApplyOptions(const TEditorOptions& options, QsciLexer* lexer);
 
+    // The Fortran form of the page's text: which scanner highlights it and whether column guides show.
+    void SetSourceKind(TSourceKind kind);
+    TSourceKind SourceKind() const { return m_sourceKind; }
+
     // Undoes one step unless the undo limit (Item::UndoLimit) has been reached.
     void undo() override;
     void redo() override;
@@ -135,6 +141,7 @@ public:
 
     // The menu for right clicks; none keeps the control's own.
     QMenu* ContextMenu = nullptr;
+    QMenu* FormMenu = nullptr;  // added to the context menu while it shows
 
     // The caret shape being drawn by this class (1 horizontal line, 2 half block), 0 for the control's own.
     int CustomCaret() const { return m_customCaret; }
@@ -217,6 +224,7 @@ private:
     // is selected first, so that the text replaces it.
     QString TypedText(const QString& typed);
 
+    TSourceKind m_sourceKind;
     TStreaks m_streaks;
     QColor m_streaksColor;
     TextCodePage m_codePage = TextCodePage::Oem;

@@ -103,8 +103,7 @@ void TColorPanel::Restyle()
     const QColor back = m_color == clNone ? none : ColorToQColor(m_color);
     pal.setColor(QPalette::Window, back);
     // Readable text on the colour; grey on "none".
-    pal.setColor(QPalette::WindowText, m_color == clNone ? QColor(Qt::gray)
-                                                         : (back.lightness() < 128 ? Qt::white : Qt::black));
+    pal.setColor(QPalette::WindowText, m_color == clNone ? QColor(Qt::gray) : ReadableTextOn(back));
     setPalette(pal);
 }
 
@@ -249,7 +248,10 @@ void TColorSample::paintEvent(QPaintEvent*)
             QFont font = base;
             QColor fg = defaultFg;
             if (error) {
-                fg = m_errorSpec.Foreground == clNone ? m_errorFg : ColorToQColor(m_errorSpec.Foreground);
+                // Unset, the text takes the colour that reads on the mark's background.
+                fg = m_errorSpec.Foreground != clNone ? ColorToQColor(m_errorSpec.Foreground)
+                     : m_errorSpec.Background == clNone ? m_errorFg
+                                                        : ReadableTextOn(ColorToQColor(m_errorSpec.Background));
             } else if (attribute) {
                 font.setBold(attribute->Style() & fsBold);
                 font.setItalic(attribute->Style() & fsItalic);

@@ -293,10 +293,27 @@ void TDesktopManager::ShowMainWindow()
             window->setWindowState((window->windowState() & Qt::WindowFullScreen) | Qt::WindowMaximized);
         else if (m_placement.ShowCmd == SW_SHOWMINIMIZED || m_placement.ShowCmd == SW_MINIMIZE)
             window->setWindowState((window->windowState() & Qt::WindowFullScreen) | Qt::WindowMinimized);
+    } else if (!::IsFullScreen(window)) {
+        // Nothing stored (the first start): two thirds of the screen, in its middle, so that the editor and
+        // the panels have room from the start.
+        window->setGeometry(FirstStartGeometry(window));
     }
     window->show();
     if (placeAfterShow)
         SetWindowPlacement(window, m_placement);
+}
+
+QRect TDesktopManager::FirstStartGeometry(const QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return window->geometry();
+    const QRect area = screen->availableGeometry();
+    const QSize size =
+        QSize(area.width() * 2 / 3, area.height() * 2 / 3).expandedTo(window->minimumSizeHint()).boundedTo(area.size());
+    QRect r(QPoint(), size);
+    r.moveCenter(area.center());
+    return r;
 }
 
 void TDesktopManager::FitPlacementToScreens(TWindowPlacement& p)

@@ -3,6 +3,7 @@
 #include "project/Desktop.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -108,6 +109,8 @@ public:
     // The placement moved onto a screen that shows it: a rectangle outside every screen goes to the nearest
     // one, keeping its size where it fits.
     static void FitPlacementToScreens(TWindowPlacement& placement);
+    // Where the main window opens when no placement is stored: two thirds of its screen's work area, centred.
+    static QRect FirstStartGeometry(const QWidget* window);
 
 private:
     TDesktop* Current() const { return m_mode == Running ? m_runningDesktop : m_normalDesktop; }

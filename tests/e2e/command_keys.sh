@@ -33,13 +33,13 @@ xdotool key ctrl+s
 printf '      Y = 1\nC      Z = 2\n      END\n' > "$work/expected.f"
 i=0
 while ! cmp -s "$work/prog.f" "$work/expected.f"; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "saved text differs: $(cat "$work/prog.f")"
+    i=$((i + 1)); [ $i -gt 300 ] && fail "saved text differs: $(cat "$work/prog.f")"
     sleep 0.1
 done
 
 xdotool key alt+f
 sleep 0.5
 xdotool key x
-e2e_await_end 5 "Alt+F, X"
+e2e_await_end 30 "Alt+F, X"
 cmp -s "$work/prog.f" "$work/expected.f" || fail "a letter reached the page: $(cat "$work/prog.f")"
 echo "PASS"

@@ -35,7 +35,7 @@ build() {  # key, test for the end...
     until has_window 'Process'; do
         tries=$((tries + 1)); [ $tries -gt 5 ] && fail "no progress dialog after $key"
         xdotool windowfocus --sync "$win" 2>/dev/null || true
-        xdotool key --window "$win" "$key" || fail "could not press $key"
+        e2e_key "$win" "$key" || fail "could not press $key"
         i=0; while [ $i -lt 50 ] && ! has_window 'Process'; do sleep 0.1; i=$((i + 1)); done
     done
     "$@"

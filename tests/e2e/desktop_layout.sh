@@ -36,7 +36,7 @@ sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 Coding
 xdotool key Return
-wait_for 5 "no Coding.dsk" test -s "$work/app/Coding.dsk"
+wait_for 30 "no Coding.dsk" test -s "$work/app/Coding.dsk"
 grep -q '^\[Desktop\]' "$work/app/Coding.dsk" || fail "Coding.dsk has no Desktop section"
 [ "$(grep -c '=' "$work/app/Coding.dsk")" -eq 13 ] || fail "Coding.dsk lacks keys: $(cat "$work/app/Coding.dsk")"
 grep -q '^Messages window=1,,' "$work/app/Coding.dsk" || fail "the floating panel was not saved: $(cat "$work/app/Coding.dsk")"

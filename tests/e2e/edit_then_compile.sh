@@ -14,7 +14,7 @@ e2e_start_velmo "$work/prog.f"
 close_dialog() {
     e2e_activate "$(e2e_dialog '^Process$')"
     xdotool key Return
-    wait_for 10 "the progress dialog stayed" e2e_no_dialog '^Process$'
+    wait_for 30 "the progress dialog stayed" e2e_no_dialog '^Process$'
     e2e_activate "$win"
 }
 

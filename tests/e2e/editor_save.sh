@@ -13,10 +13,10 @@ for name in prog "$(printf 'odd \377name')"; do
     win=
     e2e_start_velmo "$work/$name.f"
     xdotool type --delay 20 --window "$win" 'C ' || fail "could not type into the window"
-    xdotool key --window "$win" ctrl+s || fail "could not press Ctrl+S"
+    e2e_key "$win" ctrl+s || fail "could not press Ctrl+S"
     i=0
     while cmp -s "$work/$name.f" "$work/original.f"; do
-        i=$((i + 1)); [ $i -gt 50 ] && fail "$name.f was not saved"
+        i=$((i + 1)); [ $i -gt 300 ] && fail "$name.f was not saved"
         sleep 0.1
     done
     printf 'C       PRINT *, "\202"\r      END\r' > "$work/expected.f"

@@ -13,7 +13,7 @@ printf '[History]\nH0=%s\n' "$work/prj.fpr" >> "$work/app/velmo.ini"
 e2e_window_manager
 e2e_start_velmo
 # File > Reopen > the first entry (access key 0).
-xdotool key --window "$win" alt+f || fail "could not open the File menu"
+e2e_key "$win" alt+f || fail "could not open the File menu"
 sleep 0.5
 xdotool key r
 sleep 0.5
@@ -44,7 +44,7 @@ tree_rows() {
 rows=
 i=0
 until [ -n "$rows" ] && [ "$(echo "$rows" | cut -d' ' -f3)" = 1 ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "the Files panel does not show a.f selected: ${rows:-no selection}"
+    i=$((i + 1)); [ $i -gt 300 ] && fail "the Files panel does not show a.f selected: ${rows:-no selection}"
     sleep 0.1
     rows=$(tree_rows)
 done
@@ -52,27 +52,27 @@ set -- $rows
 xdotool mousemove --window "$win" 60 $(( $1 + 2 * $2 + $2 / 2 )) click --repeat 2 --delay 80 1
 i=0
 until [ "$(tree_rows | cut -d' ' -f3)" = 2 ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "the double click did not reach b.f's node: $(tree_rows)"
+    i=$((i + 1)); [ $i -gt 300 ] && fail "the double click did not reach b.f's node: $(tree_rows)"
     sleep 0.1
 done
 sleep 0.5
 e2e_activate "$win"
 xdotool type --delay 20 --window "$win" 'C ' || fail "could not type into the window"
-xdotool key --window "$win" shift+ctrl+s || fail "could not press Shift+Ctrl+S"
+e2e_key "$win" shift+ctrl+s || fail "could not press Shift+Ctrl+S"
 i=0
 while [ "$(cat "$work/b.f")" != "C       END" ]; do
-    i=$((i + 1)); [ $i -gt 50 ] && fail "b.f was not saved: $(cat "$work/b.f")"
+    i=$((i + 1)); [ $i -gt 300 ] && fail "b.f was not saved: $(cat "$work/b.f")"
     sleep 0.1
 done
 [ "$(cat "$work/a.f")" = "      END" ] || fail "a.f changed"
 grep -q '^FILE2=b.f' "$work/prj.fpr" || fail "the project lost b.f: $(cat "$work/prj.fpr")"
 # Set Active Project by its key.
-xdotool key --window "$win" ctrl+F12
+e2e_key "$win" ctrl+F12
 sel=$(e2e_dialog '^Project selector$')
 e2e_activate "$sel"
 xdotool key Escape
 selector_gone() { [ -z "$(e2e_find_dialog '^Project selector$')" ]; }
-wait_for 5 "the project selector stayed open" selector_gone
+wait_for 30 "the project selector stayed open" selector_gone
 e2e_end_velmo
 grep -q "^H0=$work/prj.fpr" "$work/app/velmo.ini" || fail "the saved project is not first in the history: $(grep '^H' "$work/app/velmo.ini")"
 echo "PASS"

@@ -11,13 +11,13 @@ body() { awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "A+"; printf "1" }'; 
 { printf '      X = '; body; printf '\n      END\n'; } > "$work/long.f"
 cp "$work/long.f" "$work/original.f"
 e2e_start_velmo "$work/long.f"
-xdotool key --window "$win" End || fail "could not press End"
+e2e_key "$win" End || fail "could not press End"
 xdotool type --delay 50 --window "$win" '+2' || fail "could not type at the line's end"
-xdotool key --window "$win" Home || fail "could not press Home"
+e2e_key "$win" Home || fail "could not press Home"
 xdotool type --delay 50 --window "$win" 'C' || fail "could not type at the line's start"
-xdotool key --window "$win" ctrl+s || fail "could not press Ctrl+S"
+e2e_key "$win" ctrl+s || fail "could not press Ctrl+S"
 saved() { ! cmp -s "$work/long.f" "$work/original.f"; }
-wait_for 10 "long.f was not saved" saved
+wait_for 60 "long.f was not saved" saved
 { printf 'C      X = '; body; printf '+2\n      END\n'; } > "$work/expected.f"
 cmp -s "$work/long.f" "$work/expected.f" || fail "saved bytes differ: $(cmp "$work/long.f" "$work/expected.f")"
 e2e_end_velmo

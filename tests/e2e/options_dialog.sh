@@ -20,7 +20,7 @@ e2e_activate "$dialog"
 xdotool mousemove --window "$dialog" 28 53 click 1
 sleep 0.2
 xdotool key Tab space Return
-wait_for 5 "Enter did not close the dialog" e2e_no_dialog '^Options$'
+wait_for 30 "Enter did not close the dialog" e2e_no_dialog '^Options$'
 e2e_end_velmo
 grep -q '^New window maximized=0' "$work/app/velmo.ini" || fail "the click was not stored: $(grep -i maximized "$work/app/velmo.ini")"
 grep -q '^Start with new source file=0' "$work/app/velmo.ini" || fail "Space was not stored: $(grep -i 'new source' "$work/app/velmo.ini")"

@@ -13,21 +13,24 @@ e2e_start_velmo "$work/a.f" "$work/b.f" "$work/c.f"
 # Types a mark into the page in front, saves it and tells which file took it.
 front() {
     xdotool type --delay 20 --window "$win" "$1"
-    xdotool key --window "$win" ctrl+s
-    sleep 0.5
-    for f in a b c; do
-        grep -q "$1" "$work/$f.f" && { echo "$f"; return; }
+    e2e_key "$win" ctrl+s
+    i=0
+    while [ $i -lt 300 ]; do
+        for f in a b c; do
+            grep -q "$1" "$work/$f.f" && { echo "$f"; return; }
+        done
+        sleep 0.1; i=$((i + 1))
     done
     echo none
 }
 
 # c.f opened last and is in front.
-xdotool key --window "$win" ctrl+shift+Tab
+e2e_key "$win" ctrl+shift+Tab
 [ "$(front X)" = b ] || fail "Shift+Ctrl+Tab did not go to the previous page"
-xdotool key --window "$win" ctrl+Tab
-xdotool key --window "$win" ctrl+Tab
+e2e_key "$win" ctrl+Tab
+e2e_key "$win" ctrl+Tab
 [ "$(front Y)" = a ] || fail "Ctrl+Tab did not go on to the next pages"
-xdotool key --window "$win" ctrl+w
+e2e_key "$win" ctrl+w
 sleep 0.3
 [ "$(front Z)" = a ] || fail "Ctrl+W changed the pages"
 for f in b c; do grep -q Z "$work/$f.f" && fail "a page went away with Ctrl+W"; done

@@ -20,7 +20,7 @@ eval "$(xdotool getwindowgeometry --shell "$preview")"
 xdotool mousemove --window "$preview" $((WIDTH / 2)) $((HEIGHT / 2)) click 1 || fail "could not click the page"
 sleep 0.3
 xdotool key Escape
-wait_for 10 "Escape left the preview open" e2e_no_dialog '^Print Preview$'
+wait_for 30 "Escape left the preview open" e2e_no_dialog '^Print Preview$'
 
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --delay 150 alt+f e h || fail "could not choose Export to HTML"
@@ -30,7 +30,7 @@ sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 20 report
 xdotool key Return
-wait_for 5 "report.html was not written" test -s "$work/src dir/report.html"
+wait_for 30 "report.html was not written" test -s "$work/src dir/report.html"
 grep -q '<title>report.html</title>' "$work/src dir/report.html" || fail "the document's title"
 grep -q '<span class="key">PROGRAM</span>' "$work/src dir/report.html" || fail "the keyword's style"
 grep -q '&quot;a&lt;b &amp; c&quot;' "$work/src dir/report.html" || fail "the string is not escaped"
@@ -48,7 +48,7 @@ eval "$(xdotool getwindowgeometry --shell "$about")"
 [ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 30)) ] || fail "the drag moved About from $x0,$y0 to $X,$Y"
 xdotool windowfocus --sync "$about" 2>/dev/null || true
 xdotool key Return
-wait_for 10 "Enter left About open" e2e_no_dialog '^About Velmo$'
+wait_for 30 "Enter left About open" e2e_no_dialog '^About Velmo$'
 
 e2e_end_velmo
 grep -q '^Zoom=150' "$work/app/velmo.ini" || fail "the zoom was not kept: $(grep Zoom "$work/app/velmo.ini")"

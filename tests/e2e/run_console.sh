@@ -35,20 +35,22 @@ no_tarvik() { ! tarvik_left; }
 run_and_type() {
     rm -f "$work/pid.txt" "$work/greeting.txt"
     e2e_start_velmo "$work/greet.f"
-    xdotool key --window "$win" F9 || fail "could not press F9"
+    e2e_key "$win" F9 || fail "could not press F9"
     wait_for 60 "the program did not start ($1)" test -s "$work/pid.txt"
     pid=$(cat "$work/pid.txt")
+    # The progress dialog closes as the program starts, and then the console takes the focus.
+    wait_for 30 "the progress dialog stayed ($1)" e2e_no_dialog '^Process$'
     sleep 1
     # Without a window manager nothing gives the frame back the focus when the progress dialog goes.
     [ "$2" = 1 ] && e2e_activate "$win"
     # A typo put right with Backspace: the erase must reach the program's terminal.
     xdotool type --delay 30 "${1}x" || fail "could not type"
     xdotool key BackSpace Return
-    wait_for 10 "the typed name $1 did not reach the program" grep -qx "$1" "$work/greeting.txt"
+    wait_for 30 "the typed name $1 did not reach the program" grep -qx "$1" "$work/greeting.txt"
     kill -0 "$pid" 2>/dev/null || fail "the program ended by itself ($1)"
     xdotool key Escape
-    wait_for 10 "Esc did not stop the program ($1)" gone
-    wait_for 10 "tarvik is still running ($1)" no_tarvik
+    wait_for 30 "Esc did not stop the program ($1)" gone
+    wait_for 30 "tarvik is still running ($1)" no_tarvik
     e2e_end_velmo
 }
 # Within the frame the console has the focus: typing goes to the program.

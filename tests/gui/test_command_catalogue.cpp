@@ -143,8 +143,15 @@ private Q_SLOTS:
         for (QAction* a : bar->actions())
             if (a->isVisible())
                 titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Search", "&View", "&Run", "&Options", "&Tools", "&Window",
-                                      "&Help"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Search", "&View", "&Project", "&Run", "&Options", "&Tools",
+                                      "&Window", "&Help"}));
+        QStringList project;
+        for (QAction* a : Catalogue().Popup("mnuProject")->actions())
+            if (!a->isSeparator())
+                project << a->text();
+        QCOMPARE(project, QStringList({"&New Project", "&Open Project...", "&Save Project", "Save Project As...",
+                                       "&Close Project", "Add To Project...", "Add Active &File To Project",
+                                       "Remove From Project...", "Set Active Project...", "Project Options..."}));
         QCOMPARE(Catalogue().Popup("popEditor"), Catalogue().Popup("mnuEdit"));
         // A right click in a page shows the Edit menu, not the control's own.
         TStreakSynEdit* page = OpenText("prog.f", "      END\n");

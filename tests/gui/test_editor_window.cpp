@@ -3,6 +3,7 @@
 #include "tests/support/WindowTests.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Items.h"
+#include "config/qt/SettingFonts.h"
 #include "editor/qt/FortranLexer.h"
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/SearchDialogs.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +60,61 @@ private Q_SLOTS:
         IniConfig->WriteValue(Item::VerticalLineColumn, SettingValue(std::string("")));
         s->EditorWindow()->ApplyEditorSettings(page);
         QCOMPARE(page->Streaks().Count(), 0);
+    }
+
+    void sourceFormFollowsTheFileAndTheUsersChoice()
+    {
+        // Whether a guide is drawn: a column of the viewport in the guides' colour from top to bottom.
+        const auto guideDrawn = [](TStreakSynEdit* page) {
+            page->resize(900, 300);
+            const QImage image = page->viewport()->grab().toImage();
+            for (int x = 0; x < image.width(); ++x) {
+                bool all = true;
+                for (int y = 0; y < image.height() && all; y += 7)
+                    all = image.pixelColor(x, y) == page->StreaksColor();
+                if (all)
+                    return true;
+            }
+            return false;
+        };
+        const auto form = [](TStreakSynEdit* page) {
+            auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
+            return lexer ? lexer->SourceKind().Form : TSourceForm::Fixed;
+        };
+        // A .f90 file is free form: the free-form scanner, the status says so, no guide is drawn, and the
+        // guides stay set for the fixed-form pages.
+        TCustomSource* free = OpenText("m.F90", "module m\nend module m\n");
+        TStreakSynEdit* page = free->EditorControl();
+        QCOMPARE(form(page), TSourceForm::Free);
+        QVERIFY(page->SourceKind().Preprocessed);
+        QCOMPARE(free->EditorWindow()->StatusFormText(), QString("Free form"));
+        QVERIFY(!guideDrawn(page));
+        QCOMPARE(page->Streaks().Count(), 3);
+        // The user's choice wins over the name, and choosing "as the file name says" goes back.
+        free->EditorWindow()->ChooseSourceForm(TSourceForm::Fixed);
+        QCOMPARE(form(page), TSourceForm::Fixed);
+        QCOMPARE(free->EditorWindow()->StatusFormText(), QString("Fixed form"));
+        QVERIFY(guideDrawn(page));
+        free->EditorWindow()->ChooseSourceForm(std::nullopt);
+        QCOMPARE(form(page), TSourceForm::Free);
+
+        // A named project keeps its sources' choices in its project file, and a reopened project has them.
+        WriteAll(dir + "sub.f", "      END\n");
+        WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=sub.f\n");
+        TProject* project = ProjectManager->OpenProject(dir + "demo.fpr");
+        TSource* sub = project->SourceAt(0);
+        sub->Open(true);
+        QCOMPARE(form(sub->EditorControl()), TSourceForm::Fixed);
+        sub->EditorWindow()->ShowEntry(sub);
+        sub->EditorWindow()->ChooseSourceForm(TSourceForm::Free);
+        QCOMPARE(form(sub->EditorControl()), TSourceForm::Free);
+        QVERIFY(project->ProjectSource()->SaveAs(""));
+        QVERIFY(ReadAll(dir + "demo.fpr").find("[Source Forms]\n1=Free,sub.f\n") != std::string::npos);
+        bool dontAsk = true;
+        QVERIFY(project->ProjectSource()->Close(dontAsk, true));
+        TSource* again = ProjectManager->OpenProject(dir + "demo.fpr")->SourceAt(0);
+        QCOMPARE(again->SourceFormChoice(), std::optional<TSourceForm>(TSourceForm::Free));
+        QCOMPARE(again->SourceKind().Form, TSourceForm::Free);
     }
 
     void settingsReachTheControl()
@@ -111,6 +169,38 @@ private Q_SLOTS:
         s->EditorControl()->SetInsertMode(false);
         QCOMPARE(s->EditorControl()->CustomCaret(), 0);
         s->EditorControl()->grab();  // paints with the caret drawn
+    }
+
+    // The stored face draws only where it is installed ("Courier New" is not on Debian); elsewhere the
+    // desktop's fixed-width face stands in at a readable size, and the setting stays as stored.
+    void missingFaceGivesWayToTheFixedFont()
+    {
+        const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        struct Row {
+            const char* face;
+            int size;
+            QString shownFace;
+            int shownSize;
+        };
+        const Row rows[] = {
+            {"No Such Face Velmo", 9, fixed, ReadableFontSize},
+            {"No Such Face Velmo", 14, fixed, 14},
+            {"DejaVu Sans Mono", 9, "DejaVu Sans Mono", 9},
+        };
+        for (const Row& r : rows) {
+            if (!QFontDatabase::hasFamily(r.shownFace))
+                continue;
+            host.reset();
+            host = std::make_unique<TTestHost>();
+            IniConfig->WriteValue(Item::Font, SettingValue(std::string(r.face)));
+            IniConfig->WriteValue(Item::FontSize, SettingValue(int32_t(r.size)));
+            TStreakSynEdit* page = ProjectManager->StandAloneProject()->AddSource("")->EditorControl();
+            char face[128] = {};
+            page->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, static_cast<void*>(face));
+            QCOMPARE(QString(face), r.shownFace);
+            QCOMPARE(int(page->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL)), r.shownSize);
+            QCOMPARE(IniConfig->ValueString(Item::Font), std::string(r.face));
+        }
     }
 
     void keysThatTheSettingsShape()
@@ -369,6 +459,30 @@ private Q_SLOTS:
         };
         QCOMPARE(QColor(shot.pixel(shot.width() - 40, lineY(39))), QColor(0x80, 0, 0));
         QCOMPARE(QColor(shot.pixel(shot.width() - 40, lineY(38))), QColor(Qt::white));
+        // The text on the mark reads on its background, whatever colours the highlighter gives its words:
+        // light on the dark red, dark on a light background chosen without a text colour.
+        const auto textGreys = [&](const QImage& image, int line) {
+            using S = QsciScintillaBase;
+            const int height = int(page->SendScintilla(S::SCI_TEXTHEIGHT, 0UL));
+            const int left = int(page->SendScintilla(S::SCI_POINTXFROMPOSITION, 0UL,
+                                                     page->SendScintilla(S::SCI_POSITIONFROMLINE, long(line - 1))));
+            int lightest = 0, darkest = 255;
+            for (int y = lineY(line - 1) - 3; y < lineY(line - 1) - 3 + height; ++y)
+                for (int x = left; x < image.width() - 40; ++x) {
+                    lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+            return std::pair{lightest, darkest};
+        };
+        QVERIFY(textGreys(shot, 40).first > 200);
+        IniConfig->WriteValue(Item::HighlightErrorLine, SettingValue(std::string("65535,,0,0,0,0")));  // yellow
+        w->ClearErrorLines();
+        w->MarkErrorLine(40);
+        page->SetCaretLineColumn(41, 1);
+        QApplication::processEvents();
+        const QImage yellow = page->viewport()->grab().toImage();
+        QCOMPARE(QColor(yellow.pixel(yellow.width() - 40, lineY(39))), QColor(Qt::yellow));
+        QVERIFY2(textGreys(yellow, 40).second < 80, qPrintable(QString::number(textGreys(yellow, 40).second)));
         QTest::keyClicks(page, "y");
         QVERIFY(w->ErrorLines().empty());
         QVERIFY(!page->HasErrorMark(40));

@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QFont>
 #include <QMenu>
@@ -66,11 +67,53 @@ std::string Read(const std::string& path)
     return bytes;
 }
 
+// Answers the next file dialog with the file (accepted as its own button does); the filters it offered.
+void ChooseInDialog(const std::string& file, QStringList* filters = nullptr)
+{
+    WhenModal([file, filters](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        if (filters)
+            *filters = dialog->nameFilters();
+        // The name as typed into the dialog's name box (a proposed name would otherwise stay selected).
+        dialog->setDirectory(QString::fromStdString(fsys::DirectoryOf(file)));
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            edit->setText(QString::fromStdString(fsys::FileNameOf(file)));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+// Counts the questions the main window asks while it closes; each is answered No.
+int QuestionsOnExit(QStringList* texts = nullptr)
+{
+    int asked = 0;
+    MessageBoxAnswerer = [&](QMessageBox& box) {
+        ++asked;
+        if (texts)
+            *texts << box.text();
+        MessageBoxButton(box, msg::No)->click();
+        return 0;
+    };
+    frmMain->close();
+    MessageBoxAnswerer = nullptr;
+    return asked;
+}
+
 }  // namespace
 
 class TestFilesPanel : public QObject {
     Q_OBJECT
     std::string dir;
+
+    // A saved project of one file, prj.fpr with a.f, active; then a new page as Ctrl+N makes it.
+    TProject* OpenSavedProjectThenNew()
+    {
+        Write(dir + "a.f");
+        Write(dir + "prj.fpr", "[Sources]\nFILE1=a.f\n");
+        Commands().OpenChosen({dir + "prj.fpr"});
+        TProject* project = ProjectManager->ActiveProject();
+        Trigger("actNew");
+        return project;
+    }
 
 private Q_SLOTS:
     void init() { dir = StartMainWindow("files"); }
@@ -475,11 +518,110 @@ private Q_SLOTS:
         };
     }
 
+    void projectMenuMakesSavesClosesAndOpensAProject()
+    {
+        Trigger("actNewProject");
+        TProject* made = ProjectManager->ActiveProject();
+        QVERIFY(!made->StandAlone());
+        QCOMPARE(made->ProjectSource()->DisplayName(), std::string("Project1.fpr"));
+        frmMain->ActiveEditorControl()->insert("      END\n");
+        // Save Project names the project first, then the new source while the project is saved.
+        ChooseInDialog(dir + "demo.fpr");
+        WhenModal([this](QWidget*) { ChooseInDialog(dir + "main.f"); });
+        Trigger("actSaveProject");
+        QCOMPARE(Read(dir + "demo.fpr"), std::string("[Sources]\nFILE1=main.f\n\n"));
+        QCOMPARE(Read(dir + "main.f"), std::string("      END\n"));
+
+        // Close Project asks nothing about a saved project and takes its nodes.
+        MessageBoxAnswerer = [](QMessageBox& box) -> int { qFatal("unexpected box: %s", qPrintable(box.text())); };
+        Trigger("actCloseProject");
+        QVERIFY(ProjectManager->ActiveProject()->StandAlone());
+        QCOMPARE(Model().rowCount(), 0);
+        frmMain->Catalogue->UpdateActions();
+        for (const char* id : {"actSaveProject", "actSaveProjectAs", "actCloseProject"})
+            QVERIFY2(!Action(id)->isEnabled(), id);
+
+        QStringList filters;
+        ChooseInDialog(dir + "demo.fpr", &filters);
+        Trigger("actOpenProject");
+        QCOMPARE(filters.value(0), QString("Velmo Projects (*.fpr)"));
+        QCOMPARE(ProjectManager->ProjectCount(), 2);
+        QCOMPARE(ProjectManager->ActiveProject()->SourceAt(0)->FileName(), dir + "main.f");
+        // A project file named on the command line (or by a second start) is that project, not its text;
+        // the open one is made active rather than opened beside itself.
+        ProjectManager->SetActiveProject(ProjectManager->StandAloneProject());
+        QCOMPARE(frmMain->OpenFiles({QString::fromStdString(dir + "demo.fpr")}), 1);
+        QCOMPARE(ProjectManager->ProjectCount(), 2);
+        QVERIFY(!ProjectManager->ActiveProject()->StandAlone());
+        for (TStreakSynEdit* page : frmMain->Pages())
+            QVERIFY(!page->Entry->FileName().ends_with(".fpr"));
+        MessageBoxAnswerer = nullptr;
+    }
+
+    void aNewPageIsLooseUntilAddedAndExitAsksOnlyAboutChangedProjects()
+    {
+        TProject* project = OpenSavedProjectThenNew();
+        TCustomSource* page = frmMain->ActiveEntry();
+        QVERIFY(page->Project()->StandAlone());
+        QCOMPARE(page->DisplayName(), std::string("Source1.f"));
+        QVERIFY(!project->ProjectSource()->GetModified());
+        QCOMPARE(ProjectManager->ActiveProject(), project);
+        // Closed unsaved, it leaves nothing behind in the project.
+        Trigger("actClose");
+        QCOMPARE(project->SourceCount(), 1);
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Model().rowCount(Model().index(0, 0)), 1);
+        // Options written again as they were change nothing; a changed one does.
+        const bool debug = IniConfig->ValueBool(Item::DebugInformation);
+        IniConfig->WriteValue(Item::DebugInformation, SettingValue(debug));
+        QVERIFY(!project->ProjectSource()->GetModified());
+        QCOMPARE(QuestionsOnExit(), 0);
+    }
+
+    void addingTheActivePageMovesItIntoTheProject()
+    {
+        TProject* project = OpenSavedProjectThenNew();
+        frmMain->ActiveEditorControl()->insert("      SUBROUTINE S\n      END\n");
+        TCustomSource* page = frmMain->ActiveEntry();
+        frmMain->Catalogue->UpdateActions();
+        QVERIFY(Action("actAddActiveToProject")->isEnabled());
+        Trigger("actAddActiveToProject");
+        QCOMPARE(page->Project(), project);
+        QCOMPARE(project->SourceCount(), 2);
+        QVERIFY(ProjectManager->StandAloneProject()->Sources().empty());
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Model().index(1, 0, Model().index(0, 0)).data().toString(), QString("Source1.f"));
+        QVERIFY(frmMain->ActiveEditorControl()->text().contains("SUBROUTINE S"));
+        frmMain->Catalogue->UpdateActions();
+        QVERIFY(!Action("actAddActiveToProject")->isEnabled());
+        // A loose file on disk added through the dialog moves too: one entry, its page kept.
+        Write(dir + "b.f");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "b.f")));
+        QCOMPARE(ProjectManager->StandAloneProject()->SourceCount(), 0);  // Open adds to the active project
+        ProjectManager->SetActiveProject(ProjectManager->StandAloneProject());
+        Write(dir + "c.f");
+        QVERIFY(frmMain->OpenFile(QString::fromStdString(dir + "c.f")));
+        TCustomSource* c = frmMain->ActiveEntry();
+        ProjectManager->SetActiveProject(project);
+        ChooseInDialog(dir + "c.f");
+        Trigger("actAddToProject");
+        QCOMPARE(c->Project(), project);
+        QVERIFY(c->Page());
+        QCOMPARE(project->SourceCount(), 4);
+        // The project changed: exit asks about it (after the typed page, whose window closes first).
+        QStringList asked;
+        QuestionsOnExit(&asked);
+        QCOMPARE(asked.filter("prj.fpr").size(), 1);
+    }
+
     void fileDialogsUseTheirTranslatedTitlesAndTheStringTableFilters()
     {
         // As a language file sets them.
         frmMain->dlgOpen->setProperty("windowTitle", "Abrir");
         frmMain->dlgSave->setProperty("windowTitle", "Salvar como");
+        // The string table's filter comes first, then every Fortran ending of either form.
+        const QString kFortranFilter = "Fortran Files (*.f *.for *.ftn *.f77 *.fpp *.F *.FOR *.FTN *.F77 *.FPP *.f90 "
+                                       "*.f95 *.f03 *.f08 *.F90 *.F95 *.F03 *.F08)";
         struct TSeen {
             QString Title;
             QStringList Filters;
@@ -498,13 +640,13 @@ private Q_SLOTS:
         look(false);
         Trigger("actOpen");
         QCOMPARE(seen.Title, QString("Abrir"));
-        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", kFortranFilter, "All Files (*)"}));
 
         frmMain->NewSource();
         look(false);
         Trigger("actSaveAs");
         QCOMPARE(seen.Title, QString("Salvar como"));
-        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", kFortranFilter, "All Files (*)"}));
         QVERIFY2(seen.Files.value(0).endsWith("/Source1.f"), qPrintable(seen.Files.join(',')));
 
         // Save As of a file whose name is not UTF-8 proposes it and writes its very bytes.

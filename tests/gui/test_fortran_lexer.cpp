@@ -22,10 +22,11 @@ void StyleTo(QsciScintilla& ed, long end)
 }
 
 // What a fresh editor makes of the same text in one pass.
-QByteArray FreshStyles(const QString& text)
+QByteArray FreshStyles(const QString& text, TSourceKind kind = {})
 {
     QsciScintilla ed;
     TFortranLexer lexer;
+    lexer.SetSourceKind(kind);
     ed.setText(text);
     ed.setLexer(&lexer);
     ed.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
@@ -123,10 +124,47 @@ private Q_SLOTS:
         QCOMPARE(Styles(ed), FreshStyles(ed.text()));
     }
 
-    void randomEditsMatchAFreshStyling()
+    void freeFormPagesUseTheFreeFormScanner()
     {
         QsciScintilla ed;
         TFortranLexer lexer;
+        ed.setText("if (x) s = 'a &\n  & b'\n");
+        ed.setLexer(&lexer);
+        ed.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        const QByteArray fixed = Styles(ed);
+        lexer.SetSourceKind({TSourceForm::Free, false});
+        StyleTo(ed, -1);
+        QCOMPARE(Styles(ed), QByteArray("22"
+                                        "5"
+                                        "717"
+                                        "5"
+                                        "1575"
+                                        "6666"
+                                        "5"
+                                        "55"
+                                        "7"
+                                        "666"
+                                        "5"));
+        QCOMPARE(lexer.LineEndRange(0), int(frApostrophe));
+        lexer.SetSourceKind({});
+        StyleTo(ed, -1);
+        QCOMPARE(Styles(ed), fixed);
+    }
+
+    void randomEditsMatchAFreshStyling_data()
+    {
+        QTest::addColumn<bool>("free");
+        QTest::newRow("fixed form") << false;
+        QTest::newRow("free form") << true;
+    }
+
+    void randomEditsMatchAFreshStyling()
+    {
+        QFETCH(bool, free);
+        const TSourceKind kind{free ? TSourceForm::Free : TSourceForm::Fixed, free};
+        QsciScintilla ed;
+        TFortranLexer lexer;
+        lexer.SetSourceKind(kind);
         QString text;
         for (int i = 0; i < 30; ++i)
             text += QString("      A%1 = 'x%1' // \"y\" ! c\n").arg(i);
@@ -134,7 +172,10 @@ private Q_SLOTS:
         ed.setLexer(&lexer);
         ed.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
         QRandomGenerator rng(12345);
-        const char* const pieces[] = {"'", "\"", "\\", "\n", "\\\n", "x", "C", " ", "''", "\r\n"};
+        const char* const fixedPieces[] = {"'", "\"", "\\", "\n", "\\\n", "x", "C", " ", "''", "\r\n"};
+        const char* const freePieces[] = {"'", "\"", "&", "\n", "&\n", "if ", "(", ")", ";", "\n#if", "!"};
+        const auto pieces = free ? std::vector<const char*>(std::begin(freePieces), std::end(freePieces))
+                                 : std::vector<const char*>(std::begin(fixedPieces), std::end(fixedPieces));
         for (int step = 0; step < 300; ++step) {
             const long length = ed.SendScintilla(SB::SCI_GETLENGTH);
             const long pos = rng.bounded(static_cast<int>(length + 1));
@@ -143,13 +184,13 @@ private Q_SLOTS:
                 ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(pos), n);
             } else {
                 ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(pos),
-                                 pieces[rng.bounded(static_cast<int>(std::size(pieces)))]);
+                                 pieces[size_t(rng.bounded(static_cast<int>(pieces.size())))]);
             }
             // The view asks for part of the text first, as a window showing the top lines would.
             if (rng.bounded(2))
                 StyleTo(ed, std::min<long>(ed.SendScintilla(SB::SCI_GETLENGTH), rng.bounded(400)));
             StyleTo(ed, -1);
-            if (Styles(ed) != FreshStyles(ed.text()))
+            if (Styles(ed) != FreshStyles(ed.text(), kind))
                 QFAIL(qPrintable(QString("styles differ after step %1").arg(step)));
         }
     }

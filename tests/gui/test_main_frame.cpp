@@ -15,6 +15,7 @@
 #include "tests/support/WindowTests.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/FrmMain.h"
+#include "ui/qt/MessagesPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -287,6 +290,40 @@ private Q_SLOTS:
         struct stat st {};
         QVERIFY(::stat(huge.c_str(), &st) == 0 && st.st_size == (100 << 20));
         QCOMPARE(ReadAll(dir + "velmo.ini"), ini);
+    }
+
+    // With nothing stored the window opens at two thirds of the work area in its middle, with room for
+    // about ten messages; a stored placement is kept as it is.
+    void firstStartFillsTwoThirdsOfTheScreenWithRoomForMessages()
+    {
+        Start();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize twoThirds(area.width() * 2 / 3, area.height() * 2 / 3);
+        QCOMPARE(frmMain->geometry().size(), twoThirds.expandedTo(frmMain->minimumSizeHint()).boundedTo(area.size()));
+        QVERIFY((frmMain->geometry().center() - area.center()).manhattanLength() <= 2);
+        QTreeView* tree = static_cast<TMessagesPanel*>(frmMain->tbrMessages->widget())->trvMessages;
+        const int row = std::max(tree->sizeHintForRow(0), tree->fontMetrics().height() + 4);
+        QVERIFY2(tree->viewport()->height() >= 10 * row, qPrintable(QString::number(tree->viewport()->height())));
+        cleanup();
+        Start("[Desktop]\nMain window=0,0,30,40,700,500\n");
+        QCOMPARE(frmMain->geometry(), QRect(30, 40, 700, 500));
+    }
+
+    // The Run button keeps its size and its arrow where they were when a run changes the desktop and back.
+    void runButtonKeepsItsShapeThroughARun()
+    {
+        Start();
+        QApplication::processEvents();
+        auto* run = frmMain->tbrRun->findChild<QToolButton*>("btnCompileandRun");
+        QVERIFY(run);
+        const QRect before = run->geometry();
+        const QSize icon = run->iconSize();
+        Desktops().SetMode(TDesktopManager::Running);
+        QApplication::processEvents();
+        Desktops().SetMode(TDesktopManager::Normal);
+        QApplication::processEvents();
+        QCOMPARE(run->iconSize(), icon);
+        QCOMPARE(run->geometry(), before);
     }
 
     void aPlacementOutsideEveryScreenComesOntoTheNearestOne()

@@ -179,6 +179,24 @@ private Q_SLOTS:
         QCOMPARE(caption, QString("Don't show this message again."));
         QCOMPARE(show, showOut);
     }
+
+    // A splash stays on top of every window: a start-up question under it could be neither seen nor
+    // answered.
+    void splashStepsAsideWhileBoxIsOpen()
+    {
+        QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        splash.resize(100, 50);
+        splash.show();
+        bool splashShown = true;
+        bool show = true;
+        MessageBoxAnswerer = [&](QMessageBox&) {
+            splashShown = splash.isVisible();
+            return int(msg::mrNo);
+        };
+        ShowMessageDialog("Open .f files with Velmo?", msg::Confirmation, msg::YesNo, 0, show);
+        QVERIFY(!splashShown);
+        QVERIFY(splash.isVisible());
+    }
 };
 
 QTEST_MAIN(TestMessageBox)

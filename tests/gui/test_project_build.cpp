@@ -6,9 +6,9 @@
 #include "build/Process.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/MainThreadLoop.h"
+#include "platform/Process.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -49,10 +49,9 @@ private Q_SLOTS:
         process.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
         QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last().English().c_str());
-        QProcess run;
-        run.start(QString::fromStdString(process.OutputProgram()), {});
-        QVERIFY(run.waitForFinished(10000));
-        QVERIFY(run.readAllStandardOutput().contains("FROM THE PAGE"));
+        const proc::RunResult run = proc::RunAndCapture({process.OutputProgram()}, 10000);
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Output.find("FROM THE PAGE") != std::string::npos, run.Output.c_str());
         QCOMPARE(ReadAll(dir + "src/hello.f"), std::string("      PROGRAM HELLO\n      END\n"));
 
         // A compiler error in the unsaved text leads to the source and its editor window, not to the copy.

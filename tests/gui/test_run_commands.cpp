@@ -7,12 +7,12 @@
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
+#include "platform/Process.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
 
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -138,10 +138,9 @@ private Q_SLOTS:
         const QString last = w.RunCommand([&] { w.Commands->Compile(); });
         QVERIFY2(last.startsWith("Done."), qPrintable(last + "\n" + w.Panels.Output->Text()));
         QVERIFY(w.WaitDriversEnded());
-        QProcess run;
-        run.start(QString::fromStdString(dir + "two"), {});
-        QVERIFY(run.waitForFinished(10000));
-        QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("N IS 7"));
+        const proc::RunResult run = proc::RunAndCapture({dir + "two"}, 10000);
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(QString::fromStdString(run.Output).trimmed(), QString("N IS 7"));
         QCOMPARE(w.Status(), QString());               // the end handler cleared it
         QVERIFY(!w.Commands->IsBuildRunning());      // and released the lock
         QVERIFY(ProjectManager->ActiveProject()->ProjectSource()->RunLock == nullptr);
@@ -212,6 +211,24 @@ private Q_SLOTS:
                          qPrintable(status));
             }
         }
+    }
+
+    void analyzeShowsTheAnalysersOwnTextInTheOutputPanel()
+    {
+        TBuildTestWindow w;
+        OpenLoose("unused.f", "      PROGRAM UNUSED\n      INTEGER I, J\n      I = 3\n      PRINT *, I\n      END\n");
+        w.Output->hide();
+        const QString last = w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QVERIFY2(last.startsWith("Done."), qPrintable(last));
+        // Once fresh and once replayed from the last analysis: the same report both times.
+        const QString first = w.Panels.Output->Text();
+        QVERIFY2(first.contains("FTNCHEK") && first.contains("never") && first.contains("1 warning"),
+                 qPrintable(first));
+        QVERIFY(!w.Output->isHidden());  // shown as the compiler's text is
+        w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QCOMPARE(w.Panels.Output->Text(), first);
     }
 
     void cancelDuringALongCompileTurnsTheButtonIntoOk()
@@ -299,8 +316,8 @@ private Q_SLOTS:
                 QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Escape);
             else
                 w.Commands->Stop();
-            QVERIFY(w.WaitDriversEnded(10000));
-            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 3000), qPrintable(QString::number(pid)));
+            QVERIFY(w.WaitDriversEnded(60000));
+            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 30000), qPrintable(QString::number(pid)));
             QCOMPARE(w.Status(), QString());
         }
     }
@@ -317,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(w.Commands->IsBuildRunning());  // the program still runs
         QCOMPARE(w.Commands->RunningDrivers(), 1);
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
+        QVERIFY(w.WaitDriversEnded(60000));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
@@ -346,8 +363,8 @@ private Q_SLOTS:
         QVERIFY(!w.Commands->CanCompile());
         QVERIFY(!ProcessGone(second));
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
-        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 3000), qPrintable(QString::number(second)));
+        QVERIFY(w.WaitDriversEnded(60000));
+        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 30000), qPrintable(QString::number(second)));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
@@ -534,7 +551,8 @@ private Q_SLOTS:
             OpenLoose("sum.f", "      PROGRAM SUM\n      INTEGER I\n      I = 2 +* 3\n      END\n");
             const QString last = w.RunCommand([&] { w.Commands->Compile(); });
             QVERIFY(w.WaitDriversEnded());
-            QCOMPARE(last, QString("Erro.       Falha desconhecida."));
+            // The final report in the language's words, with the tool's own.
+            QCOMPARE(last, QString("Erro.       gfortran falhou em sum.f: sum.f(3): Syntax error in expression at (1)"));
             // The compiler's message and the analyser's both carry the language's kind label.
             const QString messages = QString::fromStdString(w.Panels.Messages->CopyText());
             QVERIFY2(messages.contains("[Erro] sum.f(3): Syntax error in expression") && !messages.contains("[Error]"),

@@ -1,36 +1,11 @@
 // Run with each terminal host and Debug through the window, in real xterm windows on the X display.
 #include "BuildTestWindow.h"
 #include "platform/Process.h"
+#include "tests/support/XWindows.h"
 
 #include <QTest>
 
 #include <cstdlib>
-
-namespace {
-
-std::vector<std::string> Windows(const std::string& name)
-{
-    std::vector<std::string> ids;
-    const std::string out = proc::RunAndCapture({"xdotool", "search", "--name", name}, 5000).Output;
-    size_t start = 0;
-    while (start < out.size()) {
-        const size_t end = out.find('\n', start);
-        const std::string id = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!id.empty())
-            ids.push_back(id);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return ids;
-}
-
-void PressKey(const std::string& window)
-{
-    proc::RunAndCapture({"xdotool", "windowfocus", "--sync", window, "key", "space"}, 5000);
-}
-
-}  // namespace
 
 class TestRunHosts : public QObject {
     Q_OBJECT
@@ -63,9 +38,9 @@ private Q_SLOTS:
             QVERIFY2(QTest::qWaitFor([&] { return ReadAll(dir + "ran.txt") == "RAN\n"; }, 30000), qPrintable(trace));
             // Every window waits for a key: the batch file's before the run ends, the others after it.
             QVERIFY2(QTest::qWaitFor([&] {
-                         for (const std::string& id : Windows("velmohost"))
-                             PressKey(id);
-                         return w.Commands->RunningDrivers() == 0 && Windows("velmohost").empty();
+                         for (const std::string& id : xwindows::Find("velmohost"))
+                             xwindows::PressKey(id);
+                         return w.Commands->RunningDrivers() == 0 && xwindows::Find("velmohost").empty();
                      }, 30000),
                      qPrintable(trace));
             QVERIFY2(frmMain->isVisible(), qPrintable(trace));  // restored when the program ended

@@ -1,11 +1,11 @@
 #include "app/qt/LocalService.h"
 #include "app/qt/SingleInstance.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessSpawn.h"
 #include "ui/qt/FrmMain.h"
 
 #include <QDir>
 #include "editor/qt/StreakSynEdit.h"
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,13 +40,19 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(VELMO_BIN_DIR "/velmo", velmo));
         QVERIFY(fsys::WriteFileAtomically((root + "/work/prog.f").toStdString(), "      END\n"));
 
-        QProcess second;
-        second.setWorkingDirectory(root + "/work");
-        second.start(velmo, {"prog.f", "gone.f"});
-        QVERIFY(second.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 1);
+        proc::SpawnOptions options;
+        options.workingFolder = (root + "/work").toStdString();
+        const pid_t second = proc::Spawn({velmo.toStdString(), "prog.f", "gone.f"}, options);
+        QVERIFY(second > 0);
+        const int secondEnd = proc::OpenProcessFd(second);
+        QVERIFY(secondEnd >= 0);
+        // This process must answer the second one meanwhile: its events go on while it waits.
+        QTRY_VERIFY_WITH_TIMEOUT(proc::HasEnded(secondEnd), 20000);
+        ::close(secondEnd);
+        int status = 0;
+        QCOMPARE(proc::WaitForEnd(second, &status), second);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 1);
         QVERIFY2(!QFile::exists(root + "/second/velmo.ini"), "a second start never creates its INI file");
 
         QTRY_COMPARE(activated.count(), 1);

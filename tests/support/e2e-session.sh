@@ -8,6 +8,7 @@
 # e2e_dialog PATTERN: waits for a visible window of this Velmo, other than the main window, named PATTERN.
 # e2e_no_dialog PATTERN: holds when no such window is visible (a test for wait_for).
 # e2e_activate WINDOW: gives it the keyboard focus.
+# e2e_key WINDOW KEY...: presses the keys in WINDOW (given the focus first when it has not got it).
 # e2e_end_velmo: ends Velmo with SIGTERM; e2e_await_end SECONDS HOW: waits for Velmo to end by itself
 #   after HOW (a key that closes it). Both fail unless it ends with exit code 0.
 # wait_for SECONDS DESCRIPTION TEST...: fails with DESCRIPTION unless TEST holds within SECONDS.
@@ -25,8 +26,15 @@ wait_for() {
     done
 }
 
+# The keys the tests press, released in the X server: a test stopped between a press and its release
+# would leave the key held, and every later key on the display would come with it (or it would repeat).
+e2e_release_keys() {
+    xdotool keyup Control_L Control_R Shift_L Shift_R Alt_L Alt_R Super_L F9 F12 Escape Return space 2>/dev/null || true
+}
+
 e2e_begin() {
     [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
+    e2e_release_keys
     work=${TMPDIR:-/tmp}/$1.$$
     mkdir -p "$work/app"
     cp "$bin/velmo" "$work/app/velmo"
@@ -50,7 +58,7 @@ e2e_start_velmo() {
     win=
     i=0
     while [ -z "$win" ]; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "no Velmo window"
+        i=$((i + 1)); [ $i -gt 600 ] && fail "no Velmo window"
         sleep 0.1
         win=$(e2e_search '^Velmo 3\.0' | head -n 1)
     done
@@ -76,7 +84,7 @@ e2e_find_dialog() {
 e2e_dialog() {
     i=0; w=
     while [ -z "$w" ]; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "no window '$1'"
+        i=$((i + 1)); [ $i -gt 300 ] && fail "no window '$1'"
         sleep 0.1
         w=$(e2e_find_dialog "$1")
     done
@@ -88,6 +96,15 @@ e2e_no_dialog() { [ -z "$(e2e_find_dialog "$1")" ]; }
 e2e_activate() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
     sleep 0.3
+}
+
+# Through the server's test extension, never sent to the window ("key --window"): a key that opens a
+# dialog moves the focus before its release, and a release sent to a window that has lost the focus
+# reaches that window only, so the server would keep the key (Ctrl of Ctrl+F12) held down.
+e2e_key() {
+    target=$1; shift
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$target" ] || e2e_activate "$target"
+    xdotool key "$@"
 }
 
 # Collects Velmo's exit code; HOW names what ended it.

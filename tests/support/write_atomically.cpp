@@ -4,6 +4,13 @@
 
 #include <cstdio>
 
+// Tests watch this program through strace, and AddressSanitizer's leak check at exit cannot run under a
+// tracer (a build without it never calls this).
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3)

@@ -4,6 +4,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "platform/DesktopWindows.h"
 #include "project/ProjectModel.h"
 #include "ui/qt/ConsolePanel.h"
 #include "ui/qt/MessagesPanel.h"
@@ -25,6 +26,8 @@ TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmPr
     : m_window(window), m_panels(panels), m_dialog(dialog), m_consoleRun(consoleRun)
 {
 }
+
+TBuildNotifier::~TBuildNotifier() = default;
 
 void TBuildNotifier::ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits,
                                     int lines, bool bold)
@@ -77,6 +80,16 @@ void TBuildNotifier::RunningChanged(bool running)
     if (m_detached)
         return;
     m_window.SetRunningMode(running);
+    if (!running) {
+        GiveFocusBack();
+        m_keepFocus.reset();
+    }
+}
+
+void TBuildNotifier::GiveFocusBack()
+{
+    if (m_keepFocus && m_focused)
+        m_keepFocus->Activate(m_focused);
 }
 
 void TBuildNotifier::CloseDialog()
@@ -107,21 +120,34 @@ void TBuildNotifier::ProgramStarted()
     }
 }
 
-void TBuildNotifier::RestoreApplication()
+void TBuildNotifier::RestoreApplication(bool toFront)
 {
     QWidget* main = m_window.MainWidget();
     if (main->isMinimized())
         main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     main->show();
-    main->raise();
+    if (toFront)
+        main->raise();
+    else
+        main->lower();
 }
 
 void TBuildNotifier::ProgramEnded()
 {
     if (m_detached)
         return;
+    // A program's terminal window waits for a key once the program has ended, saying so: the frame comes
+    // back behind it, not over it.
+    const bool toFront = m_consoleRun;
+    if (!toFront) {
+        // The window with the focus (the terminal, put in front at the start) keeps it while the frame
+        // comes back and its desktop changes back.
+        m_keepFocus = std::make_unique<TDesktopWindows>();
+        m_focused = m_keepFocus->ActiveWindow();
+    }
     if (Setting(Item::MinimizeOnRun))
-        RestoreApplication();
+        RestoreApplication(toFront);
+    GiveFocusBack();
     if (m_consoleKeptVisible) {
         m_consoleKeptVisible = false;
         if (QDockWidget* dock = m_window.ConsoleDock(); dock && dock->isFloating()) {
@@ -130,7 +156,8 @@ void TBuildNotifier::ProgramEnded()
             dock->setVisible(visible);
         }
     }
-    m_window.MainWidget()->activateWindow();
+    if (toFront)
+        m_window.MainWidget()->activateWindow();
 }
 
 void TBuildNotifier::DebuggerStarted()
@@ -147,6 +174,6 @@ void TBuildNotifier::DebuggerEnded()
     if (m_detached)
         return;
     if (Setting(Item::MinimizeOnDebug))
-        RestoreApplication();
+        RestoreApplication(true);
     m_window.MainWidget()->activateWindow();
 }

@@ -6,11 +6,16 @@
 
 #include <QPointer>
 
+#include <cstdint>
+#include <memory>
+
 class TfrmProcess;
+class TDesktopWindows;
 
 class TBuildNotifier : public IBuildNotify {
 public:
     TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmProcess* dialog, bool consoleRun);
+    ~TBuildNotifier() override;
 
     void ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits, int lines,
                         bool bold) override;
@@ -31,12 +36,17 @@ public:
 
 private:
     void CloseDialog();
-    void RestoreApplication();
+    // Shows the frame again, raised or below the other windows.
+    void RestoreApplication(bool toFront);
 
     IBuildWindow& m_window;
     TBuildPanels m_panels;
     QPointer<TfrmProcess> m_dialog;
     bool m_consoleRun;
     bool m_consoleKeptVisible = false;
+    // While the frame comes back after a program in a terminal: the window that had the focus.
+    std::unique_ptr<TDesktopWindows> m_keepFocus;
+    uint32_t m_focused = 0;
+    void GiveFocusBack();
     bool m_detached = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/qt/CommandCatalogue.h"
 
+#include "app/qt/AppIcons.h"
+
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
@@ -81,7 +83,7 @@ QIcon CommandIcon(std::string_view id)
         {"actOpen", "document-open", QStyle::SP_DialogOpenButton},
         {"actSave", "document-save", QStyle::SP_DialogSaveButton},
         {"actSaveAll", "document-save-all", QStyle::SP_DriveFDIcon},
-        {"actCut", "edit-cut", QStyle::SP_CustomBase},
+        {"actCut", "edit-cut", QStyle::SP_CustomBase},  // the style has none: drawn by Velmo
         {"actCopy", "edit-copy", QStyle::SP_CustomBase},
         {"actPaste", "edit-paste", QStyle::SP_CustomBase},
         {"actUndo", "edit-undo", QStyle::SP_ArrowBack},
@@ -92,12 +94,19 @@ QIcon CommandIcon(std::string_view id)
         {"actDebug", "system-run", QStyle::SP_MediaSeekForward},
         {"actSaveCurrentDesktop", "document-save-as", QStyle::SP_DesktopIcon},
     };
+    static const std::pair<const char*, TClipboardPicture> drawn[] = {
+        {"actCut", TClipboardPicture::Cut}, {"actCopy", TClipboardPicture::Copy}, {"actPaste", TClipboardPicture::Paste}};
     for (const auto& icon : icons)
         if (id == icon.id) {
             QIcon themed = QIcon::fromTheme(icon.theme);
-            if (!themed.isNull() || icon.fallback == QStyle::SP_CustomBase)
+            if (!themed.isNull())
                 return themed;
-            return QApplication::style()->standardIcon(icon.fallback);
+            if (icon.fallback != QStyle::SP_CustomBase)
+                return QApplication::style()->standardIcon(icon.fallback);
+            for (const auto& [drawnId, picture] : drawn)
+                if (id == drawnId)
+                    return ClipboardIcon(picture);
+            return themed;
         }
     return QIcon();
 }
@@ -464,6 +473,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         f.PasteText = m_clipboardText;
     }
     f.EntryOnDisk = entry && entry->ExistsOnDisk();
+    f.LooseEntry = entry && entry->Project() && entry->Project()->StandAlone();
     f.LastSearch = !m_main.Search().LastSearch.FindText.empty();
     f.Building = m_main.IsBuildRunning();
     if (VelmoExtension) {

@@ -77,6 +77,30 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     on("actNew", [this] { m_main.OpenFile(QString()); });
     on("actNewSource", [this] { m_main.OpenFile(QString()); });
     on("actNewProject", [this] { ProjectManager->OpenProject(std::string()); });
+    on("actOpenProject", [this] {
+        const std::vector<std::string> files = ChooseFilesToOpen(&m_main, *m_main.dlgOpen, DialogFolder(), true);
+        m_history.BeginUpdate();
+        for (const std::string& file : files)
+            OpenProjectFile(file);
+        m_history.EndUpdate();
+    });
+    on("actSaveProject", [this] {
+        if (TProject* project = ProjectManager->ActiveProject(); project && !project->StandAlone())
+            SaveEntry(project->ProjectSource(), false);
+    });
+    on("actCloseProject", [this] {
+        if (TProject* project = ProjectManager->ActiveProject(); project && !project->StandAlone()) {
+            bool dontAsk = false;
+            project->Close(dontAsk, true);
+        }
+    });
+    on("actAddActiveToProject", [this] {
+        TProject* project = ProjectManager->ActiveProject();
+        auto* loose = dynamic_cast<TSource*>(m_main.ActiveEntry());
+        if (project && !project->StandAlone() && loose && loose->Project() && loose->Project()->StandAlone())
+            project->Adopt(loose);
+        m_catalogue.ScheduleUpdate();
+    });
     on("actOpen", [this] { Open(); });
     on("actClearHistory", [this] { ClearHistory(); });
     on("actSave", [this] {
@@ -210,14 +234,7 @@ void TFileCommands::OpenChosen(const std::vector<std::string>& files)
     m_history.EndUpdate();
 }
 
-void TFileCommands::OpenProjectFile(const std::string& file)
-{
-    try {
-        ProjectManager->OpenProject(file);
-    } catch (const EFileError& e) {
-        ReportError(QString::fromStdString(e.what()));
-    }
-}
+void TFileCommands::OpenProjectFile(const std::string& file) { m_main.OpenProjectFile(file); }
 
 void TFileCommands::OpenEntry(TCustomSource* entry)
 {
@@ -276,6 +293,10 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
             refuse(FileNameShown(file));
             continue;
         }
+        if (TFileHistory::IsProjectFile(file)) {
+            OpenProjectFile(file);
+            continue;
+        }
         std::string error;
         if (!m_main.OpenFileName(file, &error))
             refuse(QString::fromStdString(error));
@@ -295,7 +316,7 @@ void TFileCommands::AddFilesTo(TProject* project)
     TProjectManager::TBatch batch(ProjectManager);
     for (const std::string& file : files) {
         try {
-            project->AddSource(file);
+            project->AddFile(file);
         } catch (const EFileError& e) {
             ReportError(QString::fromStdString(e.what()));
         }

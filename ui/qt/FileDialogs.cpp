@@ -63,9 +63,23 @@ private:
 
 }  // namespace
 
-std::vector<std::string> ChooseFilesToOpen(QWidget* parent, const TFileDialogSpec& spec, const std::string& folder)
+namespace {
+
+// The string table's source filter, with every Fortran ending offered as its second entry.
+QString SourceFilter(bool projects)
 {
-    TFileDialog dialog(parent, spec, FileNameShown(folder), edtext::FileDialogFilter(strVelmo2Dialog));
+    QStringList sources = edtext::FileDialogFilter(strVelmo2Dialog).split(";;");
+    sources.insert(std::min<qsizetype>(1, sources.size()), edtext::FileDialogFilter(strFortranFilesDialog));
+    const QString joined = sources.join(";;");
+    return projects ? "Velmo Projects (*.fpr);;" + joined : joined;
+}
+
+}  // namespace
+
+std::vector<std::string> ChooseFilesToOpen(QWidget* parent, const TFileDialogSpec& spec, const std::string& folder,
+                                           bool projects)
+{
+    TFileDialog dialog(parent, spec, FileNameShown(folder), SourceFilter(projects));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.Run() != QDialog::Accepted)
         return {};
@@ -74,10 +88,7 @@ std::vector<std::string> ChooseFilesToOpen(QWidget* parent, const TFileDialogSpe
 
 std::string ChooseFileToSave(QWidget* parent, const TFileDialogSpec& spec, const std::string& proposed, bool project)
 {
-    QString filter = edtext::FileDialogFilter(strVelmo2Dialog);
-    if (project)
-        filter = "Velmo Projects (*.fpr);;" + filter;
-    TFileDialog dialog(parent, spec, QString(), filter);
+    TFileDialog dialog(parent, spec, QString(), SourceFilter(project));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (const std::string folder = fsys::DirectoryOf(proposed); !folder.empty())

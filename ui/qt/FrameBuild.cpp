@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QTimer>
@@ -73,6 +74,10 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
     AddRunActions();
+    AddConsoleStopButton();
+    // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
+    // hidden the frame whose shortcut they are.
+    qApp->installEventFilter(this);
     Install(frame.tbrOutput, m_panels.Output, m_panels.Output->popOutput, frame.PanelMenu(frame.tbrOutput));
     Install(frame.tbrMessages, m_panels.Messages, m_panels.Messages->popMessages, frame.PanelMenu(frame.tbrMessages));
     Install(frame.tbrConsoleEmulator, m_panels.Console, m_panels.Console->popConsole,
@@ -105,6 +110,7 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
 
 TFrameBuild::~TFrameBuild()
 {
+    qApp->removeEventFilter(this);
     m_frame.DetachConsole = nullptr;
     m_frame.ConsoleAttached = nullptr;
     m_frame.ShowConsole = nullptr;
@@ -164,6 +170,43 @@ void TFrameBuild::AddRunActions()
     m_idle = new QTimer(this);
     connect(m_idle, &QTimer::timeout, this, [this] { m_commands->UpdateActions(); });
     m_idle->start(100);
+}
+
+QAction* TFrameBuild::StopAction() const
+{
+#ifdef VELMO_BUILD_HAS_CATALOGUE
+    if (TCommandCatalogue* catalogue = m_frame.Catalogue)
+        return catalogue->Action("actStop");
+#endif
+    return m_frame.findChild<QAction*>("actStop", Qt::FindDirectChildrenOnly);
+}
+
+void TFrameBuild::AddConsoleStopButton()
+{
+    // The emulator floats in view while the frame is hidden during a run: Stop goes on its title bar.
+    QAction* stop = StopAction();
+    if (!stop || !m_frame.tbrConsoleEmulator)
+        return;
+    auto* button = new QToolButton;
+    button->setObjectName("ConsoleStopButton");
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setDefaultAction(stop);
+    m_frame.AddPanelTitleButton(m_frame.tbrConsoleEmulator, button);
+}
+
+bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    // A key press that reaches a widget was no shortcut of the window that has the focus.
+    QAction* stop = StopAction();
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (stop && stop->shortcuts().contains(pressed) && IsBuildRunning()) {
+        StopBuild();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 #ifdef VELMO_BUILD_HAS_CATALOGUE

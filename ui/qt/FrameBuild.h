@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QAction;
 class QTimer;
 class TCommandCatalogue;
 class TfrmMain;
@@ -41,7 +42,12 @@ public:
     void PostShowConsole() override;
     void PostSendInput() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QAction* StopAction() const;
+    void AddConsoleStopButton();
     void LoadSettings();
     void SaveSettings();
     void AddRunActions();

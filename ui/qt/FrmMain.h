@@ -134,8 +134,8 @@ public:
     // The refresh itself (what WM_REFRESHSTATUS does).
     void DoRefreshStatusBar();
 
-    // Opens, in order, each name that is an existing regular file; other names are skipped without a message.
-    // Returns how many were opened (or already open and brought forward).
+    // Opens, in order, each name that is an existing regular file, a project file as a project; other names
+    // are skipped without a message. Returns how many were opened (or already open and brought forward).
     int OpenFiles(const QStringList& files);
     // Opens one file as a page of the active project, or shows its page when it is open already. A file that
     // cannot be read is reported in a message box; false then. An empty name makes a new source.
@@ -143,6 +143,9 @@ public:
     // The same for a name in the file system's own bytes (which need not be valid UTF-8). With error given,
     // a file that cannot be read is reported there instead of in a box.
     bool OpenFileName(const std::string& file, std::string* error = nullptr);
+    // Opens a project file as a new project; a file that cannot be read is reported. False then.
+    bool OpenProjectFile(const std::string& file);
+    // A new untitled source, as a loose file.
     void NewSource();
     // Restores the window from the minimised state and brings it to the front.
     void BringToFront();
@@ -173,6 +176,13 @@ public:
     std::function<void(const std::vector<std::string>&)> FilesDropped;
     // Adds a button to a panel's title bar (the Input panel's "Enabled").
     void AddPanelTitleButton(QDockWidget* panel, QWidget* button);
+
+    // What is open now is kept in the settings for the next start (when item "Reopen files at start" says
+    // so); the first call of a close counts, as closing empties the projects.
+    void RememberSession();
+    // Opens what the last session kept; true when something was opened. Unreadable files are reported
+    // together in one box.
+    bool RestoreSession();
 
     // The window's settings (loaded at the end of creation, saved when it closes).
     void LoadSettings();
@@ -227,7 +237,6 @@ protected:
     void OpenDropped(const std::vector<std::string>& names);
 
 private:
-    void SetDefaultHeaderFooter();
     void CreateDocks();
     void CreateToolbars();
     void CreatePanels();
@@ -258,6 +267,7 @@ private:
     QString m_theme = "Default";
     bool m_shownOnce = false;
     bool m_settingsSaved = false;
+    bool m_sessionKept = false;
     bool m_refreshPosted = false;
     bool m_mdiSequence = false;  // a Ctrl-held page switching sequence is under way
     bool m_fillingDesktopList = false;

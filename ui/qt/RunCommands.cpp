@@ -322,22 +322,34 @@ void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)
         if (kind >= cmdRunWith0)
             a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, kind] {
-            switch (kind) {
-            case cmdCompile: if (CanCompile()) Compile(); break;
-            case cmdCompileAll: if (CanCompile()) CompileAll(); break;
-            case cmdExecute: if (CanExecute()) Execute(); break;
-            case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
-            case cmdRun: if (CanCompile()) Run(); break;
-            case cmdDebug:
-                // Without a debugger the command asks about the website.
-                if (!Resolves(Item::DebuggerExtension) || CanDebug())
-                    Debug();
-                break;
-            case cmdStop: StopBuild(); break;
-            default: RunWith(kind - cmdRunWith0); break;
+            // A build runs its progress dialog modally: started from inside the click of a toolbar button,
+            // the button would stay pressed, its drop-down arrow shifted, until the dialog closed. The
+            // command therefore runs once the click has been handled; Stop acts at once.
+            if (kind == cmdStop) {
+                StopBuild();
+                UpdateActions();
+                return;
             }
-            UpdateActions();
+            QMetaObject::invokeMethod(this, [this, kind] { RunCommand(kind); }, Qt::QueuedConnection);
         });
+    }
+    UpdateActions();
+}
+
+void TRunCommands::RunCommand(int kind)
+{
+    switch (kind) {
+    case cmdCompile: if (CanCompile()) Compile(); break;
+    case cmdCompileAll: if (CanCompile()) CompileAll(); break;
+    case cmdExecute: if (CanExecute()) Execute(); break;
+    case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
+    case cmdRun: if (CanCompile()) Run(); break;
+    case cmdDebug:
+        // Without a debugger the command asks about the website.
+        if (!Resolves(Item::DebuggerExtension) || CanDebug())
+            Debug();
+        break;
+    default: RunWith(kind - cmdRunWith0); break;
     }
     UpdateActions();
 }

@@ -79,6 +79,8 @@ public:
 private:
     struct TRun;
     void Build(uint8_t steps, bool fullBuild = false);
+    // A connected action's command, checked against its rule.
+    void RunCommand(int kind);
     void Ended(TRun* run);
     void StopRunsOf(TCustomSource* holder);
     static TBuildSettings InstalledSettings();

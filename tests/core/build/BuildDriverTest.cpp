@@ -159,8 +159,11 @@ TEST_F(BuildTest, AssemblerOptionsAndTheConsoleHostsLinkEnvironment)
     ASSERT_EQ(Commands.size(), 2u);
     EXPECT_EQ(Commands[1], "-c  -Wa,-a,-b \"" + Tmp("asm.s") + "\" -o \"" + Src("asm.o") + "\"");
     EXPECT_EQ(LibraryPaths[1], "/usr/lib");
-    // "as" rejects -b, so this build fails at the assembler, with its text in the output.
-    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    // "as" rejects -b, so this build fails at the assembler, with its text in the output and its reason in
+    // the report.
+    ASSERT_EQ(Notify.Last().Entry(), strToolFailed);
+    EXPECT_EQ(Notify.Last().Arguments()[1], "asm.f");
+    EXPECT_NE(Notify.Last().Arguments()[2].find("-b"), std::string::npos) << Notify.Last().Arguments()[2];
     EXPECT_NE(Notify.Output.find("-b"), std::string::npos);
     EXPECT_FALSE(fsys::FileExists(Src("asm.o")));
 
@@ -180,10 +183,17 @@ TEST_F(BuildTest, ToolFailures)
     project.Sources.push_back(
         std::make_unique<TestSource>(Src("fail.f"), "      PROGRAM FAIL\n      CALL \n      END\n", true));
     Build(project, BuildSteps::Program);
-    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    // The report names the tool, the file and the first error, as the Messages panel shows it.
+    EXPECT_EQ(Notify.Last(), BuildText::ToolFailed("gfortran", "fail.f", "fail.f(2): Syntax error in CALL statement at (1)"));
     EXPECT_NE(Notify.Output.find("fail.f:2"), std::string::npos) << Notify.Output;
     EXPECT_EQ(Commands.size(), 1u);
 
+    // Compilers that fail with nothing the parser takes for a message: their own words still say why.
+    const auto fake = [&](const std::string& name, const std::string& script) {
+        fsys::WriteFileAtomically(Root + name, "#!/bin/sh\n" + script + "\n");
+        ::chmod((Root + name).c_str(), 0755);
+        return Root + name;
+    };
     struct Case {
         uint8_t steps;
         std::string compiler, analyzer;
@@ -191,6 +201,12 @@ TEST_F(BuildTest, ToolFailures)
     } cases[] = {
         {BuildSteps::Program, Root + "no-gfortran", Settings.AnalyzerFile, BuildText::CantExecuteCompiler},
         {BuildSteps::Analyze, Settings.CompilerFile, Root + "no-ftnchek", BuildText::CantExecuteAnalyzer},
+        {BuildSteps::Program, fake("says-error", "echo working; echo 'pass 3 found 1 ERROR'; echo more; exit 1"),
+         Settings.AnalyzerFile, BuildText::ToolFailed("says-error", "fail.f", "pass 3 found 1 ERROR")},
+        {BuildSteps::Program, fake("crashes", "echo; echo '  Segmentation fault in pass 3'; exit 4"),
+         Settings.AnalyzerFile, BuildText::ToolFailed("crashes", "fail.f", "  Segmentation fault in pass 3")},
+        {BuildSteps::Program, fake("silent", "exit 3"), Settings.AnalyzerFile,
+         BuildText::ToolFailed("silent", "fail.f", "exit status 3")},
     };
     for (const auto& c : cases) {
         Settings.CompilerFile = c.compiler;
@@ -200,6 +216,15 @@ TEST_F(BuildTest, ToolFailures)
         EXPECT_EQ(Notify.Last(), c.status);
     }
     EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+
+    // No folder for the build's own files: the report says why.
+    fsys::WriteFileAtomically(Root + "a-file", "");
+    Settings.TempPath = Root + "a-file/tmp";
+    Notify = RecordingNotify();
+    Build(project, BuildSteps::Program);
+    ASSERT_EQ(Notify.Last().Entry(), strCannotWriteBuildFiles);
+    EXPECT_FALSE(Notify.Last().Arguments()[0].empty());
+    EXPECT_NE(Notify.Output.find(Notify.Last().Arguments()[0]), std::string::npos);
 }
 
 TEST_F(BuildTest, SourcesOfNoBuiltKindAreReportedNotHandedToTheLinker)

@@ -135,7 +135,10 @@ TEST_F(CompilerBuild, CompilerMessagesNameTheirSourceLineAndColumn)
             }
             Notify = RecordingNotify();
             Build(project, BuildSteps::Program);
-            EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+            // The final report names the failing tool and its first error, as the tree shows it.
+            ASSERT_EQ(Notify.Last().Entry(), strToolFailed);
+            EXPECT_EQ(Notify.Last().Arguments()[0], "gfortran");
+            EXPECT_EQ(Notify.Last().Arguments()[2], c.Messages[0].Text.substr(c.Messages[0].Text.find("] ") + 2));
             const auto top = TopMessages(Notify);
             ASSERT_EQ(top.size(), c.Messages.size()) << Notify.Output;
             for (size_t i = 0; i < top.size(); ++i) {
@@ -216,7 +219,7 @@ TEST_F(CompilerBuild, ModuleOrderOnSeveralWorkers)
     Add(cycle, "cc.f", "program p\nuse nowhere\nend program\n");
     Notify = RecordingNotify();
     Build(cycle, BuildSteps::Program);
-    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    EXPECT_EQ(Notify.Last(), BuildText::ModulesInCycle("ca.f uses cb of cb.f; cb.f uses ca of ca.f"));
     EXPECT_TRUE(Compiled(Commands).empty());
     const auto messages = TopMessages(Notify);
     ASSERT_EQ(messages.size(), 2u);
@@ -266,7 +269,8 @@ TEST_F(CompilerBuild, FirstFailureLetsRunningFilesFinishAndStartsNoOther)
     Add(project, "bad.f", "      SUBROUTINE BAD\n      I = (1\n      END\n");
     Add(project, "later.f", "      SUBROUTINE LATER\n      END\n");
     Build(project, BuildSteps::Program);
-    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    EXPECT_EQ(Notify.Last(), BuildText::ToolFailed(fsys::FileNameOf(wrapper), "bad.f",
+                                                   "bad.f(2): Expected a right parenthesis in expression at (1)"));
     EXPECT_EQ(Compiled(Commands), (std::vector<std::string>{"slow.f", "bad.f"}));
     const auto top = TopMessages(Notify);
     ASSERT_EQ(top.size(), 2u);
@@ -291,7 +295,8 @@ TEST_F(CompilerBuild, AFailureNamesTheFileThatFailedNotTheLastStarted)
     Add(project, "bad.f", "      SUBROUTINE BAD\n      I = (1\n      J = 2\n      K = 3\n      END\n");
     Build(project, BuildSteps::Program);
     EXPECT_EQ(Compiled(Commands), (std::vector<std::string>{"bad.f", "slow.f"}));
-    EXPECT_EQ(Notify.Last(), BuildText::UnknownFailure);
+    ASSERT_EQ(Notify.Last().Entry(), strToolFailed);
+    EXPECT_EQ(Notify.Last().Arguments()[1], "bad.f");
     ASSERT_FALSE(Notify.Files.empty());
     EXPECT_EQ(Notify.Files.back(), "bad.f");
 }

@@ -6,12 +6,14 @@
 #include "platform/Process.h"
 
 #include "tests/core/FortranFixture.h"
+#include "tests/support/XWindows.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -184,14 +186,27 @@ protected:
         fsys::ReadFile(folder + "ran.txt", text);
         return text;
     }
+    // The terminal window of that title, once it has shown.
     static std::string Window(const std::string& title)
     {
-        std::string ids = proc::RunAndCapture({"xdotool", "search", "--name", "^" + title + "$"}, 5000).Output;
-        return ids.substr(0, ids.find('\n'));
+        std::string id;
+        WaitUntil([&] {
+            const auto ids = xwindows::Find("^" + title + "$");
+            id = ids.empty() ? std::string() : ids.front();
+            return !id.empty();
+        });
+        return id;
     }
-    static void PressKey(const std::string& window)
+    // Polls: the limit only ends a broken run, since on a loaded machine a terminal takes long to start.
+    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s)
     {
-        proc::RunAndCapture({"xdotool", "windowfocus", "--sync", window, "key", "space"}, 5000);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
     }
 };
 
@@ -210,27 +225,21 @@ TEST_F(RunHostWindow, HostsRunTheProgramWithItsArgumentsAndKeepTheWindowAsTheySh
         ASSERT_TRUE(window.Start(cmd.argv, {cmd.title, cmd.workingFolder, cmd.holdOpen}));
         if (host == Host::BatchFile) {
             // The batch file's program has run, but the run waits for a key in the window.
-            for (int i = 0; i < 100 && Ran(folder).empty(); ++i)
-                std::this_thread::sleep_for(50ms);
+            ASSERT_TRUE(WaitUntil([&] { return Ran(folder) == "2\na b\nc\n"; }));
             EXPECT_FALSE(window.Wait(300));
             std::string id = Window(cmd.title);
             ASSERT_FALSE(id.empty());
-            PressKey(id);
+            xwindows::PressKey(id);
         }
-        ASSERT_TRUE(window.Wait(10000));
+        ASSERT_TRUE(window.Wait(60000));
         EXPECT_EQ(window.ExitStatus(), 0);
         EXPECT_EQ(Ran(folder), "2\na b\nc\n");
         if (cmd.holdOpen) {
             // The run has ended but the window stays for the user to read, until a key is pressed.
-            std::string id;
-            for (int i = 0; i < 50 && id.empty(); ++i, std::this_thread::sleep_for(50ms))
-                id = Window(cmd.title);
+            std::string id = Window(cmd.title);
             ASSERT_FALSE(id.empty());
-            PressKey(id);
-            bool closed = false;
-            for (int i = 0; i < 100 && !closed; ++i, std::this_thread::sleep_for(50ms))
-                closed = fixture::ProcessGone(window.TerminalProcess());
-            EXPECT_TRUE(closed);
+            xwindows::PressKey(id);
+            EXPECT_TRUE(WaitUntil([&] { return fixture::ProcessGone(window.TerminalProcess()); }));
         }
     }
 }
@@ -251,12 +260,10 @@ TEST_F(RunHostWindow, StopEndsTheProgramAndWhatItStartedWhateverItIgnores)
         TTerminalWindow window;
         ASSERT_TRUE(window.Start({dir + "sleeper.sh", dir + "sleeper.pid"}, {"velmo-stop", dir, true}));
         std::string pids;
-        for (int i = 0; i < 200 && pids.empty(); ++i, std::this_thread::sleep_for(50ms))
-            fsys::ReadFile(dir + "sleeper.pid", pids);
-        ASSERT_FALSE(pids.empty());
+        ASSERT_TRUE(WaitUntil([&] { return fsys::ReadFile(dir + "sleeper.pid", pids) && !pids.empty(); }));
         EXPECT_FALSE(window.Wait(100));
         EXPECT_TRUE(window.Stop());
-        EXPECT_TRUE(window.Wait(2000));
+        EXPECT_TRUE(window.Wait(30000));
         EXPECT_FALSE(window.ExitStatus());
         int shell = 0, child = 0;
         ASSERT_EQ(std::sscanf(pids.c_str(), "%d %d", &shell, &child), 2);

@@ -1,13 +1,13 @@
 #include "config/BuildPreferences.h"
 #include "config/IniFile.h"
+#include "platform/Processors.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 TEST(BuildPreferences, SectionOfItsOwnWithDefaultsForWhatIsMissingOrMalformed)
 {
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = cpus::UsableProcessorCount();
     struct Case {
         const char* Text;
         int Workers;
@@ -35,4 +35,20 @@ TEST(BuildPreferences, SectionOfItsOwnWithDefaultsForWhatIsMissingOrMalformed)
     const auto back = TBuildPreferences::Read(ini);
     EXPECT_EQ(back.Workers, 2);
     EXPECT_FALSE(back.Incremental);
+}
+
+TEST(BuildPreferences, OnePerCoreMeansTheCoresTheProcessMayUse)
+{
+    // Two of the processors this test may run on, given to a child through its affinity.
+    const auto allowed = cpus::AllowedProcessors();
+    const auto quota = cpus::CgroupQuota();
+    if (allowed.size() < 2 || (quota && *quota < 2))
+        GTEST_SKIP() << "fewer than two processors to choose from";
+    if (proc::FindExecutable("taskset").empty())
+        GTEST_SKIP() << "taskset is not installed";
+    const std::string two = std::to_string(allowed.front()) + "," + std::to_string(allowed.back());
+    const auto run = proc::RunAndCapture({"taskset", "-c", two, VELMO_BIN_DIR "/worker_count"}, 30000);
+    ASSERT_TRUE(run.Started);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output, "2\n");
 }

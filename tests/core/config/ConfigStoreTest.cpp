@@ -176,6 +176,12 @@ TEST(ConfigStore, ProjectOverlay)
     EXPECT_EQ(project.modified, 1);
     EXPECT_EQ(*project.file.Find("Project", ItemKey(Item::FreeSourceFormat)), "1") << project.file.Text();
     EXPECT_FALSE(cfg.File().HasKey("Project", ItemKey(Item::FreeSourceFormat)));
+    // Only a change counts (the options dialog writes every item on OK): the same value again, or the value
+    // the project reads from the settings file anyway, leaves the project as it was.
+    cfg.WriteValue(Item::FreeSourceFormat, SettingValue(true));
+    cfg.WriteValue(Item::InitializeLocalVarsTo0, SettingValue(cfg.ReadValue(Item::InitializeLocalVarsTo0).AsBool()));
+    EXPECT_EQ(project.modified, 1);
+    EXPECT_FALSE(project.file.HasKey("Project", ItemKey(Item::InitializeLocalVarsTo0)));
 
     cfg.SetAsDefault = true;
     cfg.WriteValue(Item::AdditionalGlobalOptionsParameters, SettingValue("-Wall"));
@@ -261,6 +267,41 @@ TEST(ConfigStore, UnreadableFileIsNeverOverwritten)
     } else {
         ::chmod(path.c_str(), 0600);
         EXPECT_EQ(FileText(path), "[General]\nZoom=77\n");
+    }
+}
+
+// The program's own file that exists but cannot be used sends the settings to the per-user file and says
+// so; a folder in its place cannot be read even by the superuser. (Files that only their mode bits lock are
+// tried by the end-to-end script, as a user other than root.)
+TEST(ConfigStore, AnOwnFileThatCannotBeReadSendsTheSettingsToTheFallback)
+{
+    const std::string own = TempIni("own-folder.ini"), fallback = TempIni("fallback/velmo.ini");
+    fsys::CreateDirectories(own);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "an earlier session saved the settings" : "first time");
+        {
+            TIniConfig cfg(own, fallback);
+            const TSettingsMoved& moved = cfg.Moved();
+            EXPECT_EQ(moved.OwnFile, own);
+            EXPECT_EQ(moved.Why.rfind("cannot be read (", 0), 0u) << moved.Why;
+            EXPECT_EQ(moved.ReadFrom, saved ? fallback : "");
+            EXPECT_EQ(moved.SaveTo, fallback);
+            EXPECT_TRUE(cfg.LoadError().empty());
+            EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), saved ? 55 : 100);
+            cfg.WriteValue(Item::Zoom, SettingValue(55));
+            EXPECT_TRUE(cfg.Flush());
+        }
+        EXPECT_TRUE(fsys::DirectoryExists(own));
+        EXPECT_NE(FileText(fallback).find("Zoom=55"), std::string::npos);
+    }
+    // A file that can be read and written, or none yet, is the place itself.
+    const std::string usable = TempIni("usable.ini"), missing = TempIni("missing.ini");
+    ASSERT_TRUE(fsys::WriteFileAtomically(usable, "[General]\nZoom=77\n"));
+    for (const std::string& file : {usable, missing}) {
+        TIniConfig cfg(file, fallback);
+        EXPECT_TRUE(cfg.Moved().OwnFile.empty());
+        EXPECT_EQ(cfg.FileName(), file);
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), file == usable ? 77 : 100);
     }
 }
 

@@ -20,15 +20,18 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
     std::set<std::string> names;
     for (int i = 0; i < StringCount; ++i)
         names.insert(StringName(i));
-    EXPECT_EQ(names.size(), 56u);
+    EXPECT_EQ(names.size(), 64u);
     EXPECT_STREQ(StringName(0), "strMsgFileMissing");
     EXPECT_STREQ(StringName(54), "strCharsetOEM");
     EXPECT_STREQ(StringName(55), "strNoFileToBuild");
+    EXPECT_STREQ(StringName(58), "strModulesInCycle");
+    EXPECT_STREQ(StringName(63), "strFortranFilesDialog");
     for (int i : {strAnalyzed, strErrorsEncountered, strCompiled})
         EXPECT_EQ(StringTable[i].substr(0, 12), "Done.       ") << StringName(i);
     for (int i = strCantExecuteAnalyzer; i <= strCantExecuteCompiledFile; ++i)
         EXPECT_EQ(StringTable[i].substr(0, 13), "Error.       ") << StringName(i);
-    EXPECT_EQ(StringTable[strNoFileToBuild].substr(0, 13), "Error.       ");
+    for (int i = strNoFileToBuild; i <= strModulesInCycle; ++i)
+        EXPECT_EQ(StringTable[i].substr(0, 13), "Error.       ") << StringName(i);
     EXPECT_EQ(StringTable[strDesktopExists], "\"%s\" already exists. Replace it?");
     EXPECT_EQ(StringTable[strHeaderText], "C\r\nC NAME: \r\nC AUTHOR: \r\nC DESCRIPTION: \r\nC DATE: \r\nC\r\n");
     EXPECT_EQ(InfoLabels[5], "Filename: ");
@@ -60,7 +63,7 @@ TEST_F(StringTableTest, StringsBlockReplacesOnlyWhatItHolds)
     EXPECT_EQ(StringTable[strSaveChanges], "Would you like to save changes?");
 }
 
-TEST_F(StringTableTest, TemplateDiffersFromBuiltInInThreeEntriesAndLacksTheLastSeven)
+TEST_F(StringTableTest, TemplateDiffersFromBuiltInInThreeEntriesAndLacksTheLaterOnes)
 {
     TParlex language;
     language.LoadFromResource();

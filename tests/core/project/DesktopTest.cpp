@@ -69,7 +69,8 @@ TEST(Desktop, BadDesktopFilesReadAsEmptyAndStayUntouched)
     const std::string dir = Folder("bad");
     TIniConfig store(dir + "velmo.ini");
     store.WriteValue(Item::OutputWindow, SettingValue("1,BottomMiddleDock,BottomMiddleDock,,,,,,77"));
-    const std::string garbage("\x00\xff[Desktop\n=\n\x01\x02Output window", 33);
+    using namespace std::string_literals;  // the bytes hold a NUL: the literal gives their count
+    const std::string garbage = "\x00\xff[Desktop\n=\n\x01\x02Output window"s;
     struct Row {
         const char* name;
         std::string bytes;

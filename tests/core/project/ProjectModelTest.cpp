@@ -473,3 +473,41 @@ TEST_F(ProjectModelTest, WithoutWindowsEntriesHaveNoPagesAndBuildFromDisk)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pagefixture;
+
+TEST_F(ProjectModelTest, ALooseFileAddedToAProjectMovesWithItsTextOrJoinsItsEntryThere)
+{
+    WriteAll(Dir + "a.f", "A\n");
+    WriteAll(Dir + "b.f", "B\n");
+    WriteAll(Dir + "c.f", "C\n");
+    WriteAll(Dir + "prj.fpr", "[Sources]\nFILE1=c.f\nFILE2=b.f\n");
+    TProject* loose = Manager->StandAloneProject();
+    TCustomSource* a = loose->AddSource(Dir + "a.f");
+    Page(a)->Type("typed\n");
+    TCustomSource* b = loose->AddSource(Dir + "b.f");
+    Page(b)->Type("typed\n");
+    TProject* p = Manager->OpenProject(Dir + "prj.fpr");
+    ASSERT_FALSE(p->ProjectSource()->GetModified());
+
+    // A file of no project moves: one entry, its page and unsaved text kept.
+    EXPECT_EQ(p->AddFile(Dir + "a.f"), a);
+    EXPECT_EQ(a->Project(), p);
+    EXPECT_EQ(Page(a)->Text(), "A\ntyped\n");
+    EXPECT_TRUE(p->ProjectSource()->GetModified());
+    EXPECT_EQ(loose->SourceCount(), 1);
+    // A loose file the project lists already (one linked text, no page on the project's side yet): the
+    // project's entry stands for it, with the unsaved text.
+    TCustomSource* listed = p->SourceAt(1);
+    ASSERT_EQ(listed->Linker(), b->Linker());
+    ASSERT_FALSE(listed->Page());
+    EXPECT_EQ(p->Adopt(static_cast<TSource*>(b)), listed);
+    EXPECT_EQ(loose->SourceCount(), 0);
+    ASSERT_TRUE(listed->Page());
+    EXPECT_EQ(Page(listed)->Text(), "B\ntyped\n");
+    EXPECT_EQ(p->SourceCount(), 3);
+}
+
+}  // namespace
