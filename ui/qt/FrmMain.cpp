@@ -133,6 +133,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_mdi->setObjectName("MdiArea");
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The merged status bar follows the window in front, also when a command (not a click) brings it there.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { RefreshStatusBar(); });
     auto* central = new QStackedWidget(this);
     central->setObjectName("ClientArea");
     central->addWidget(m_mdi);
@@ -194,7 +196,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     new TFrameBuild(*this);
 
     // 16. The printer's header and footer when the INI file holds none.
-    SetDefaultHeaderFooter();
+    m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
 
     // 17. Settings.
     LoadSettings();
@@ -741,20 +743,6 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 // ---- settings ----
 
-void TfrmMain::SetDefaultHeaderFooter()
-{
-    TPrintSettings& settings = m_printing->SynEditPrint1.Settings;
-    THeaderFooter& header = settings.Header;
-    header.Clear();
-    header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
-    header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
-    TFontSpec small = header.DefaultFont;
-    small.SetSize(6);
-    header.Add("$DATE$ $TIME$", small, 2, hfaRight);
-    THeaderFooter& footer = settings.Footer;
-    footer.Clear();
-    footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
-}
 
 void TfrmMain::LoadSettings()
 {

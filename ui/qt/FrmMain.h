@@ -237,7 +237,6 @@ protected:
     void OpenDropped(const std::vector<std::string>& names);
 
 private:
-    void SetDefaultHeaderFooter();
     void CreateDocks();
     void CreateToolbars();
     void CreatePanels();
