@@ -2,8 +2,8 @@
 #include <functional>
 
 // The user-interface thread as the core sees it. Worker threads never touch a window: they hand work to the
-// user-interface thread through this interface. The GUI implements it with a blocking queued call on the
-// Qt event loop; tests and tools without windows use MainThreadLoop.
+// user-interface thread through this interface. The GUI implements it with a queue of calls that the Qt
+// event loop drains (TQtMainThread); tests and tools without windows use MainThreadLoop.
 class IMainThread {
 public:
     virtual ~IMainThread() = default;

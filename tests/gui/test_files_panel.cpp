@@ -17,8 +17,11 @@
 #include <QFont>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -119,6 +122,33 @@ private Q_SLOTS:
         MessageBoxAnswerer = nullptr;
         ClosingSeveral = false;
         EndMainWindow();
+    }
+
+    // The panel looks now and then whether what it shows has changed: once painted, it is not painted again
+    // until something has.
+    void anIdlePanelIsNotPaintedAgain()
+    {
+        struct TPaints : QObject {  // of the whole panel
+            int Count = 0;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    Count += static_cast<QPaintEvent*>(e)->rect().contains(static_cast<QWidget*>(o)->rect());
+                return false;
+            }
+        } paints;
+        Panel().viewport()->installEventFilter(&paints);
+        Panel().viewport()->update();
+        QTRY_VERIFY(paints.Count > 0);
+        auto* check = Panel().findChild<QTimer*>("statesCheck");
+        QVERIFY(check);
+        QSignalSpy checks(check, &QTimer::timeout);
+        paints.Count = 0;
+        QVERIFY(checks.wait());
+        QVERIFY(checks.wait());
+        QApplication::processEvents();
+        QCOMPARE(paints.Count, 0);
+        Panel().viewport()->removeEventFilter(&paints);
     }
 
     void projectTreeFollowsTheModel()
@@ -589,6 +619,9 @@ private Q_SLOTS:
         // As a language file sets them.
         frmMain->dlgOpen->setProperty("windowTitle", "Abrir");
         frmMain->dlgSave->setProperty("windowTitle", "Salvar como");
+        // The string table's filter comes first, then every Fortran ending of either form.
+        const QString kFortranFilter = "Fortran Files (*.f *.for *.ftn *.f77 *.fpp *.F *.FOR *.FTN *.F77 *.FPP *.f90 "
+                                       "*.f95 *.f03 *.f08 *.F90 *.F95 *.F03 *.F08)";
         struct TSeen {
             QString Title;
             QStringList Filters;
@@ -607,13 +640,13 @@ private Q_SLOTS:
         look(false);
         Trigger("actOpen");
         QCOMPARE(seen.Title, QString("Abrir"));
-        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", kFortranFilter, "All Files (*)"}));
 
         frmMain->NewSource();
         look(false);
         Trigger("actSaveAs");
         QCOMPARE(seen.Title, QString("Salvar como"));
-        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", kFortranFilter, "All Files (*)"}));
         QVERIFY2(seen.Files.value(0).endsWith("/Source1.f"), qPrintable(seen.Files.join(',')));
 
         // Save As of a file whose name is not UTF-8 proposes it and writes its very bytes.

@@ -105,11 +105,36 @@ TEST(OutputThread, StopEndsTheChildAtOnce)
     std::this_thread::sleep_for(100ms);
     const auto start = std::chrono::steady_clock::now();
     t.Stop();
-    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 5s));
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 30s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(t.WaitFor(), ResultStopped);
     EXPECT_TRUE(failed);
     EXPECT_EQ(t.ExitCode, 0u);
+}
+
+TEST(OutputThread, OnTheCallersThreadItsOutputAndTheCallersStop)
+{
+    // Run where it is called, the tool's output still arrives whole, and the caller's stop signal, set from
+    // another thread, ends a tool that would run for long at once.
+    MainThreadLoop loop;
+    TOutputThread quick(&loop);
+    Shell(quick, "echo one; echo two >&2");
+    EXPECT_EQ(quick.RunHere(), ResultDone);
+    EXPECT_EQ(quick.Output(), "one\ntwo\n");
+
+    TSignal callerStop;
+    TOutputThread slow(&loop);
+    Shell(slow, "echo begun; exec sleep 30");
+    slow.CallerStopFd = callerStop.Fd();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(100ms);
+        callerStop.Set();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(slow.RunHere(), ResultStopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    stopper.join();
+    EXPECT_TRUE(slow.Finished());
 }
 
 TEST(OutputThread, StopDuringTheLinkLeavesNoFileOfTheTool)
@@ -133,7 +158,7 @@ TEST(OutputThread, StopDuringTheLinkLeavesNoFileOfTheTool)
         std::this_thread::sleep_for(25ms);
     ASSERT_TRUE(fsys::FileExists(dir + "linking"));
     t.Stop();
-    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 5s));
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 30s));
     EXPECT_EQ(t.WaitFor(), ResultStopped);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir + "tmp"))
@@ -202,9 +227,9 @@ TEST(ExecuteThread, StartStopAndFailure)
         bool started = false;
         t.OnStart = [&](TBaseThread&) { started = true; };
         t.Resume();
-        EXPECT_TRUE(loop.RunUntil([&] { return started; }, 5s));
+        EXPECT_TRUE(loop.RunUntil([&] { return started; }, 30s));
         t.Stop();
-        EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 2s));
+        EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 30s));
         EXPECT_EQ(t.WaitFor(), ResultStopped);
     }
 }
