@@ -19,7 +19,8 @@ const char* const kNames[StringCount] = {
     "strCantExecuteCompiler", "strCantExecuteDebugger", "strCantExecuteCompiledFile", "strWaitingProcess",
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
-    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle"};
+    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
+    "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -83,7 +84,13 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Error.       No .f, .fpp, .s or .o file to build.",
     "Error.       %s failed on %s: %s",
     "Error.       Cannot write the build's files: %s",
-    "Error.       Modules used in a cycle: %s"};
+    "Error.       Modules used in a cycle: %s",
+    "Source form",
+    "Fixed form",
+    "Free form",
+    "As the file name says",
+    "Fortran Files|*.f;*.for;*.ftn;*.f77;*.fpp;*.F;*.FOR;*.FTN;*.F77;*.FPP;*.f90;*.f95;*.f03;*.f08;*.F90;*.F95;"
+    "*.F03;*.F08"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the
 // built-in language gets the template's texts. The save question reads the same in both.

@@ -23,10 +23,13 @@ enum TStringsEnum {
     strNoFileToBuild,
     // The end of a build that failed, with what failed: a tool, the file it worked on and the first error
     // it gave; the build's own files that could not be written; modules that use each other.
-    strToolFailed, strCannotWriteBuildFiles, strModulesInCycle
+    strToolFailed, strCannotWriteBuildFiles, strModulesInCycle,
+    // The page's Fortran form: the menu's title, its three choices, and the file dialogs' filter of every
+    // Fortran ending.
+    strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog
 };
 // clang-format on
-constexpr int StringCount = strModulesInCycle + 1;
+constexpr int StringCount = strFortranFilesDialog + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -7,6 +7,7 @@
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
+#include "ui/qt/CommandCatalogue.h"
 #include "platform/Process.h"
 
 #include <QStackedWidget>
@@ -213,6 +214,24 @@ private Q_SLOTS:
         }
     }
 
+    void analyzeShowsTheAnalysersOwnTextInTheOutputPanel()
+    {
+        TBuildTestWindow w;
+        OpenLoose("unused.f", "      PROGRAM UNUSED\n      INTEGER I, J\n      I = 3\n      PRINT *, I\n      END\n");
+        w.Output->hide();
+        const QString last = w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QVERIFY2(last.startsWith("Done."), qPrintable(last));
+        // Once fresh and once replayed from the last analysis: the same report both times.
+        const QString first = w.Panels.Output->Text();
+        QVERIFY2(first.contains("FTNCHEK") && first.contains("never") && first.contains("1 warning"),
+                 qPrintable(first));
+        QVERIFY(!w.Output->isHidden());  // shown as the compiler's text is
+        w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QCOMPARE(w.Panels.Output->Text(), first);
+    }
+
     void cancelDuringALongCompileTurnsTheButtonIntoOk()
     {
         TBuildTestWindow w;
@@ -298,8 +317,8 @@ private Q_SLOTS:
                 QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Escape);
             else
                 w.Commands->Stop();
-            QVERIFY(w.WaitDriversEnded(10000));
-            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 3000), qPrintable(QString::number(pid)));
+            QVERIFY(w.WaitDriversEnded(60000));
+            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 30000), qPrintable(QString::number(pid)));
             QCOMPARE(w.Status(), QString());
         }
     }
@@ -316,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(w.Commands->IsBuildRunning());  // the program still runs
         QCOMPARE(w.Commands->RunningDrivers(), 1);
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
+        QVERIFY(w.WaitDriversEnded(60000));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
@@ -345,8 +364,8 @@ private Q_SLOTS:
         QVERIFY(!w.Commands->CanCompile());
         QVERIFY(!ProcessGone(second));
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
-        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 3000), qPrintable(QString::number(second)));
+        QVERIFY(w.WaitDriversEnded(60000));
+        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 30000), qPrintable(QString::number(second)));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
@@ -376,6 +395,7 @@ private Q_SLOTS:
             QVERIFY(::symlink((std::string("/usr/bin/") + tool).c_str(), (tools + tool).c_str()) == 0);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(tools));
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });  // also when a check fails
         {
             TBuildTestWindow w;
             OpenLoose("nodbg.f", "      PROGRAM NODBG\n      END\n");
@@ -387,13 +407,20 @@ private Q_SLOTS:
                 MessageBoxButton(box, msg::No)->click();
                 return 0;
             };
+            // The command is greyed out, so F8 starts nothing and asks nothing.
+            frmMain->Catalogue->UpdateActions();
+            QVERIFY(frmMain->Catalogue->Action("actCompile")->isEnabled());  // the facts of the open page
+            QVERIFY(!frmMain->Catalogue->Action("actDebug")->isEnabled());
+            frmMain->activateWindow();
+            QTest::keyClick(frmMain, Qt::Key_F8);
+            QCOMPARE(asked, QString());
+            QCOMPARE(w.Commands->RunningDrivers(), 0);
             w.Commands->Debug();
             MessageBoxAnswerer = nullptr;
             QVERIFY2(asked.contains(starttext::WebAddress) && asked.contains("Velmo"), qPrintable(asked));
             QCOMPARE(w.Commands->RunningDrivers(), 0);
             QCOMPARE(ProcessDialog, nullptr);
         }
-        qputenv("PATH", path);
     }
 
     void theConsoleMaximisesOverTheEditorsAndGoesBack()

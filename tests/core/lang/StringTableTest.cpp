@@ -20,11 +20,12 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
     std::set<std::string> names;
     for (int i = 0; i < StringCount; ++i)
         names.insert(StringName(i));
-    EXPECT_EQ(names.size(), 59u);
+    EXPECT_EQ(names.size(), 64u);
     EXPECT_STREQ(StringName(0), "strMsgFileMissing");
     EXPECT_STREQ(StringName(54), "strCharsetOEM");
     EXPECT_STREQ(StringName(55), "strNoFileToBuild");
     EXPECT_STREQ(StringName(58), "strModulesInCycle");
+    EXPECT_STREQ(StringName(63), "strFortranFilesDialog");
     for (int i : {strAnalyzed, strErrorsEncountered, strCompiled})
         EXPECT_EQ(StringTable[i].substr(0, 12), "Done.       ") << StringName(i);
     for (int i = strCantExecuteAnalyzer; i <= strCantExecuteCompiledFile; ++i)
