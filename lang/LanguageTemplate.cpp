@@ -388,7 +388,8 @@ void OptionsDialog(TBuilder& b)
 
     b.EnterCap("Tab:Color", "Color");
     b.Cap("Label:Elements", "Elements:");
-    b.HintList("List:Elements", "Items", "Comment\r\nIdentifier\r\nKeyword\r\nNumber\r\nSpace\r\nString\r\nSymbol\r\nError line");
+    b.HintList("List:Elements", "Items", "Comment\r\nIdentifier\r\nKeyword\r\nNumber\r\nSpace\r\nString\r\nSymbol\r\nError line\r\n"
+               "Past last column");
     b.Cap("Label:Colors", "Colors:");
     b.Hint("List:Colors");
     b.Cap("Button:ColorFG", "FG", "Foreground color");
@@ -408,6 +409,7 @@ void OptionsDialog(TBuilder& b)
                                     "        PRINT *,'Strings here'\r\n      RETURN,        !Error line\r\n"
                                     "      END"},
                           {"ErrorLine", "7"}});
+    b.Cap("CheckBox:MarkPastLastColumn", "&Mark text past the last column (fixed form)");
     b.Leave();
     b.Leave();  // Tab:Editor
 
@@ -438,12 +440,12 @@ void OptionsDialog(TBuilder& b)
     b.Cap("RadioButton:Emulator", "Run in the Co&nsole Emulator");
     b.Leave();
     b.EnterCap("GroupBox:Build", "Build");
-    b.Cap("CheckBox:Incremental", "Compile only the sources that &changed");
-    b.Cap("Label:Workers", "Compile jo&bs at once (0: one per core):");
+    b.Cap("CheckBox:Incremental", "Compile onl&y the sources that changed");
+    b.Cap("Label:Workers", "Compile &jobs at once (0: one per core):");
     b.Hint("Edit:Workers");
     b.Cap("Label:PanelLineLimit", "Lines &kept in the Output and Console panels (0: all):");
     b.Hint("Edit:PanelLineLimit");
-    b.Cap("CheckBox:CloseProgress", "C&lose the progress window after a build without errors");
+    b.Cap("CheckBox:CloseProgress", "Close the &progress window after a build without errors");
     b.Leave();
     b.Leave();
 
