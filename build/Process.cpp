@@ -7,6 +7,8 @@
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
 #include "config/Config.h"
+#include "editor/PastLastColumn.h"
+#include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/MainThread.h"
@@ -157,6 +159,7 @@ bool TProcess::Prepare()
             for (int i = 0; i < m_project->SourceCount(); ++i)
                 take(m_project->Source(i));
         m_labels = TKindLabels::Current();
+        m_pastColumnText = StringTable[strTextPastLastColumn];
     });
     if (m_temp.empty() || !written) {
         // A build that cannot write its files says so instead of ending silently.
@@ -188,7 +191,7 @@ bool TProcess::Prepare()
     return true;
 }
 
-std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
+std::unique_ptr<TOutputThread> TProcess::PrepareTool(const TToolStep& step)
 {
     auto worker = std::make_unique<TOutputThread>(m_main);
     worker->Program = step.Program.Text();
@@ -210,6 +213,12 @@ std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
         // A stop released between two steps: the next worker is stopped before it starts anything.
         worker->Stop();
     }
+    return worker;
+}
+
+std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
+{
+    auto worker = PrepareTool(step);
     worker->Resume();
     return worker;
 }
@@ -281,11 +290,21 @@ void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& 
 
 bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry)
 {
-    auto worker = StartTool(step);
     int result = ResultFailed;
-    if (WaitAny({worker->FinishedFd(), StopFd()}) == 1 && !worker->Finished())
-        worker->Stop();
-    result = worker->WaitFor();
+    std::unique_ptr<TOutputThread> worker;
+    if (TMutexThread::NiceForPriority(m_options.Priority) == 0) {
+        // Nothing else to do meanwhile: the tool runs on this thread, which is woken once by its end
+        // instead of handing it to a worker thread and being woken by that one (under load each wake can
+        // wait for a processor). A lower priority would stay with this thread: such tools go the other way.
+        worker = PrepareTool(step);
+        worker->CallerStopFd = StopFd();
+        result = worker->RunHere();
+    } else {
+        worker = StartTool(step);
+        if (WaitAny({worker->FinishedFd(), StopFd()}) == 1 && !worker->Finished())
+            worker->Stop();
+        result = worker->WaitFor();
+    }
     TToolReport report;
     const TBuildText failure = EndTool(*worker, step, result, entry, report);
     Deliver(report);
@@ -440,8 +459,36 @@ bool TProcess::Analyse()
     }
     m_errors += errors;
     m_hits += hits;
+    ReportTextPastLastColumn();
     Report({}, {}, m_errors, m_hits);
     return true;
+}
+
+void TProcess::ReportTextPastLastColumn()
+{
+    const std::optional<int> last = pastcolumn::LastColumnOf(m_options.CompilerOptions);
+    if (!last)
+        return;
+    std::vector<TCompilerMessage> messages;
+    for (const TFile& f : m_analyseInputs) {
+        std::string text, error;
+        if (!fsys::ReadFile(f.Name, text, &error))
+            continue;  // the analyser has said what it could not read
+        const TEntry& e = m_entries[static_cast<size_t>(f.Entry)];
+        for (int line : pastcolumn::LinesWithIgnoredText(text, *last)) {
+            TCompilerMessage m;
+            m.Record.FileName = e.OnDisk ? Absolute(e.FileName) : e.FileName;
+            m.Record.Editor = e.Editor;
+            m.Record.Line = line;
+            m.Record.Kind = KindWarning;
+            m.Message = m_pastColumnText;
+            if (const size_t at = m.Message.find("%s"); at != std::string::npos)
+                m.Message.replace(at, 2, std::to_string(*last));
+            m.Record.Text = m.Headline(m_labels);
+            messages.push_back(std::move(m));
+        }
+    }
+    AddMessages(std::move(messages));
 }
 
 TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::string& out)
