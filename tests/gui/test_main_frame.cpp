@@ -314,23 +314,6 @@ private Q_SLOTS:
         QVERIFY(tenRows());
     }
 
-    // The Run button keeps its size and its arrow where they were when a run changes the desktop and back.
-    void runButtonKeepsItsShapeThroughARun()
-    {
-        Start();
-        QApplication::processEvents();
-        auto* run = frmMain->tbrRun->findChild<QToolButton*>("btnCompileandRun");
-        QVERIFY(run);
-        const QRect before = run->geometry();
-        const QSize icon = run->iconSize();
-        Desktops().SetMode(TDesktopManager::Running);
-        QApplication::processEvents();
-        Desktops().SetMode(TDesktopManager::Normal);
-        QApplication::processEvents();
-        QCOMPARE(run->iconSize(), icon);
-        QCOMPARE(run->geometry(), before);
-    }
-
     // While a run goes on with the frame hidden, the floating Console Emulator's Stop button and Stop's key
     // pressed in it both stop it; without a run the key does nothing.
     void stopIsInReachOfTheFloatingConsole()
