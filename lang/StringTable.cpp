@@ -19,7 +19,7 @@ const char* const kNames[StringCount] = {
     "strCantExecuteCompiler", "strCantExecuteDebugger", "strCantExecuteCompiledFile", "strWaitingProcess",
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
-    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle"};
+    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strModuleDefinedTwice"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -83,7 +83,8 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Error.       No .f, .fpp, .s or .o file to build.",
     "Error.       %s failed on %s: %s",
     "Error.       Cannot write the build's files: %s",
-    "Error.       Modules used in a cycle: %s"};
+    "Error.       Modules used in a cycle: %s",
+    "Error.       Module defined twice: %s"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the
 // built-in language gets the template's texts. The save question reads the same in both.

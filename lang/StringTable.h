@@ -23,10 +23,12 @@ enum TStringsEnum {
     strNoFileToBuild,
     // The end of a build that failed, with what failed: a tool, the file it worked on and the first error
     // it gave; the build's own files that could not be written; modules that use each other.
-    strToolFailed, strCannotWriteBuildFiles, strModulesInCycle
+    strToolFailed, strCannotWriteBuildFiles, strModulesInCycle,
+    // Two sources of a build that define one module.
+    strModuleDefinedTwice
 };
 // clang-format on
-constexpr int StringCount = strModulesInCycle + 1;
+constexpr int StringCount = strModuleDefinedTwice + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -20,7 +20,7 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
     std::set<std::string> names;
     for (int i = 0; i < StringCount; ++i)
         names.insert(StringName(i));
-    EXPECT_EQ(names.size(), 59u);
+    EXPECT_EQ(names.size(), 60u);
     EXPECT_STREQ(StringName(0), "strMsgFileMissing");
     EXPECT_STREQ(StringName(54), "strCharsetOEM");
     EXPECT_STREQ(StringName(55), "strNoFileToBuild");
@@ -29,7 +29,7 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
         EXPECT_EQ(StringTable[i].substr(0, 12), "Done.       ") << StringName(i);
     for (int i = strCantExecuteAnalyzer; i <= strCantExecuteCompiledFile; ++i)
         EXPECT_EQ(StringTable[i].substr(0, 13), "Error.       ") << StringName(i);
-    for (int i = strNoFileToBuild; i <= strModulesInCycle; ++i)
+    for (int i = strNoFileToBuild; i <= strModuleDefinedTwice; ++i)
         EXPECT_EQ(StringTable[i].substr(0, 13), "Error.       ") << StringName(i);
     EXPECT_EQ(StringTable[strDesktopExists], "\"%s\" already exists. Replace it?");
     EXPECT_EQ(StringTable[strHeaderText], "C\r\nC NAME: \r\nC AUTHOR: \r\nC DESCRIPTION: \r\nC DATE: \r\nC\r\n");
