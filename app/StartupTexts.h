@@ -18,6 +18,12 @@ inline constexpr char WebAddress[] = "https://velmo.example.org/";
 // Shown at start when the INI file exists but cannot be read; it is never written over.
 inline constexpr char strMsgSettingsNotRead[] =
     "The settings could not be read from %s:\r\n%s\r\nVelmo starts with its default settings and leaves the file as it is.";
+// Shown at start when the settings file beside Velmo exists but cannot be read or written back: the file,
+// why, where this session's settings come from, where they will be saved.
+inline constexpr char strMsgSettingsMoved[] = "The settings file %s %s.\r\n%s\r\nVelmo saves its settings to %s and leaves %s as it is.";
+inline constexpr char strSettingsReadFromIt[] = "Velmo has read the settings from it.";
+inline constexpr char strSettingsReadFromSaved[] = "Velmo has read the settings that an earlier session saved to %s.";
+inline constexpr char strSettingsDefaults[] = "Velmo starts with its default settings.";
 // Shown at exit when the INI file could not be written; the old file is still there.
 inline constexpr char strMsgSettingsNotSaved[] = "The settings could not be saved to %s:\r\n%s";
 

@@ -438,6 +438,10 @@ bool TProcess::Analyse()
             if (!signature.empty() && !output.empty())
                 stamps.KeepText(record, signature, read, output);
         }
+        // The analyser's own report goes to the Output panel, as the compiler's text does.
+        TToolReport shown;
+        shown.Output = output;
+        Deliver(shown);
 
         Report(BuildText::Analyzing);
         TAnalyzeThread analyse(m_main, m_notify, m_settings.Config);

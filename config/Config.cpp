@@ -2,6 +2,7 @@
 
 #include "config/IniTextForm.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/PrivateFolder.h"
 
 #include <cstdlib>
@@ -97,15 +98,15 @@ void TProjConfig::WriteValue(int item, const SettingValue& value)
 
 // ---- TIniConfig --------------------------------------------------------------------------------------
 
-std::string TIniConfig::DefaultFileName()
+std::string TIniConfig::OwnFileName()
 {
     const std::string exe = fsys::ExecutablePath();
-    const std::string beside = fsys::ChangeExtension(exe, ".ini");
-    const std::string dir = fsys::DirectoryOf(exe);
-    bool usable = !exe.empty() && (fsys::FileExists(beside) ? fsys::IsWritableFile(beside)
-                                                             : fsys::IsWritableDirectory(dir));
-    if (usable)
-        return beside;
+    return exe.empty() ? std::string() : fsys::ChangeExtension(exe, ".ini");
+}
+
+std::string TIniConfig::UserFileName()
+{
+    const std::string exe = fsys::ExecutablePath();
     std::string base;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
         base = x;
@@ -114,11 +115,30 @@ std::string TIniConfig::DefaultFileName()
     else
         base = fsys::PrivateBuildFolder("/tmp");  // without a home, a folder of this user's own
     const std::string folder = fsys::IncludeTrailingSeparator(base) + "velmo/";
-    fsys::CreateDirectories(folder);
     return folder + fsys::FileNameOf(fsys::ChangeExtension(exe.empty() ? "velmo" : exe, ".ini"));
 }
 
-TIniConfig::TIniConfig() : TIniConfig(DefaultFileName()) {}
+namespace {
+
+// The own file and its fallback; the same file twice when the per-user one is the place from the start.
+std::pair<std::string, std::string> DefaultPlaces()
+{
+    const std::string own = TIniConfig::OwnFileName(), user = TIniConfig::UserFileName();
+    // An installation folder this user cannot write, and no file there: the per-user file is the place.
+    if (own.empty() || (!fsys::EntryExists(own) && !fsys::IsWritableDirectory(fsys::DirectoryOf(own)))) {
+        fsys::CreateDirectories(fsys::DirectoryOf(user));
+        return {user, user};
+    }
+    return {own, user};
+}
+
+}  // namespace
+
+TIniConfig::TIniConfig() : TIniConfig(DefaultPlaces()) {}
+
+TIniConfig::TIniConfig(const std::pair<std::string, std::string>& places) : TIniConfig(places.first, places.second)
+{
+}
 
 TIniConfig::TIniConfig(const std::string& fileName) : m_ini(fileName)
 {
@@ -126,6 +146,32 @@ TIniConfig::TIniConfig(const std::string& fileName) : m_ini(fileName)
     bool missing = false;
     if (!m_ini.Load(&error, &missing) && !missing)
         m_loadError = error.empty() ? "cannot be read" : error;
+}
+
+TIniConfig::TIniConfig(const std::string& ownFile, const std::string& fallback) : TIniConfig(ownFile)
+{
+    // Saving writes a new file beside the old one and renames it over, so the folder must be writable too.
+    const bool writable = fsys::IsWritableFile(ownFile) && fsys::IsWritableDirectory(fsys::DirectoryOf(ownFile));
+    if (!fsys::EntryExists(ownFile) || (m_loadError.empty() && writable) || fallback == ownFile)
+        return;
+    m_moved.OwnFile = ownFile;
+    m_moved.Why = m_loadError.empty() ? "cannot be written" : "cannot be read (" + m_loadError + ")";
+    m_moved.SaveTo = fallback;
+    fsys::CreateDirectories(fsys::DirectoryOf(fallback));
+    // What an earlier session saved there is newer than the file it could not write.
+    TIniFile saved(fallback);
+    bool missing = false;
+    if (fsys::FileExists(fallback) && saved.Load(nullptr, &missing)) {
+        m_ini = std::move(saved);
+        m_moved.ReadFrom = fallback;
+    } else {
+        if (!m_loadError.empty())
+            m_ini.Clear();
+        else
+            m_moved.ReadFrom = ownFile;
+        m_ini.SetFileName(fallback);
+    }
+    m_loadError.clear();
 }
 
 TIniConfig::~TIniConfig()

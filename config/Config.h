@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using StringList = std::vector<std::string>;
@@ -72,12 +73,26 @@ public:
     bool SetAsDefault = false;                // while set, project item writes also go to the INI file
 };
 
+// Why the settings are not kept in their own file this time, for the start to tell the user.
+struct TSettingsMoved {
+    std::string OwnFile;   // the file the settings belong in, left as it is
+    std::string Why;       // "cannot be written", or why it cannot be read
+    std::string ReadFrom;  // where this session's settings came from: OwnFile, SaveTo, or empty (defaults)
+    std::string SaveTo;    // the file this session's settings are saved to
+};
+
 // The INI-backed store. It reads its file once at construction and writes it back once, whole, when it is
 // flushed or destroyed.
 class TIniConfig : public TProjConfig {
 public:
-    TIniConfig();                                  // the program's own INI file (DefaultFileName)
+    // The program's own INI file: velmo.ini beside the executable, or the per-user one when that folder
+    // cannot be written (the usual place then).
+    TIniConfig();
     explicit TIniConfig(const std::string& fileName);
+    // The settings of ownFile; when it exists but cannot be read, or cannot be written back, they go to
+    // fallback instead (read from there when an earlier session saved them there), ownFile is left as it
+    // is, and Moved() says so.
+    TIniConfig(const std::string& ownFile, const std::string& fallback);
     ~TIniConfig() override;
 
     void WriteBool(int item, bool value) override;
@@ -95,14 +110,18 @@ public:
     int32_t ReadStored(int item, StringList& list) override;
     int32_t ReadStored(int item, IStoredStream& target) override;
 
-    // Beside the executable (velmo.ini); under $XDG_CONFIG_HOME/velmo/ when that folder cannot be written.
-    static std::string DefaultFileName();
+    // velmo.ini beside the executable, and the per-user file under $XDG_CONFIG_HOME/velmo/ (its folder is
+    // made when the store takes it).
+    static std::string OwnFileName();
+    static std::string UserFileName();
 
     const std::string& FileName() const { return m_ini.FileName(); }
     TIniFile& File() { return m_ini; }
     // Why the file could not be read at construction (empty when it was read or did not exist). Such a
     // file is never written over, so that settings the user may still recover are not lost.
     const std::string& LoadError() const { return m_loadError; }
+    // Set when the settings were moved away from their own file; OwnFile is empty otherwise.
+    const TSettingsMoved& Moved() const { return m_moved; }
 
     // Writes the file now (the destructor does it otherwise). False with the reason in *error.
     // After a Flush the destructor writes nothing more.
@@ -115,7 +134,10 @@ private:
     bool LoadStream(int item, std::string& bytes);
 
     TIniFile m_ini;
+    explicit TIniConfig(const std::pair<std::string, std::string>& places);
+
     std::string m_loadError;
+    TSettingsMoved m_moved;
     bool m_flushed = false;
 };
 

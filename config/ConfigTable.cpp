@@ -219,6 +219,10 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Build", "Workers", ConfigKind::Integer, ConfigForm::Plain, false, "", 0}, // 204
     {"Build", "Incremental", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 205
     {"Build", "Close progress when done", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 206
+    // Whether a start opens again the projects and files that were open at the end of the last session, and
+    // what they were (one line each, as the session keeps them).
+    {"General", "Reopen files at start", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 207
+    {"Session", "S", ConfigKind::String, ConfigForm::List, false, "", 0}, // 208
 };
 // clang-format on
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The fixed table of Velmo's 207 settings. Every setting is addressed by its item number, 0..206.
+// The fixed table of Velmo's 209 settings. Every setting is addressed by its item number, 0..208.
 enum class ConfigKind : unsigned char { String = 0, Boolean = 1, Integer = 2, Float = 3 };
 
 // How a string item is kept: one value, one line per numbered key (a string list), or the hexadecimal
@@ -21,11 +21,11 @@ struct ConfigItem {
     double DefaultValue;      // boolean (0/1), integer or float default
 };
 
-constexpr int ConfigItemCount = 207;
+constexpr int ConfigItemCount = 209;
 constexpr int FirstProjectItem = Item::DebugInformation;
 constexpr int LastProjectItem = Item::AdditionalGlobalOptionsParameters;
 
-const ConfigItem& ItemRow(int item);  // item must be 0..206
+const ConfigItem& ItemRow(int item);  // item must be 0..208
 ConfigKind ItemKind(int item);
 const char* ItemKey(int item);
 const char* ItemSection(int item);

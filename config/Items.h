@@ -231,4 +231,8 @@ constexpr int PanelLineLimit = 203;  // "Panel line limit"
 constexpr int BuildWorkers = 204;  // "Workers"
 constexpr int IncrementalBuilds = 205;  // "Incremental"
 constexpr int CloseProgressWhenDone = 206;  // "Close progress when done"
+// [General]
+constexpr int ReopenFilesAtStart = 207;  // "Reopen files at start"
+// [Session]
+constexpr int Session = 208;  // "S"
 }  // namespace Item

@@ -220,8 +220,13 @@ constexpr THeaderFooterItems FooterItems{Item::PrintFooterText, Item::PrintFoote
 
 void LoadHeaderFooter(TDefaultConfig& config, THeaderFooter& hf, const THeaderFooterItems& items)
 {
-    hf = THeaderFooter();
-    config.ReadStored(items.Text, hf);
+    // With nothing stored the lines the printer was given as its defaults stay; a header the user
+    // emptied is stored, and stays empty.
+    THeaderFooter stored;
+    if (config.ReadStored(items.Text, stored) > 0) {
+        hf.Items = std::move(stored.Items);
+        hf.DefaultFont = stored.DefaultFont;
+    }
     hf.MirrorPosition = config.ValueBool(items.Mirror);
     hf.FrameTypes = (config.ValueBool(items.Line) ? hfLine : 0) | (config.ValueBool(items.Box) ? hfBox : 0) |
                     (config.ValueBool(items.Shadow) ? hfShadow : 0);
@@ -266,6 +271,19 @@ constexpr std::pair<int, bool TPrintSettings::*> FlagItems[] = {
 };
 
 }  // namespace
+
+void TPrintSettings::SetDefaultHeaderFooter()
+{
+    static const char* const page = "Page $PAGENUM$ of $PAGECOUNT$";
+    Header.Clear();
+    Header.Add("$TITLE$", Header.DefaultFont, 1, hfaLeft);
+    Header.Add(page, Header.DefaultFont, 1, hfaRight);
+    TFontSpec small = Header.DefaultFont;
+    small.SetSize(6);
+    Header.Add("$DATE$ $TIME$", small, 2, hfaRight);
+    Footer.Clear();
+    Footer.Add(page, Footer.DefaultFont, 1, hfaRight);
+}
 
 void TPrintSettings::Load(TDefaultConfig& config)
 {

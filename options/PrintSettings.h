@@ -106,7 +106,11 @@ public:
     THeaderFooter Footer;
     std::string Title;  // the document's name for $TITLE$; not stored
 
-    // Items 128 to 158.
+    // The header and footer printed when the user has set none: the file name and the date at the top,
+    // "Page N of M" at the top and at the bottom.
+    void SetDefaultHeaderFooter();
+
+    // Items 128 to 158. A header or footer that was never stored keeps the lines it has.
     void Load(TDefaultConfig& config);
     void Save(TDefaultConfig& config) const;
 

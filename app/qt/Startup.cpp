@@ -122,9 +122,18 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     VelmoPath = new TVelmoPath(*IniConfig, m_settings.ExecutableFolder);
     VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
     VelmoFormat = new TVelmoFormat(*IniConfig);
-    if (!IniConfig->LoadError().empty()) {
-        ShowMessageBox(Q(FormatText(starttext::strMsgSettingsNotRead, {IniConfig->FileName(), IniConfig->LoadError()})),
-                       msg::Warning, msg::Bit(msg::OK));
+    // A settings file that cannot be used is told of once: which, why, and where the settings go.
+    std::string notice;
+    if (const TSettingsMoved& moved = IniConfig->Moved(); !moved.OwnFile.empty()) {
+        const std::string from = moved.ReadFrom.empty()             ? std::string(starttext::strSettingsDefaults)
+                                 : moved.ReadFrom == moved.OwnFile ? std::string(starttext::strSettingsReadFromIt)
+                                     : FormatText(starttext::strSettingsReadFromSaved, {moved.ReadFrom});
+        notice = FormatText(starttext::strMsgSettingsMoved, {moved.OwnFile, moved.Why, from, moved.SaveTo, moved.OwnFile});
+    } else if (!IniConfig->LoadError().empty()) {
+        notice = FormatText(starttext::strMsgSettingsNotRead, {IniConfig->FileName(), IniConfig->LoadError()});
+    }
+    if (!notice.empty()) {
+        ShowMessageBox(Q(notice), msg::Warning, msg::Bit(msg::OK));
         if (terminationRequested) {
             exitCode = Shutdown();
             return false;
@@ -186,7 +195,9 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
 
 void TStartup::OpenCommandLine(const QStringList& files)
 {
-    const bool newSource = IniConfig->ValueBool(Item::StartWithNewSourceFile);
+    // What the last session had open comes back first; the command line's files then come to the front.
+    const bool reopened = frmMain->RestoreSession();
+    const bool newSource = IniConfig->ValueBool(Item::StartWithNewSourceFile) && !reopened;
     if (files.isEmpty()) {
         if (newSource)
             frmMain->NewSource();

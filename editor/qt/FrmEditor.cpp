@@ -421,7 +421,8 @@ void TfrmEditor::ShowEntry(TCustomSource* entry)
         entry->EditorWindow()->ShowEntry(entry);
         return;
     }
-    if (entry != m_shownEntry) {
+    const bool chosen = entry != m_shownEntry;
+    if (chosen) {
         m_shownEntry = entry;
         if (entry) {
             m_choosing = true;
@@ -437,12 +438,18 @@ void TfrmEditor::ShowEntry(TCustomSource* entry)
                 EditorHost->SelectInFiles(entry);
         }
     }
-    if (m_shownEntry && m_subWindow && !IsActiveWindow()) {
+    const bool activated = m_shownEntry && m_subWindow && !IsActiveWindow();
+    if (activated) {
         if (!m_subWindow->isVisible())
             m_subWindow->show();
         if (QMdiArea* area = m_subWindow->mdiArea())
             area->setActiveSubWindow(m_subWindow);
     }
+    // A page made just now is not on screen yet when it is chosen (a hidden widget takes no focus), and an
+    // activated window gives the focus back to what it last had: typing must reach the page shown.
+    if ((chosen || activated) && m_shownEntry)
+        if (TStreakSynEdit* control = m_shownEntry->EditorControl())
+            QMetaObject::invokeMethod(control, [control] { control->setFocus(); }, Qt::QueuedConnection);
 }
 
 void TfrmEditor::RemovePage(TCustomSource* entry)

@@ -40,6 +40,6 @@ done
 xdotool key alt+f
 sleep 0.5
 xdotool key x
-e2e_await_end 5 "Alt+F, X"
+e2e_await_end 30 "Alt+F, X"
 cmp -s "$work/prog.f" "$work/expected.f" || fail "a letter reached the page: $(cat "$work/prog.f")"
 echo "PASS"

@@ -38,6 +38,8 @@ run_and_type() {
     e2e_key "$win" F9 || fail "could not press F9"
     wait_for 60 "the program did not start ($1)" test -s "$work/pid.txt"
     pid=$(cat "$work/pid.txt")
+    # The progress dialog closes as the program starts, and then the console takes the focus.
+    wait_for 30 "the progress dialog stayed ($1)" e2e_no_dialog '^Process$'
     sleep 1
     # Without a window manager nothing gives the frame back the focus when the progress dialog goes.
     [ "$2" = 1 ] && e2e_activate "$win"

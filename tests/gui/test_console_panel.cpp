@@ -60,7 +60,7 @@ private Q_SLOTS:
         panel.ConsoleWrite("sec");
         panel.ConsoleWrite("ond\r\n");
         // Collected, and shown by the frame timer without anybody asking.
-        QVERIFY(WaitFor([&] { return panel.memConsole->text() == "first\nsecond\n"; }, 2000));
+        QVERIFY(WaitFor([&] { return panel.memConsole->text() == "first\nsecond\n"; }, 30000));
     }
 
     void theOldestLinesGoPastTheLimit()

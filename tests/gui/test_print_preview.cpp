@@ -148,6 +148,43 @@ private Q_SLOTS:
         QVERIFY(ToolOutput("pdftotext", {part, "-"}).contains("page 2 of " + count));
     }
 
+    void withoutStoredOnesTheDefaultHeaderAndFooterArePrinted()
+    {
+        // As the main window starts: the defaults, then the settings file (fresh, then with the user's own).
+        const std::string ini = m_dir.filePath("fresh.ini").toStdString();
+        auto printed = [&](const QString& name) {
+            TIniConfig config(ini);
+            TPrintCommands commands(nullptr);
+            commands.SynEditPrint1.Settings.SetDefaultHeaderFooter();
+            commands.LoadSettings(config);
+            commands.UseSource(Source(NumberedSource(130)));
+            commands.Printer.setOutputFormat(QPrinter::PdfFormat);
+            commands.Printer.setPageSize(QPageSize(QPageSize::A4));
+            const QString pdf = m_dir.filePath(name);
+            commands.Printer.setOutputFileName(pdf);
+            return commands.SynEditPrint1.Print(commands.Printer)
+                       ? ToolOutput("pdftotext", {"-layout", pdf, "-"}).split('\f', Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+        const QStringList pages = printed("default.pdf");
+        QVERIFY(pages.size() >= 2);
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = QString("Page %1 of %2").arg(i + 1).arg(pages.size());
+            QVERIFY2(pages[i].contains("main.f") && pages[i].count(page) == 2, qPrintable(pages[i]));
+        }
+        {
+            // A header of the user's own and a footer emptied on purpose are kept.
+            TIniConfig config(ini);
+            TPrintSettings own;
+            own.Header.Add("My header", own.Header.DefaultFont, 1, hfaCenter);
+            own.Save(config);
+        }
+        const QStringList own = printed("own.pdf");
+        QVERIFY(!own.isEmpty());
+        QVERIFY2(own[0].contains("My header") && !own[0].contains("Page 1 of") && !own[0].contains("main.f "),
+                 qPrintable(own[0]));
+    }
+
     void printsEveryCharacterOfTheCodePage()
     {
         std::string bytes;

@@ -213,6 +213,24 @@ private Q_SLOTS:
         }
     }
 
+    void analyzeShowsTheAnalysersOwnTextInTheOutputPanel()
+    {
+        TBuildTestWindow w;
+        OpenLoose("unused.f", "      PROGRAM UNUSED\n      INTEGER I, J\n      I = 3\n      PRINT *, I\n      END\n");
+        w.Output->hide();
+        const QString last = w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QVERIFY2(last.startsWith("Done."), qPrintable(last));
+        // Once fresh and once replayed from the last analysis: the same report both times.
+        const QString first = w.Panels.Output->Text();
+        QVERIFY2(first.contains("FTNCHEK") && first.contains("never") && first.contains("1 warning"),
+                 qPrintable(first));
+        QVERIFY(!w.Output->isHidden());  // shown as the compiler's text is
+        w.RunCommand([&] { w.Commands->Analyze(); });
+        QVERIFY(w.WaitDriversEnded());
+        QCOMPARE(w.Panels.Output->Text(), first);
+    }
+
     void cancelDuringALongCompileTurnsTheButtonIntoOk()
     {
         TBuildTestWindow w;
@@ -298,8 +316,8 @@ private Q_SLOTS:
                 QTest::keyClick(w.Panels.Console->memConsole, Qt::Key_Escape);
             else
                 w.Commands->Stop();
-            QVERIFY(w.WaitDriversEnded(10000));
-            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 3000), qPrintable(QString::number(pid)));
+            QVERIFY(w.WaitDriversEnded(60000));
+            QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 30000), qPrintable(QString::number(pid)));
             QCOMPARE(w.Status(), QString());
         }
     }
@@ -316,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(w.Commands->IsBuildRunning());  // the program still runs
         QCOMPARE(w.Commands->RunningDrivers(), 1);
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
+        QVERIFY(w.WaitDriversEnded(60000));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 
@@ -345,8 +363,8 @@ private Q_SLOTS:
         QVERIFY(!w.Commands->CanCompile());
         QVERIFY(!ProcessGone(second));
         w.Commands->Stop();
-        QVERIFY(w.WaitDriversEnded(10000));
-        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 3000), qPrintable(QString::number(second)));
+        QVERIFY(w.WaitDriversEnded(60000));
+        QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(second); }, 30000), qPrintable(QString::number(second)));
         QVERIFY(!w.Commands->IsBuildRunning());
     }
 

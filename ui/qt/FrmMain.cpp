@@ -18,6 +18,7 @@
 #include "project/qt/DesktopManager.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
+#include "project/Session.h"
 #include "ui/FileHistory.h"
 #include "ui/qt/FrameBuild.h"
 
@@ -193,7 +194,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     new TFrameBuild(*this);
 
     // 16. The printer's header and footer when the INI file holds none.
-    SetDefaultHeaderFooter();
+    m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
 
     // 17. Settings.
     LoadSettings();
@@ -740,20 +741,6 @@ QString TfrmMain::PageFile(const TStreakSynEdit* page)
 
 // ---- settings ----
 
-void TfrmMain::SetDefaultHeaderFooter()
-{
-    TPrintSettings& settings = m_printing->SynEditPrint1.Settings;
-    THeaderFooter& header = settings.Header;
-    header.Clear();
-    header.Add("$TITLE$", header.DefaultFont, 1, hfaLeft);
-    header.Add("$PAGENUM$/$PAGECOUNT$", header.DefaultFont, 1, hfaRight);
-    TFontSpec small = header.DefaultFont;
-    small.SetSize(6);
-    header.Add("$DATE$ $TIME$", small, 2, hfaRight);
-    THeaderFooter& footer = settings.Footer;
-    footer.Clear();
-    footer.Add("$PAGENUM$/$PAGECOUNT$", footer.DefaultFont, 1, hfaRight);
-}
 
 void TfrmMain::LoadSettings()
 {
@@ -784,10 +771,39 @@ TPrintedSource TfrmMain::PrintedSource() const
     return source;
 }
 
+void TfrmMain::RememberSession()
+{
+    if (!IniConfig || !ProjectManager || m_sessionKept)
+        return;
+    m_sessionKept = true;
+    if (IniConfig->ValueBool(Item::ReopenFilesAtStart))
+        IniConfig->WriteStrings(Item::Session, session::Lines(*ProjectManager, ActiveEntry()));
+}
+
+bool TfrmMain::RestoreSession()
+{
+    if (!IniConfig || !ProjectManager || !IniConfig->ValueBool(Item::ReopenFilesAtStart))
+        return false;
+    StringList lines;
+    IniConfig->ReadStrings(Item::Session, lines);
+    BeginRedrawLock();
+    const session::TRestored restored = session::Restore(*ProjectManager, lines);
+    EndRedrawLock();
+    if (!restored.Errors.empty()) {
+        QStringList texts;
+        for (const std::string& error : restored.Errors)
+            texts << QString::fromStdString(error);
+        ShowMessageBox(texts.join("\r\n"), msg::Error, msg::Bit(msg::OK));
+    }
+    return restored.Opened;
+}
+
 void TfrmMain::SaveSettings()
 {
     if (!IniConfig || m_settingsSaved)
         return;
+    // A session that ends without the window being closed (a termination signal) keeps its files too.
+    RememberSession();
     m_settingsSaved = true;
     IniConfig->WriteValue(Item::Desktop, SettingValue(m_desktopManager->NormalDesktopName()));
     // The colours chosen in the options dialog live in the highlighter until now, the print settings in
@@ -831,6 +847,9 @@ void TfrmMain::AskForHiddenMenu()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // Before the questions close the pages: what was open is what the next start reopens.
+    m_sessionKept = false;
+    RememberSession();
     // Every editor window in MDI child order; a refusal keeps Velmo open (pages closed so far stay closed).
     const bool wasClosingSeveral = ClosingSeveral;
     ClosingSeveral = true;
@@ -845,6 +864,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         closed = CloseAll();
     ClosingSeveral = wasClosingSeveral;
     if (!closed) {
+        m_sessionKept = false;  // Velmo goes on: a later end keeps what is open then
         event->ignore();
         return;
     }

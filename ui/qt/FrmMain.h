@@ -177,6 +177,13 @@ public:
     // Adds a button to a panel's title bar (the Input panel's "Enabled").
     void AddPanelTitleButton(QDockWidget* panel, QWidget* button);
 
+    // What is open now is kept in the settings for the next start (when item "Reopen files at start" says
+    // so); the first call of a close counts, as closing empties the projects.
+    void RememberSession();
+    // Opens what the last session kept; true when something was opened. Unreadable files are reported
+    // together in one box.
+    bool RestoreSession();
+
     // The window's settings (loaded at the end of creation, saved when it closes).
     void LoadSettings();
     // Saves once; a later call (the end of the session after a close) does nothing.
@@ -230,7 +237,6 @@ protected:
     void OpenDropped(const std::vector<std::string>& names);
 
 private:
-    void SetDefaultHeaderFooter();
     void CreateDocks();
     void CreateToolbars();
     void CreatePanels();
@@ -261,6 +267,7 @@ private:
     QString m_theme = "Default";
     bool m_shownOnce = false;
     bool m_settingsSaved = false;
+    bool m_sessionKept = false;
     bool m_refreshPosted = false;
     bool m_mdiSequence = false;  // a Ctrl-held page switching sequence is under way
     bool m_fillingDesktopList = false;

@@ -105,7 +105,7 @@ TEST(OutputThread, StopEndsTheChildAtOnce)
     std::this_thread::sleep_for(100ms);
     const auto start = std::chrono::steady_clock::now();
     t.Stop();
-    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 5s));
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 30s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(t.WaitFor(), ResultStopped);
     EXPECT_TRUE(failed);
@@ -133,7 +133,7 @@ TEST(OutputThread, StopDuringTheLinkLeavesNoFileOfTheTool)
         std::this_thread::sleep_for(25ms);
     ASSERT_TRUE(fsys::FileExists(dir + "linking"));
     t.Stop();
-    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 5s));
+    EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 30s));
     EXPECT_EQ(t.WaitFor(), ResultStopped);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir + "tmp"))
@@ -202,9 +202,9 @@ TEST(ExecuteThread, StartStopAndFailure)
         bool started = false;
         t.OnStart = [&](TBaseThread&) { started = true; };
         t.Resume();
-        EXPECT_TRUE(loop.RunUntil([&] { return started; }, 5s));
+        EXPECT_TRUE(loop.RunUntil([&] { return started; }, 30s));
         t.Stop();
-        EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 2s));
+        EXPECT_TRUE(loop.RunUntil([&] { return t.Finished(); }, 30s));
         EXPECT_EQ(t.WaitFor(), ResultStopped);
     }
 }

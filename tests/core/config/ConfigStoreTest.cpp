@@ -270,6 +270,41 @@ TEST(ConfigStore, UnreadableFileIsNeverOverwritten)
     }
 }
 
+// The program's own file that exists but cannot be used sends the settings to the per-user file and says
+// so; a folder in its place cannot be read even by the superuser. (Files that only their mode bits lock are
+// tried by the end-to-end script, as a user other than root.)
+TEST(ConfigStore, AnOwnFileThatCannotBeReadSendsTheSettingsToTheFallback)
+{
+    const std::string own = TempIni("own-folder.ini"), fallback = TempIni("fallback/velmo.ini");
+    fsys::CreateDirectories(own);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "an earlier session saved the settings" : "first time");
+        {
+            TIniConfig cfg(own, fallback);
+            const TSettingsMoved& moved = cfg.Moved();
+            EXPECT_EQ(moved.OwnFile, own);
+            EXPECT_EQ(moved.Why.rfind("cannot be read (", 0), 0u) << moved.Why;
+            EXPECT_EQ(moved.ReadFrom, saved ? fallback : "");
+            EXPECT_EQ(moved.SaveTo, fallback);
+            EXPECT_TRUE(cfg.LoadError().empty());
+            EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), saved ? 55 : 100);
+            cfg.WriteValue(Item::Zoom, SettingValue(55));
+            EXPECT_TRUE(cfg.Flush());
+        }
+        EXPECT_TRUE(fsys::DirectoryExists(own));
+        EXPECT_NE(FileText(fallback).find("Zoom=55"), std::string::npos);
+    }
+    // A file that can be read and written, or none yet, is the place itself.
+    const std::string usable = TempIni("usable.ini"), missing = TempIni("missing.ini");
+    ASSERT_TRUE(fsys::WriteFileAtomically(usable, "[General]\nZoom=77\n"));
+    for (const std::string& file : {usable, missing}) {
+        TIniConfig cfg(file, fallback);
+        EXPECT_TRUE(cfg.Moved().OwnFile.empty());
+        EXPECT_EQ(cfg.FileName(), file);
+        EXPECT_EQ(cfg.ReadValue(Item::Zoom).AsInt(), file == usable ? 77 : 100);
+    }
+}
+
 TEST(ConfigStore, OversizedFileIsRefusedAndKept)
 {
     const std::string path = TempIni("huge.ini");

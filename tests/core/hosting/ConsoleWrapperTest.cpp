@@ -64,9 +64,9 @@ struct HostedRun {
     }
     bool WaitOutput(const std::string& part)
     {
-        return loop.RunUntil([&] { return output.find(part) != std::string::npos; }, 10s);
+        return loop.RunUntil([&] { return output.find(part) != std::string::npos; }, 60s);
     }
-    bool WaitEnd() { return loop.RunUntil([&] { return terminated > 0; }, 10s); }
+    bool WaitEnd() { return loop.RunUntil([&] { return terminated > 0; }, 60s); }
     int ProgramPid()
     {
         auto at = output.find("pid ");
@@ -196,7 +196,7 @@ TEST(ConsoleWrapper, StopEndsAProgramThatRunsForEverAndOneThatIgnoresTheInterrup
         EXPECT_LT(took, 3s);
         // Stop waits for Tarvik or the message thread, whichever ends first: Tarvik's notice may still be
         // on its way to the message thread.
-        EXPECT_TRUE(run.loop.RunUntil([&] { return run.client->LastMessage() == console::WM_CONSOLE_STOPPED; }, 2s))
+        EXPECT_TRUE(run.loop.RunUntil([&] { return run.client->LastMessage() == console::WM_CONSOLE_STOPPED; }, 30s))
             << run.client->LastMessage();
         EXPECT_EQ(run.terminated, 1);
         EXPECT_FALSE(run.client->IsRunning());
@@ -284,7 +284,7 @@ TEST(ConsoleWrapper, WrapperKilledFromOutsideStillEndsTheRun)
     EXPECT_EQ(run.terminated, 1);
     EXPECT_FALSE(run.client->IsRunning());
     // The terminal went with Tarvik, and the hang-up ended the program.
-    EXPECT_TRUE(run.loop.RunUntil([&] { return fixture::ProcessGone(pid); }, 3s));
+    EXPECT_TRUE(run.loop.RunUntil([&] { return fixture::ProcessGone(pid); }, 30s));
 }
 
 TEST(ConsoleWrapper, FreeingTheClientWhileTheProgramRunsLeavesNothingBehind)

@@ -46,11 +46,16 @@ TPrintSettings Changed()
 TEST(PrintSettings, DefaultsFromTheTable)
 {
     TIniConfig cfg(TempIni("print-defaults.ini"));
-    TPrintSettings s;
-    s.Header.Add("stale", s.Header.DefaultFont, 1, hfaLeft);
+    TPrintSettings s, expected;
+    expected.SetDefaultHeaderFooter();
+    s.SetDefaultHeaderFooter();
+    s.Margins.Left = 1;
+    s.Wrap = false;
     s.Load(cfg);
-    EXPECT_EQ(s, TPrintSettings());
-    EXPECT_TRUE(s.Header.Items.empty());
+    // The table's values, and the header and footer the printer was given while none is stored.
+    EXPECT_EQ(s, expected);
+    EXPECT_EQ(s.Header.Items.size(), 3u);
+    EXPECT_EQ(s.Footer.Items.size(), 1u);
     EXPECT_EQ(s.Header.DefaultFont.Name, "Arial");
     EXPECT_EQ(s.Header.DefaultFont.Height, -13);
     EXPECT_EQ(s.Footer.FrameTypes, hfLine);
