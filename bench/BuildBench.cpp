@@ -1,8 +1,10 @@
-// bench_build [-jN] [-i] [-s steps] <command file> <source>...: builds the sources as one project (project
-// file beside the first source) with the build driver, analysis included unless -s says otherwise, and
-// prints the seconds it took. The command file gets every tool the driver ran, one shell command a line, so
-// that the same build can be run by hand. -jN runs the compile steps on N workers, -i builds incrementally
-// (recording in $XDG_CACHE_HOME), -s gives the steps set (15 Compile, 14 without the analyser).
+// bench_build [-jN] [-i] [-s steps] [-m makefile] <command file> <source>...: builds the sources as one
+// project (project file beside the first source) with the build driver, analysis included unless -s says
+// otherwise, and prints the seconds it took. The command file gets every tool the driver ran, one shell
+// command a line, so that the same build can be run by hand; -m writes them as a makefile too (the
+// analyser's report going to the makefile's name with ".report" added). -jN runs the compile steps on N
+// workers, -i builds incrementally (recording in $XDG_CACHE_HOME), -s gives the steps set (15 Compile, 14
+// without the analyser).
 #include "BenchCommands.h"
 #include "build/BuildSource.h"
 #include "build/Process.h"
@@ -13,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
 {
     int workers = 1, steps = StepAnalyse | StepCompile | StepAssemble | StepLink;
     bool incremental = false;
+    std::string makefile;
     int first = 1;
     for (; first < argc && argv[first][0] == '-'; ++first) {
         const std::string option = argv[first];
@@ -96,9 +98,11 @@ int main(int argc, char** argv)
             incremental = true;
         else if (option == "-s" && first + 1 < argc)
             steps = std::atoi(argv[++first]);
+        else if (option == "-m" && first + 1 < argc)
+            makefile = argv[++first];
     }
     if (argc - first < 2) {
-        std::fprintf(stderr, "usage: bench_build [-jN] [-i] [-s steps] <command file> <source>...\n");
+        std::fprintf(stderr, "usage: bench_build [-jN] [-i] [-s steps] [-m makefile] <command file> <source>...\n");
         return 2;
     }
     const char* commandFile = argv[first];
@@ -119,17 +123,22 @@ int main(int argc, char** argv)
 
     MainThreadLoop loop;
     QuietNotify notify;
-    std::ofstream commands(commandFile);
+    TBuildRecord record;
     const auto start = std::chrono::steady_clock::now();
     {
         TProcess driver(&loop, &notify, &project, static_cast<uint8_t>(steps), settings);
         bool ended = false;
         driver.OnEnd = [&](TProcess&) { ended = true; };
-        driver.OnWorker = [&](const TProcessThread& w) { WriteCommand(commands, w); };
+        driver.OnWorker = [&](const TProcessThread& w) { record.Add(w); };
         driver.Resume();
         loop.RunUntilCalled([&] { return ended; });
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    record.WriteShell(commandFile);
+    if (!makefile.empty()) {
+        record.SetAnalysisReport(makefile + ".report");
+        record.WriteMakefile(makefile);
+    }
     if (notify.Last != "Done.       Linked") {
         std::fprintf(stderr, "build failed: %s\n%s", notify.Last.c_str(), notify.Output.c_str());
         return 1;

@@ -1,9 +1,12 @@
-// bench_window_build <command file> <project file>: Compile of a project from the main window, from the
-// command until its end handler has run, in seconds. The command file gets every tool the build ran, one
-// shell command a line, so that the same build can be run by hand.
+// bench_window_build <command file> <makefile> <project file>: Compile of a project from the main window,
+// from the command until its end handler has run: prints the seconds and the window's worker count. The
+// command file gets every tool the build ran, one shell command a line, so that the same build can be run
+// by hand, and the makefile the same commands with their dependencies (the analyser's report going to the
+// makefile's name with ".report" added).
 #include "BenchCommands.h"
 #include "BenchWindow.h"
 #include "build/qt/FrmProcess.h"
+#include "config/BuildPreferences.h"
 #include "config/Config.h"
 #include "config/VelmoPath.h"
 #include "platform/FileSystem.h"
@@ -20,22 +23,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_window_build <command file> <project file>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_window_build <command file> <makefile> <project file>\n");
         return 2;
     }
     QApplication app(argc, argv);
     StartBenchWindow();
-    ProjectManager->OpenProject(fsys::AbsolutePath(argv[2]));
+    // The progress dialog stays open at the end, so that its last message tells whether the build succeeded.
+    IniConfig->WriteValue(Item::CloseProgressWhenDone, SettingValue(false));
+    ProjectManager->OpenProject(fsys::AbsolutePath(argv[3]));
     app.processEvents();
 
     TRunCommands& commands = frmMain->findChild<TFrameBuild*>("FrameBuild")->Commands();
-    std::ofstream record(argv[1]);
-    commands.OnWorker = [&](const TProcessThread& w) { WriteCommand(record, w); };
+    TBuildRecord record;
+    commands.OnWorker = [&](const TProcessThread& w) { record.Add(w); };
+    const int workers = TBuildPreferences::Read(IniConfig->File()).WorkerCount();
     double seconds = -1;
     QString last;
     const auto start = std::chrono::steady_clock::now();
@@ -57,6 +62,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "build failed: %s\n", last.toUtf8().constData());
         return 1;
     }
-    std::printf("%.6f\n", seconds);
+    record.WriteShell(argv[1]);
+    record.SetAnalysisReport(std::string(argv[2]) + ".report");
+    record.WriteMakefile(argv[2]);
+    std::printf("%.6f %d\n", seconds, workers);
     return 0;
 }

@@ -1,11 +1,13 @@
 // Opens a large fixed-form file and measures the time until the page has been painted once (the median of
-// several opens; also the part of it until the text is in the control), and the resident memory then; for
-// "page" also the processor time the open took until a second after that paint ("busy": what it left to
-// do after its first paint counts too), and both for the process's first open alone. "bare": a plain QScintilla control reads the file; "page": an editor page of an
-// editor window in an MDI frame, opened through the project model; "preview": with the file open in such a
-// page, the print preview of it until its first page has been painted with the page count known; "type":
-// with the file open in such a page and the caret at LINE and COLUMN, the time from a typed character to
-// the end of the paint that shows it.
+// several opens; also the part of it until the text is in the control), and the resident memory then; also
+// the process's first open alone, and for "page" the processor time the open took until a second after
+// that paint ("busy": what it left to do after its first paint counts too). "bare": a plain QScintilla
+// control with QScintilla's own Fortran 77 lexer (folding off, as ours does not fold) and the margins of an
+// editor page in its default settings reads the file; "page": an editor page of an editor window in an MDI
+// frame, opened through the project model; both print the widths of their margins. "preview": with the
+// file open in such a page, the print preview of it until its first page has been painted with the page
+// count known; "type": with the file open in such a page and the caret at LINE and COLUMN, the time from a
+// typed character to the end of the paint that shows it.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
 #include "editor/qt/StreakSynEdit.h"
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <Qsci/qscilexerfortran77.h>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTimer>
@@ -102,6 +105,15 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
+// The widths of the control's first margins, to show that both sides draw the same ones.
+std::string MarginWidths(QsciScintilla& editor)
+{
+    std::string widths;
+    for (int margin = 0; margin < 3; ++margin)
+        widths += (margin ? "," : "") + std::to_string(editor.marginWidth(margin));
+    return widths;
+}
+
 void WaitForPaint(QWidget* viewport)
 {
     TPaintWatch watch;
@@ -129,6 +141,7 @@ int main(int argc, char** argv)
     const int repeats = 7;
     std::vector<double> times, loads, busy;
     long resident = 0;
+    std::string margins;
     QElapsedTimer timer;
     if (mode == "bare") {
         QMainWindow window;
@@ -138,6 +151,13 @@ int main(int argc, char** argv)
         for (int i = 0; i < repeats; ++i) {
             timer.start();
             auto* editor = new QsciScintilla(&window);
+            // An editor page's default gutter: line numbers 30 pixels wide, no symbol margin.
+            editor->setMarginType(0, QsciScintilla::NumberMargin);
+            editor->setMarginWidth(0, 30);
+            editor->setMarginWidth(1, 0);
+            auto* lexer = new QsciLexerFortran77(editor);
+            editor->setLexer(lexer);
+            editor->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "0");
             window.setCentralWidget(editor);
             QFile f(QString::fromStdString(file));
             f.open(QIODevice::ReadOnly);
@@ -147,6 +167,7 @@ int main(int argc, char** argv)
             WaitForPaint(editor->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);
             resident = ResidentKiB();
+            margins = MarginWidths(*editor);
             if (i + 1 < repeats) {
                 delete editor;
                 Settle();
@@ -221,6 +242,7 @@ int main(int argc, char** argv)
             settle.exec();
             busy.push_back(ThreadCpuMs() - cpuBefore);
             resident = ResidentKiB();
+            margins = MarginWidths(*entry->EditorControl());
             if (i + 1 < repeats) {
                 bool dontAsk = true;
                 entry->Close(dontAsk, true);
@@ -233,11 +255,12 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::sort(loads.begin(), loads.end());
     std::sort(busy.begin(), busy.end());
-    std::printf("first paint %.1f ms, loaded %.1f ms, resident %ld KiB", times[times.size() / 2],
-                loads[loads.size() / 2], resident);
+    std::printf("first paint %.1f ms, loaded %.1f ms, resident %ld KiB, first open %.1f ms", times[times.size() / 2],
+                loads[loads.size() / 2], resident, firstTime);
     if (!busy.empty())
-        std::printf(", busy %.1f ms, first open %.1f ms, first open busy %.1f ms", busy[busy.size() / 2], firstTime,
-                    firstBusy);
+        std::printf(", busy %.1f ms, first open busy %.1f ms", busy[busy.size() / 2], firstBusy);
+    if (!margins.empty())
+        std::printf(", margins %s", margins.c_str());
     std::printf("\n");
     return 0;
 }

@@ -4,8 +4,9 @@
 // The main window is the first top-level window of the started process, at least 300 x 200 pixels, whose
 // title holds <title part> (and, unless "-", the file name: proof that the file has arrived). "Painted in
 // full" is the last damage (XDamage) to that window before 300 ms without any; the time counts from just
-// before exec. Prints "paint <ms> resident <KiB> shown <ms>" (shown: when the window was found mapped with
-// its title), then ends the program with SIGTERM.
+// before exec. Prints "paint <ms> resident <KiB> shown <ms> pss <KiB>" (shown: when the window was found
+// mapped with its title; resident and proportional set size half a second after the paint), then ends the
+// program with SIGTERM.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -66,14 +67,23 @@ std::string Title(Display* d, Window w)
     return title;
 }
 
-long ResidentKiB(pid_t pid)
+// The process's resident set and its proportional share of it (shared pages divided among their users).
+struct TMemory {
+    long Rss = -1, Pss = -1;
+};
+
+TMemory MemoryOf(pid_t pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
+    TMemory m;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Rss:", 0) == 0)
+            m.Rss = std::strtol(line.c_str() + 4, nullptr, 10);
+        else if (line.rfind("Pss:", 0) == 0)
+            m.Pss = std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+    return m;
 }
 
 }  // namespace
@@ -162,8 +172,8 @@ int main(int argc, char** argv)
     }
     const double paint = Ms(start, lastPaint);
     usleep(500000);  // settled
-    const long resident = ResidentKiB(child);
-    std::printf("paint %.1f resident %ld shown %.1f\n", paint, resident, Ms(start, shown));
+    const TMemory memory = MemoryOf(child);
+    std::printf("paint %.1f resident %ld shown %.1f pss %ld\n", paint, memory.Rss, Ms(start, shown), memory.Pss);
     std::fflush(stdout);
     kill(child, SIGTERM);
     for (int i = 0; i < 100; ++i) {

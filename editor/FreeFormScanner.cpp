@@ -849,12 +849,18 @@ TFreeFormScanner::TScan TFreeFormScanner::ScanLineKinds(const char* text, size_t
 {
     const size_t limit = std::min(length, stopAt);
     size_t boundary = std::min(from, length);
+    size_t written = boundary;  // the end of the last token's kinds
     TScan scan = Scan(text, length, startRange, from, stopAt, [&](int kind, size_t at, size_t run) {
         if (at <= boundaryBefore)
             boundary = std::max(boundary, at);
-        if (at < limit)
+        if (at < limit) {
             std::memset(kinds + (at - from), kind, std::min(run, limit - at));
+            written = std::max(written, at + std::min(run, limit - at));
+        }
     });
+    // Text after an embedded NUL is no token: it is Unknown.
+    if (scan.Complete && written < limit)
+        std::memset(kinds + (written - from), tkUnknown, limit - written);
     scan.Boundary = boundary;
     return scan;
 }

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -37,9 +38,20 @@ struct TCharTables {
 };
 const TCharTables g_chars;
 
+// Blanks: every control character and the space, except NUL and the line ends.
+struct TBlankTable {
+    bool Blank[256] = {};
+    TBlankTable()
+    {
+        for (int c = 1; c <= 32; ++c)
+            Blank[c] = c != 10 && c != 13;
+    }
+};
+const TBlankTable g_blanks;
+
 inline bool IsBlank(unsigned char c)
 {
-    return c != 0 && c != 10 && c != 13 && c <= 32;
+    return g_blanks.Blank[c];
 }
 
 inline bool IsDigit(unsigned char c)
@@ -175,6 +187,7 @@ void TSynFortranSyn::InitDispatch()
 void TSynFortranSyn::SetLine(const char* line, int lineNumber)
 {
     m_line = line ? line : "";
+    m_end = INT_MAX;
     m_lineNumber = lineNumber;
     m_run = 0;
     Next();
@@ -196,26 +209,43 @@ void TSynFortranSyn::Dispatch()
 
 template <class OnToken>
 TSynFortranSyn::TScan TSynFortranSyn::ScanTokens(const char* text, size_t length, int startRange, size_t from,
-                                                 size_t stopAt, OnToken onToken)
+                                                 size_t stopAt, bool terminated, OnToken onToken)
 {
     // A scan that stops early needs the text only a little beyond its stop, not the rest of a line of
     // megabytes: a token that runs past that is resumed from its start by the next scan.
     const size_t copied = stopAt < length ? std::min(length, stopAt + kScanBeyondStop) : length;
-    m_scratch.assign(text, copied);
+    // A whole line that a line end or a NUL follows is scanned where it lies: its end stands in for the
+    // NUL of a copy.
+    const bool inPlace = terminated && copied == length;
+    if (inPlace) {
+        m_line = text;
+    } else {
+        m_scratch.assign(text, copied);
+        m_line = m_scratch.c_str();
+    }
+    m_end = static_cast<int>(copied);
     // Within a line only column 1 and a range carried into it matter: a scan can go on from any token
     // boundary of an earlier scan of the same text.
     m_range = from > 0 ? rsUnknown : startRange;
-    m_line = m_scratch.c_str();
     m_lineNumber = 0;
     m_run = static_cast<int>(std::min(from, copied));
     size_t lastStart = static_cast<size_t>(m_run);
-    Next();
+    const auto next = [&](bool first) {
+        m_tokenPos = m_run;
+        if (first && m_run == 0 && (m_range == rsApostrophe || m_range == rsQuote))
+            StringProc();  // a string continued from the line before, even on an empty line
+        else if (m_run >= m_end)
+            NullProc();
+        else
+            (this->*m_procTable[static_cast<unsigned char>(m_line[m_run])])();
+    };
+    next(true);
     while (!GetEol()) {
         if (static_cast<size_t>(m_tokenPos) >= stopAt)
             return {false, rsUnknown, static_cast<size_t>(m_tokenPos)};
         lastStart = static_cast<size_t>(m_tokenPos);
         onToken(m_tokenKind, m_tokenPos, m_run - m_tokenPos);
-        Next();
+        next(false);
     }
     if (copied < length)
         return {false, rsUnknown, lastStart};
@@ -224,29 +254,43 @@ TSynFortranSyn::TScan TSynFortranSyn::ScanTokens(const char* text, size_t length
 
 int TSynFortranSyn::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
 {
-    return ScanTokens(text, length, startRange, 0, SIZE_MAX,
+    return ScanTokens(text, length, startRange, 0, SIZE_MAX, false,
                       [&tokens](int kind, int start, int run) { tokens.push_back({kind, start, run}); })
         .EndRange;
 }
 
 TSynFortranSyn::TScan TSynFortranSyn::ScanLineKinds(const char* text, size_t length, int startRange, char* kinds,
-                                                    size_t stopAt, size_t from, size_t boundaryBefore)
+                                                    size_t stopAt, size_t from, size_t boundaryBefore,
+                                                    bool terminated)
 {
     const size_t limit = std::min(length, stopAt);
     size_t boundary = std::min(from, length);
-    TScan scan = ScanTokens(text, length, startRange, from, stopAt, [&](int kind, int start, int run) {
+    size_t written = boundary;  // the end of the last token's kinds
+    TScan scan = ScanTokens(text, length, startRange, from, stopAt, terminated, [&](int kind, int start, int run) {
         const size_t at = static_cast<size_t>(start);
         if (at <= boundaryBefore)
             boundary = std::max(boundary, at);
-        std::memset(kinds + (at - from), kind, std::min(static_cast<size_t>(run), limit - at));
+        const size_t count = std::min(static_cast<size_t>(run), limit - at);
+        char* out = kinds + (at - from);
+        // Most tokens are a few bytes long: a loop costs less than a call.
+        if (count <= 16) {
+            for (size_t i = 0; i < count; ++i)
+                out[i] = static_cast<char>(kind);
+        } else {
+            std::memset(out, kind, count);
+        }
+        written = at + count;
     });
+    // Text after an embedded NUL is no token: it is Unknown.
+    if (scan.Complete && written < limit)
+        std::memset(kinds + (written - from), tkUnknown, limit - written);
     scan.Boundary = boundary;
     return scan;
 }
 
 int TSynFortranSyn::ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt)
 {
-    return ScanTokens(text, length, startRange, resumeAt, SIZE_MAX, [](int, int, int) {}).EndRange;
+    return ScanTokens(text, length, startRange, resumeAt, SIZE_MAX, false, [](int, int, int) {}).EndRange;
 }
 
 TSynHighlighterAttributes* TSynFortranSyn::AttributeOfKind(int kind) const
@@ -426,7 +470,8 @@ void TSynFortranSyn::StringProc()
             return;
         }
         if (c == 0 || c == 10 || c == 13) {
-            m_run += static_cast<int>(std::strlen(m_line + m_run));
+            // The rest of the text (none at a NUL), never past its end when it is scanned in place.
+            m_run += static_cast<int>(strnlen(m_line + m_run, static_cast<size_t>(m_end - m_run)));
             m_range = rsUnknown;
             return;
         }
@@ -458,7 +503,7 @@ bool TSynFortranSyn::MatchesAt(int pos, const char* word) const
 bool TSynFortranSyn::IsTerminator(int pos) const
 {
     unsigned char c = static_cast<unsigned char>(m_line[pos]);
-    return c == 0 || IsBlank(c);
+    return pos >= m_end || c == 0 || IsBlank(c);
 }
 
 // The operator word after a dot (blanks skipped): its length, or 0 when none follows.

@@ -3,6 +3,7 @@
 #include "editor/SynHighlighterAttributes.h"
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -77,12 +78,15 @@ public:
     // as it would for the editor.
     int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens);
     // The same scan, each token's kind written over its bytes in kinds (the first min(length, stopAt) bytes
-    // of the line; bytes of no token are left as they were): a line of megabytes needs no list of millions
+    // of the line; in a complete scan the bytes after an embedded NUL are Unknown, in one that stops early
+    // the bytes after its last token are left as they were): a line of megabytes needs no list of millions
     // of tokens. It stops before the first token that starts at or after stopAt: the range is then unknown,
     // and ResumeAt is where a later scan of the same text can go on (ScanLineRange).
     // A scan may also start at from, a token boundary of an earlier scan of the same text before from (kinds
     // then holds the bytes from there on, kinds[0] being the byte at from), and it gives in Boundary the
     // start of the last token that starts at or before boundaryBefore, a place later scans can start at.
+    // terminated says that text[length] may be read and is a line end or a NUL, and that a line end there
+    // has one more readable byte after it: the line is then scanned where it lies, not copied.
     struct TScan {
         bool Complete = true;
         int EndRange = rsUnknown;
@@ -90,7 +94,7 @@ public:
         size_t Boundary = 0;
     };
     TScan ScanLineKinds(const char* text, size_t length, int startRange, char* kinds, size_t stopAt = SIZE_MAX,
-                        size_t from = 0, size_t boundaryBefore = 0);
+                        size_t from = 0, size_t boundaryBefore = 0, bool terminated = false);
     // The range the next line starts with, scanning the line from its start or from a ResumeAt of an
     // earlier scan of the same text (startRange then plays no part).
     int ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt = 0);
@@ -125,7 +129,8 @@ private:
     using Proc = void (TSynFortranSyn::*)();
 
     template <class OnToken>
-    TScan ScanTokens(const char* text, size_t length, int startRange, size_t from, size_t stopAt, OnToken onToken);
+    TScan ScanTokens(const char* text, size_t length, int startRange, size_t from, size_t stopAt, bool terminated,
+                     OnToken onToken);
 
     void InitDispatch();
     void Dispatch();
@@ -163,6 +168,7 @@ private:
 
     std::array<Proc, 256> m_procTable{};
     const char* m_line = "";
+    int m_end = INT_MAX;  // where the line's text ends: a NUL there or before it, or a line end when scanned in place
     int m_lineNumber = 0;
     int m_run = 0;
     int m_tokenPos = 0;

@@ -120,11 +120,11 @@ void TFortranLexer::SetSourceKind(TSourceKind kind)
 }
 
 TSynFortranSyn::TScan TFortranLexer::ScanKinds(const char* text, size_t length, int startRange, char* kinds,
-                                               size_t stopAt, size_t from, size_t boundaryBefore)
+                                               size_t stopAt, size_t from, size_t boundaryBefore, bool terminated)
 {
     if (m_kind.Form == TSourceForm::Free)
         return m_free.ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore);
-    return m_syn->ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore);
+    return m_syn->ScanLineKinds(text, length, startRange, kinds, stopAt, from, boundaryBefore, terminated);
 }
 
 int TFortranLexer::ScanRange(const char* text, size_t length, int startRange, size_t resumeAt)
@@ -352,11 +352,12 @@ void TFortranLexer::StyleFrom(int start, int end)
     ed->SendScintilla(SB::SCI_STARTSTYLING, pos, 0L);
     // The styles of consecutive lines go to the control in one piece: a call per line costs more than the
     // scanning.
-    m_styles.clear();
+    // m_styles only grows: bytes are written before they are handed on, and what lies past used is stale.
+    size_t used = 0;
     const auto flush = [&] {
-        if (!m_styles.empty())
-            ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_styles.size()), m_styles.data());
-        m_styles.clear();
+        if (used > 0)
+            ed->SendScintilla(SB::SCI_SETSTYLINGEX, static_cast<unsigned long>(used), m_styles.data());
+        used = 0;
     };
 
     while (line < lineCount && pos < length) {
@@ -394,14 +395,17 @@ void TFortranLexer::StyleFrom(int start, int end)
         int endRange = rsUnknown;
         int pending = 0;
         if (textLength <= longlines::LongLineLimit) {
-            const size_t at = m_styles.size();
-            m_styles.resize(at + static_cast<size_t>(lineEnd - pos));
+            const size_t at = used;
+            used += static_cast<size_t>(lineEnd - pos);
+            if (m_styles.size() < used)
+                m_styles.resize(std::max(used, kStylingPiece + kStylingPiece / 2));
             char* styles = m_styles.data() + at;
-            // Text after an embedded NUL is no token: it keeps the Unknown style; the line end is Space.
-            std::memset(styles, tkUnknown, textLength);
+            // The scan styles every byte of the text (what follows an embedded NUL as Unknown); the line end
+            // is Space.
             std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
-            endRange = ScanKinds(buffer + pos, textLength, range, styles).EndRange;
-            if (m_styles.size() >= kStylingPiece)
+            // The control's text ends with a NUL: each line has a line end or that NUL after it.
+            endRange = ScanKinds(buffer + pos, textLength, range, styles, SIZE_MAX, 0, 0, true).EndRange;
+            if (used >= kStylingPiece)
                 flush();
         } else {
             // Only the shown stretch needs its tokens now; the hidden rest is scanned for the range the

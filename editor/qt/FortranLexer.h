@@ -76,7 +76,8 @@ private:
     void FinishPendingLines();
     void FinishLine(long line, int startRange, int endRange);
     TSynFortranSyn::TScan ScanKinds(const char* text, size_t length, int startRange, char* kinds,
-                                    size_t stopAt = SIZE_MAX, size_t from = 0, size_t boundaryBefore = 0);
+                                    size_t stopAt = SIZE_MAX, size_t from = 0, size_t boundaryBefore = 0,
+                                    bool terminated = false);
     int ScanRange(const char* text, size_t length, int startRange, size_t resumeAt = 0);
 
     // A scan of a long line: where it lay, at which count of changes, from which start range, where

@@ -167,6 +167,10 @@ TEST(FreeFormScanner, HostileLinesEndAndTileTheirText)
     tokens.clear();
     scanner.ScanLine(nul.data(), nul.size(), frStatementStart, tokens);
     EXPECT_EQ(tokens.back().Start + tokens.back().Length, 5);
+    // The kinds of every byte are written: what follows the NUL is Unknown, as in a fixed-form line.
+    std::string kinds(nul.size(), '?');
+    scanner.ScanLineKinds(nul.data(), nul.size(), frStatementStart, kinds.data());
+    EXPECT_EQ(kinds.substr(5), std::string(5, char(tkUnknown)));
 }
 
 }  // namespace

@@ -174,6 +174,37 @@ TEST(SynFortranSyn, AScanThatStopsEarlyWritesOnlyBeforeItsStopAndResumesToTheFul
     EXPECT_EQ(syn.ScanLineRange(longString.data(), longString.size(), rsUnknown), int(rsApostrophe));
 }
 
+// Scanned where it lies, a line is read up to the line end after it instead of a NUL of its own: the
+// kinds and the range it ends with must be those of a copy, whatever follows (the text of the next line,
+// a CR LF, the NUL after the last line), also where a token looks at what comes after it.
+TEST(SynFortranSyn, ALineScannedInPlaceGetsTheKindsOfACopy)
+{
+    TSynFortranSyn syn;
+    const std::string lines[] = {"",  "      GO TO", "      END FILE", "      ASSIGN 10 TO", "      IMPLICIT NONE",
+                                 "      X = 1.E", "      S = 'open", "      S = 'cont\\", "      X = 1.5D+",
+                                 "      A = B .", "* comment", "      X = A .AND", "      Y = 12", "C",
+                                 std::string("      A = B\0 'rest", 19)};
+    const std::string after[] = {"\n      CALL X", "\r\n9", std::string("\0", 1), "\rTO"};
+    for (const std::string& line : lines)
+        for (int start : {int(rsUnknown), int(rsApostrophe), int(rsQuote)})
+            for (const std::string& next : after) {
+                std::string copy(line.size(), '#'), inPlace(line.size(), '#');
+                const auto a = syn.ScanLineKinds(line.data(), line.size(), start, copy.data());
+                const std::string buffer = line + next;
+                const auto b = syn.ScanLineKinds(buffer.data(), line.size(), start, inPlace.data(), SIZE_MAX, 0, 0, true);
+                EXPECT_EQ(inPlace, copy) << line << " from range " << start;
+                EXPECT_EQ(b.EndRange, a.EndRange) << line << " from range " << start;
+                EXPECT_EQ(copy.find('#'), std::string::npos) << "unstyled bytes in " << line;
+            }
+    // An empty line ends a continued string; a backslash at the end continues one.
+    std::string none;
+    EXPECT_EQ(syn.ScanLineKinds("\n", 0, rsApostrophe, none.data(), SIZE_MAX, 0, 0, true).EndRange, int(rsUnknown));
+    std::string kinds(lines[7].size(), '#');
+    const std::string continued = lines[7] + "\n";
+    EXPECT_EQ(syn.ScanLineKinds(continued.data(), lines[7].size(), rsUnknown, kinds.data(), SIZE_MAX, 0, 0, true).EndRange,
+              int(rsApostrophe));
+}
+
 TEST(SynFortranSyn, AttributesNamesAndCharacters)
 {
     TSynFortranSyn syn;
