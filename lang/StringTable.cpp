@@ -19,7 +19,9 @@ const char* const kNames[StringCount] = {
     "strCantExecuteCompiler", "strCantExecuteDebugger", "strCantExecuteCompiledFile", "strWaitingProcess",
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
-    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strModuleDefinedTwice"};
+    "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
+    "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog",
+    "strModuleDefinedTwice"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -84,6 +86,12 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Error.       %s failed on %s: %s",
     "Error.       Cannot write the build's files: %s",
     "Error.       Modules used in a cycle: %s",
+    "Source form",
+    "Fixed form",
+    "Free form",
+    "As the file name says",
+    "Fortran Files|*.f;*.for;*.ftn;*.f77;*.fpp;*.F;*.FOR;*.FTN;*.F77;*.FPP;*.f90;*.f95;*.f03;*.f08;*.F90;*.F95;"
+    "*.F03;*.F08",
     "Error.       Module defined twice: %s"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the

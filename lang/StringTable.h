@@ -24,6 +24,9 @@ enum TStringsEnum {
     // The end of a build that failed, with what failed: a tool, the file it worked on and the first error
     // it gave; the build's own files that could not be written; modules that use each other.
     strToolFailed, strCannotWriteBuildFiles, strModulesInCycle,
+    // The page's Fortran form: the menu's title, its three choices, and the file dialogs' filter of every
+    // Fortran ending.
+    strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog,
     // Two sources of a build that define one module.
     strModuleDefinedTwice
 };

@@ -133,6 +133,79 @@ void TCustomSource::WindowClosed()
     SetPageWindow(nullptr);
 }
 
+namespace {
+
+// A section of our own in project files: one line per source whose form the user chose, "<n>=Free,<file>" or
+// "<n>=Fixed,<file>" with the file as the Sources section names it (a key holds no file name, which may
+// contain any character).
+const char* const kSourceFormsSection = "Source Forms";
+
+const char* FormWord(TSourceForm form)
+{
+    return form == TSourceForm::Free ? "Free" : "Fixed";
+}
+
+}  // namespace
+
+std::optional<TSourceForm> TCustomSource::SourceFormChoice() const
+{
+    if (!m_project || m_project->StandAlone() || this == m_project->ProjectSource())
+        return m_formChoice;
+    TIniFile& file = m_project->ProjectSource()->ProjectFile();
+    const TIniFile::Section* section = file.FindSection(kSourceFormsSection);
+    if (!section)
+        return std::nullopt;
+    const std::string folder = fsys::DirectoryOf(file.FileName());
+    for (const TIniFile::Entry& e : section->Entries) {
+        const size_t comma = e.Value.find(',');
+        if (comma == std::string::npos)
+            continue;
+        const std::string word = e.Value.substr(0, comma);
+        if (projpath::ResolveSource(folder, e.Value.substr(comma + 1)) != projpath::Normalize(m_fileName))
+            continue;
+        if (word == "Free")
+            return TSourceForm::Free;
+        if (word == "Fixed")
+            return TSourceForm::Fixed;
+    }
+    return std::nullopt;
+}
+
+void TCustomSource::SetSourceFormChoice(std::optional<TSourceForm> form)
+{
+    if (form == SourceFormChoice())
+        return;
+    if (!m_project || m_project->StandAlone() || this == m_project->ProjectSource()) {
+        m_formChoice = form;
+        return;
+    }
+    TProjectSource& projectSource = *m_project->ProjectSource();
+    TIniFile& file = projectSource.ProjectFile();
+    const std::string folder = fsys::DirectoryOf(file.FileName());
+    const std::string mine = projpath::Normalize(m_fileName);
+    std::vector<std::string> lines;
+    if (const TIniFile::Section* section = file.FindSection(kSourceFormsSection))
+        for (const TIniFile::Entry& e : section->Entries) {
+            const size_t comma = e.Value.find(',');
+            if (comma == std::string::npos || projpath::ResolveSource(folder, e.Value.substr(comma + 1)) != mine)
+                lines.push_back(e.Value);
+        }
+    if (form)
+        lines.push_back(std::string(FormWord(*form)) + "," + projpath::RelativeSource(file.FileName(), m_fileName));
+    file.EraseSection(kSourceFormsSection);
+    for (size_t i = 0; i < lines.size(); ++i)
+        file.Write(kSourceFormsSection, std::to_string(i + 1), lines[i]);
+    projectSource.SettingsModified();
+}
+
+TSourceKind TCustomSource::SourceKind() const
+{
+    TSourceKind kind = SourceKindOfFile(m_fileName);
+    if (const std::optional<TSourceForm> chosen = SourceFormChoice())
+        kind.Form = *chosen;
+    return kind;
+}
+
 void TCustomSource::SetFileName(const std::string& name)
 {
     if (name == m_fileName)

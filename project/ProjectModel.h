@@ -1,5 +1,6 @@
 #pragma once
 #include "build/BuildSource.h"
+#include "editor/SourceForm.h"
 #include "config/Config.h"
 #include "config/IniFile.h"
 #include "project/Pages.h"
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +70,12 @@ public:
 
     std::string FileName() const override { return m_fileName; }
     std::string DisplayName() const override { return m_displayName; }
+    // The Fortran form the page shows: the one the user chose for this file, else the one its name says. A
+    // named project keeps the choices of its sources in its project file; a loose file's lasts as long as
+    // the entry.
+    TSourceKind SourceKind() const;
+    std::optional<TSourceForm> SourceFormChoice() const;
+    void SetSourceFormChoice(std::optional<TSourceForm> form);
     TProject* Project() const { return m_project; }
     TSourceLinker* Linker() const { return m_linker; }
     IPage* Page() const { return m_page; }
@@ -93,6 +101,7 @@ protected:
 
     std::string m_fileName;
     std::string m_displayName;
+    std::optional<TSourceForm> m_formChoice;  // a loose file's
     IPage* m_page = nullptr;
     TSourceLinker* m_linker = nullptr;
     TProject* m_project = nullptr;

@@ -288,6 +288,23 @@ TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
     }
     m_statusMode->setMenu(modeMenu);
     m_statusSelMode->setMenu(selMenu);
+    m_statusForm = new QToolButton(m_statusEditor);
+    m_statusForm->setToolTip("Source form");
+    m_statusForm->setPopupMode(QToolButton::InstantPopup);
+    m_statusForm->setAutoRaise(true);
+    m_formMenu = new QMenu(this);
+    auto* forms = new QActionGroup(m_formMenu);
+    const std::pair<QAction**, std::optional<TSourceForm>> formChoices[] = {
+        {&m_formByName, std::nullopt}, {&m_formFixed, TSourceForm::Fixed}, {&m_formFree, TSourceForm::Free}};
+    for (const auto& [action, form] : formChoices) {
+        *action = m_formMenu->addAction(QString());
+        (*action)->setCheckable(true);
+        forms->addAction(*action);
+        connect(*action, &QAction::triggered, this, [this, form = form]() { ChooseSourceForm(form); });
+    }
+    connect(m_formMenu, &QMenu::aboutToShow, this, &TfrmEditor::UpdateFormMenu);
+    m_statusForm->setMenu(m_formMenu);
+    UpdateFormMenu();
     row->addWidget(m_statusPosition);
     separator();
     row->addWidget(m_statusState);
@@ -295,6 +312,8 @@ TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
     row->addWidget(m_statusMode);
     separator();
     row->addWidget(m_statusSelMode);
+    separator();
+    row->addWidget(m_statusForm);
     m_sbrEditor->addWidget(m_statusEditor);
 
     connect(m_tabEditor, &QTabBar::currentChanged, this, &TfrmEditor::OnTabChosen);
@@ -351,7 +370,8 @@ IPage* TfrmEditor::NewPage(TCustomSource* entry, IPage* handedOver)
     TStreakSynEdit* control =
         handedOver ? static_cast<TStreakSynEdit*>(handedOver) : new TStreakSynEdit(m_bevelPanel1);
     control->Entry = entry;
-    control->SetSourceKind(SourceKindOfFile(entry->FileName()));
+    control->SetSourceKind(entry->SourceKind());
+    control->FormMenu = m_formMenu;
     connect(control, &TStreakSynEdit::PageTextChanged, this, &TfrmEditor::ClearErrorLines);
     connect(control, &TStreakSynEdit::StatusChanged, this, [this, control](int changes) { OnStatusChange(control, changes); });
     control->ReplacePrompt = [this](const QString& text) { return AskReplace(text); };
@@ -518,7 +538,7 @@ void TfrmEditor::UpdateCaption()
 void TfrmEditor::EntryRenamed(TCustomSource* entry)
 {
     if (TStreakSynEdit* control = entry->EditorControl())
-        control->SetSourceKind(SourceKindOfFile(entry->FileName()));
+        control->SetSourceKind(entry->SourceKind());
     if (entry == m_shownEntry)
         UpdateCaption();
     const int index = m_tabEditor->IndexOfEntry(entry);
@@ -636,6 +656,31 @@ QString TfrmEditor::StatusPositionText() const { return m_statusPosition->text()
 QString TfrmEditor::StatusStateText() const { return m_statusState->text(); }
 QString TfrmEditor::StatusModeText() const { return m_statusMode->text(); }
 QString TfrmEditor::StatusSelModeText() const { return m_statusSelMode->text(); }
+QString TfrmEditor::StatusFormText() const { return m_statusForm->text(); }
+
+void TfrmEditor::UpdateFormMenu()
+{
+    m_formMenu->setTitle(edtext::Text(strSourceForm));
+    m_formByName->setText(edtext::Text(strFormByFileName));
+    m_formFixed->setText(edtext::Text(strFixedForm));
+    m_formFree->setText(edtext::Text(strFreeForm));
+    const std::optional<TSourceForm> chosen = m_shownEntry ? m_shownEntry->SourceFormChoice() : std::nullopt;
+    m_formMenu->setEnabled(m_shownEntry != nullptr);
+    (chosen ? *chosen == TSourceForm::Free ? m_formFree : m_formFixed : m_formByName)->setChecked(true);
+}
+
+void TfrmEditor::ChooseSourceForm(std::optional<TSourceForm> form)
+{
+    if (!m_shownEntry)
+        return;
+    m_shownEntry->SetSourceFormChoice(form);
+    const TSourceKind kind = m_shownEntry->SourceKind();
+    for (int i = 0; i < m_tabEditor->count(); ++i)
+        if (TCustomSource* entry = m_tabEditor->EntryAt(i); entry && entry->IsFile(m_shownEntry->FileName()))
+            if (TStreakSynEdit* control = entry->EditorControl())
+                control->SetSourceKind(kind);
+    UpdateFormMenu();
+}
 
 void TfrmEditor::OnStatusChange(TStreakSynEdit* control, int changes)
 {
@@ -647,6 +692,9 @@ void TfrmEditor::OnStatusChange(TStreakSynEdit* control, int changes)
         m_statusState->setText(control->Modified() ? edtext::strModified() : QString());
     if (changes & scInsertMode)
         m_statusMode->setText(control->InsertMode() ? edtext::strInsert() : edtext::strOverwrite());
+    if (changes & scSourceForm)
+        m_statusForm->setText(control->SourceKind().Form == TSourceForm::Free ? edtext::Text(strFreeForm)
+                                                                             : edtext::Text(strFixedForm));
     if (changes & scSelectionMode) {
         switch (control->SelectionMode()) {
         case TSelectionMode::Normal: m_statusSelMode->setText(edtext::strSelNormal()); break;

@@ -1,11 +1,13 @@
 #pragma once
 #include "app/qt/FormBase.h"
+#include "editor/SourceForm.h"
 #include "project/Pages.h"
 
 #include <QFrame>
 #include <QTabBar>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -106,6 +108,11 @@ public:
     QString StatusStateText() const;
     QString StatusModeText() const;
     QString StatusSelModeText() const;
+    QString StatusFormText() const;
+    // The source-form choices for the shown page: in the status bar and the page's context menu.
+    QMenu* SourceFormMenu() const { return m_formMenu; }
+    // The user's choice for the shown entry's form (none: as its file name says); every page of it follows.
+    void ChooseSourceForm(std::optional<TSourceForm> form);
 
     // Asks whether to replace one occurrence; the message box's modal result (mrYes, mrNo, mrCancel,
     // mrYesToAll).
@@ -120,6 +127,7 @@ private:
     void Relayout();
     void OnStatusChange(TStreakSynEdit* control, int changes);
     void OnTabChosen(int index);
+    void UpdateFormMenu();
 
     QMdiSubWindow* m_subWindow = nullptr;
     TEditorTabBar* m_tabEditor = nullptr;
@@ -131,6 +139,11 @@ private:
     QLabel* m_statusState = nullptr;
     QToolButton* m_statusMode = nullptr;
     QToolButton* m_statusSelMode = nullptr;
+    QToolButton* m_statusForm = nullptr;
+    QMenu* m_formMenu = nullptr;
+    QAction* m_formByName = nullptr;
+    QAction* m_formFixed = nullptr;
+    QAction* m_formFree = nullptr;
     TCustomSource* m_shownEntry = nullptr;
     bool m_createShown;
     bool m_createMaximized;

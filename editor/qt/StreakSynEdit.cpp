@@ -1335,7 +1335,14 @@ void TStreakSynEdit::focusOutEvent(QFocusEvent* e)
 void TStreakSynEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     if (ContextMenu) {
+        QAction* separator = FormMenu ? ContextMenu->addSeparator() : nullptr;
+        QAction* forms = FormMenu ? ContextMenu->addMenu(FormMenu) : nullptr;
         ContextMenu->exec(e->globalPos());
+        if (forms) {
+            ContextMenu->removeAction(forms);
+            ContextMenu->removeAction(separator);
+            delete separator;
+        }
         return;
     }
     QsciScintilla::contextMenuEvent(e);

@@ -141,6 +141,7 @@ public:
 
     // The menu for right clicks; none keeps the control's own.
     QMenu* ContextMenu = nullptr;
+    QMenu* FormMenu = nullptr;  // added to the context menu while it shows
 
     // The caret shape being drawn by this class (1 horizontal line, 2 half block), 0 for the control's own.
     int CustomCaret() const { return m_customCaret; }

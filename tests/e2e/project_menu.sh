@@ -65,10 +65,22 @@ save_as "$work/main.f"
 wait_for 10 "main.f was not saved" file_is "$work/main.f" 'C MAIN'
 wait_for 10 "demo.fpr was not written" file_is "$work/demo.fpr" "$(printf '[Sources]\nFILE1=main.f')"
 
-# Ctrl+N: a loose page, until Project > Add Active File To Project; Save Project then asks for its name.
+# Ctrl+N: a loose page (in the loose files' window, behind the project's), until Project > Add Active File
+# To Project; Save Project then asks for its name. The keys go to the new page, and the status bar follows
+# it: a key typed there changes the caret column that the bar shows.
+status_bar() {
+    height=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ { split($2, g, "x"); print g[2] }')
+    import -window "$win" -crop "260x24+0+$((height - 26))" -depth 8 txt:- 2>/dev/null | md5sum
+}
 xdotool key --window "$win" ctrl+n
 sleep 0.5
 xdotool type --delay 20 --window "$win" 'C SUB'
+sleep 0.5
+before=$(status_bar)
+xdotool type --delay 20 --window "$win" 'X'
+status_moved() { [ "$(status_bar)" != "$before" ]; }
+wait_for 5 "the status bar does not show the new page" status_moved
+xdotool key --window "$win" BackSpace
 xdotool key --window "$win" Return
 xdotool type --delay 20 --window "$win" 'C TWO'
 menu p f

@@ -62,6 +62,61 @@ private Q_SLOTS:
         QCOMPARE(page->Streaks().Count(), 0);
     }
 
+    void sourceFormFollowsTheFileAndTheUsersChoice()
+    {
+        // Whether a guide is drawn: a column of the viewport in the guides' colour from top to bottom.
+        const auto guideDrawn = [](TStreakSynEdit* page) {
+            page->resize(900, 300);
+            const QImage image = page->viewport()->grab().toImage();
+            for (int x = 0; x < image.width(); ++x) {
+                bool all = true;
+                for (int y = 0; y < image.height() && all; y += 7)
+                    all = image.pixelColor(x, y) == page->StreaksColor();
+                if (all)
+                    return true;
+            }
+            return false;
+        };
+        const auto form = [](TStreakSynEdit* page) {
+            auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
+            return lexer ? lexer->SourceKind().Form : TSourceForm::Fixed;
+        };
+        // A .f90 file is free form: the free-form scanner, the status says so, no guide is drawn, and the
+        // guides stay set for the fixed-form pages.
+        TCustomSource* free = OpenText("m.F90", "module m\nend module m\n");
+        TStreakSynEdit* page = free->EditorControl();
+        QCOMPARE(form(page), TSourceForm::Free);
+        QVERIFY(page->SourceKind().Preprocessed);
+        QCOMPARE(free->EditorWindow()->StatusFormText(), QString("Free form"));
+        QVERIFY(!guideDrawn(page));
+        QCOMPARE(page->Streaks().Count(), 3);
+        // The user's choice wins over the name, and choosing "as the file name says" goes back.
+        free->EditorWindow()->ChooseSourceForm(TSourceForm::Fixed);
+        QCOMPARE(form(page), TSourceForm::Fixed);
+        QCOMPARE(free->EditorWindow()->StatusFormText(), QString("Fixed form"));
+        QVERIFY(guideDrawn(page));
+        free->EditorWindow()->ChooseSourceForm(std::nullopt);
+        QCOMPARE(form(page), TSourceForm::Free);
+
+        // A named project keeps its sources' choices in its project file, and a reopened project has them.
+        WriteAll(dir + "sub.f", "      END\n");
+        WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=sub.f\n");
+        TProject* project = ProjectManager->OpenProject(dir + "demo.fpr");
+        TSource* sub = project->SourceAt(0);
+        sub->Open(true);
+        QCOMPARE(form(sub->EditorControl()), TSourceForm::Fixed);
+        sub->EditorWindow()->ShowEntry(sub);
+        sub->EditorWindow()->ChooseSourceForm(TSourceForm::Free);
+        QCOMPARE(form(sub->EditorControl()), TSourceForm::Free);
+        QVERIFY(project->ProjectSource()->SaveAs(""));
+        QVERIFY(ReadAll(dir + "demo.fpr").find("[Source Forms]\n1=Free,sub.f\n") != std::string::npos);
+        bool dontAsk = true;
+        QVERIFY(project->ProjectSource()->Close(dontAsk, true));
+        TSource* again = ProjectManager->OpenProject(dir + "demo.fpr")->SourceAt(0);
+        QCOMPARE(again->SourceFormChoice(), std::optional<TSourceForm>(TSourceForm::Free));
+        QCOMPARE(again->SourceKind().Form, TSourceForm::Free);
+    }
+
     void settingsReachTheControl()
     {
         using S = QsciScintillaBase;

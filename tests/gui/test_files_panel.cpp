@@ -589,6 +589,9 @@ private Q_SLOTS:
         // As a language file sets them.
         frmMain->dlgOpen->setProperty("windowTitle", "Abrir");
         frmMain->dlgSave->setProperty("windowTitle", "Salvar como");
+        // The string table's filter comes first, then every Fortran ending of either form.
+        const QString kFortranFilter = "Fortran Files (*.f *.for *.ftn *.f77 *.fpp *.F *.FOR *.FTN *.F77 *.FPP *.f90 "
+                                       "*.f95 *.f03 *.f08 *.F90 *.F95 *.F03 *.F08)";
         struct TSeen {
             QString Title;
             QStringList Filters;
@@ -607,13 +610,13 @@ private Q_SLOTS:
         look(false);
         Trigger("actOpen");
         QCOMPARE(seen.Title, QString("Abrir"));
-        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", kFortranFilter, "All Files (*)"}));
 
         frmMain->NewSource();
         look(false);
         Trigger("actSaveAs");
         QCOMPARE(seen.Title, QString("Salvar como"));
-        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", "All Files (*)"}));
+        QCOMPARE(seen.Filters, QStringList({"Velmo Files (*.f)", kFortranFilter, "All Files (*)"}));
         QVERIFY2(seen.Files.value(0).endsWith("/Source1.f"), qPrintable(seen.Files.join(',')));
 
         // Save As of a file whose name is not UTF-8 proposes it and writes its very bytes.

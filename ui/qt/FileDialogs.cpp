@@ -65,10 +65,13 @@ private:
 
 namespace {
 
+// The string table's source filter, with every Fortran ending offered as its second entry.
 QString SourceFilter(bool projects)
 {
-    const QString sources = edtext::FileDialogFilter(strVelmo2Dialog);
-    return projects ? "Velmo Projects (*.fpr);;" + sources : sources;
+    QStringList sources = edtext::FileDialogFilter(strVelmo2Dialog).split(";;");
+    sources.insert(std::min<qsizetype>(1, sources.size()), edtext::FileDialogFilter(strFortranFilesDialog));
+    const QString joined = sources.join(";;");
+    return projects ? "Velmo Projects (*.fpr);;" + joined : joined;
 }
 
 }  // namespace

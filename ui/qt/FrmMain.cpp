@@ -133,6 +133,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_mdi->setObjectName("MdiArea");
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The merged status bar follows the window in front, also when a command (not a click) brings it there.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { RefreshStatusBar(); });
     auto* central = new QStackedWidget(this);
     central->setObjectName("ClientArea");
     central->addWidget(m_mdi);
