@@ -88,6 +88,15 @@ void TMutexThread::Resume()
     TWorkerPool::Instance().Run(this);
 }
 
+int TMutexThread::RunHere()
+{
+    if (m_started)
+        return WaitFor();
+    m_started = true;
+    Main();
+    return ReturnValue();
+}
+
 void TMutexThread::Main()
 {
     m_runner.store(std::this_thread::get_id());

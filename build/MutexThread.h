@@ -36,6 +36,9 @@ public:
     TMutexThread& operator=(const TMutexThread&) = delete;
 
     void Resume();  // starts a suspended thread; nothing when it already started
+    // Runs the work of a suspended thread on the calling thread instead, for a caller that would only wait
+    // for its end: no hand-over to another thread and back. Returns the result code.
+    int RunHere();
     void Stop();
     // Blocks until the work has ended; returns the result code.
     int WaitFor();

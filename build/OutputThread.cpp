@@ -48,14 +48,19 @@ void TOutputThread::Execute()
     std::string chunk(ChunkSize, '\0');
     while (!Terminated() && !(eof && ended)) {
         std::vector<int> fds{StopFd()};
+        if (CallerStopFd >= 0)
+            fds.push_back(CallerStopFd);
+        const size_t stops = fds.size();
         if (!eof)
             fds.push_back(out.Read);
         if (!ended && child.ExitFd() >= 0)
             fds.push_back(child.ExitFd());
         // Without a pidfd the child's end is looked at every 10 ms.
         const int which = WaitAny(fds, !ended && child.ExitFd() < 0 ? 10 : -1);
-        if (which == 0)
+        if (which >= 0 && static_cast<size_t>(which) < stops) {
+            Stop();
             break;
+        }
         const int fd = which < 0 ? -1 : fds[static_cast<size_t>(which)];
         if (fd == out.Read) {
             const ssize_t n = fdio::Read(out.Read, chunk.data(), chunk.size());

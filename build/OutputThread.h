@@ -11,6 +11,9 @@ public:
     explicit TOutputThread(IMainThread* mainThread) : TProcessThread(mainThread) {}
 
     const std::string& Output() const { return m_output; }
+    // A signal of the caller's (a file descriptor that becomes readable) that stops the tool as Stop does:
+    // for a worker that runs on its caller's thread, where nobody else is left to call Stop.
+    int CallerStopFd = -1;
 
     static constexpr size_t ChunkSize = 16367;
     // How long a stopped tool may take to clean up before it is killed.

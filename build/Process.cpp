@@ -207,7 +207,7 @@ bool TProcess::Prepare()
     return true;
 }
 
-std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
+std::unique_ptr<TOutputThread> TProcess::PrepareTool(const TToolStep& step)
 {
     auto worker = std::make_unique<TOutputThread>(m_main);
     worker->Program = step.Program.Text();
@@ -229,6 +229,12 @@ std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
         // A stop released between two steps: the next worker is stopped before it starts anything.
         worker->Stop();
     }
+    return worker;
+}
+
+std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
+{
+    auto worker = PrepareTool(step);
     worker->Resume();
     return worker;
 }
@@ -300,11 +306,21 @@ void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& 
 
 bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry, TBuildText* failure)
 {
-    auto worker = StartTool(step);
     int result = ResultFailed;
-    if (WaitAny({worker->FinishedFd(), StopFd()}) == 1 && !worker->Finished())
-        worker->Stop();
-    result = worker->WaitFor();
+    std::unique_ptr<TOutputThread> worker;
+    if (TMutexThread::NiceForPriority(m_options.Priority) == 0) {
+        // Nothing else to do meanwhile: the tool runs on this thread, which is woken once by its end
+        // instead of handing it to a worker thread and being woken by that one (under load each wake can
+        // wait for a processor). A lower priority would stay with this thread: such tools go the other way.
+        worker = PrepareTool(step);
+        worker->CallerStopFd = StopFd();
+        result = worker->RunHere();
+    } else {
+        worker = StartTool(step);
+        if (WaitAny({worker->FinishedFd(), StopFd()}) == 1 && !worker->Finished())
+            worker->Stop();
+        result = worker->WaitFor();
+    }
     TToolReport report;
     const TBuildText failed = EndTool(*worker, step, result, entry, report);
     Deliver(report);

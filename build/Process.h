@@ -114,6 +114,8 @@ private:
         TBuildText CantExecute;
     };
     bool RunTool(const TToolStep& step, std::string* output = nullptr, int entry = -1, TBuildText* failure = nullptr);
+    // The worker of a step, told what to run and announced, not yet started.
+    std::unique_ptr<TOutputThread> PrepareTool(const TToolStep& step);
     std::unique_ptr<TOutputThread> StartTool(const TToolStep& step);
     // What a tool that has ended left: its text and its diagnostics, given to the window in one piece.
     struct TToolReport {

@@ -438,12 +438,12 @@ void OptionsDialog(TBuilder& b)
     b.Cap("RadioButton:Emulator", "Run in the Co&nsole Emulator");
     b.Leave();
     b.EnterCap("GroupBox:Build", "Build");
-    b.Cap("CheckBox:Incremental", "Compile only the sources that &changed");
-    b.Cap("Label:Workers", "Compile jo&bs at once (0: one per core):");
+    b.Cap("CheckBox:Incremental", "Compile onl&y the sources that changed");
+    b.Cap("Label:Workers", "Compile &jobs at once (0: one per core):");
     b.Hint("Edit:Workers");
     b.Cap("Label:PanelLineLimit", "Lines &kept in the Output and Console panels (0: all):");
     b.Hint("Edit:PanelLineLimit");
-    b.Cap("CheckBox:CloseProgress", "C&lose the progress window after a build without errors");
+    b.Cap("CheckBox:CloseProgress", "Close the &progress window after a build without errors");
     b.Leave();
     b.Leave();
 

@@ -395,6 +395,7 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
         fortran->Invalidate();
     m_lineCount = lines();
     ApplyGutter();
+    PresetScrollWidth();
     // To the start without scrolling there: that makes the control lay the first line out at once, which
     // for a line of megabytes took seconds; the first paint lays out no more than it shows.
     if (caret > 0) {
@@ -409,6 +410,28 @@ void TStreakSynEdit::ReplaceUnrecorded(const std::function<void()>& addText, boo
     m_typedEnd = -1;
     m_dirtyLine = -1;
     Q_EMIT PageTextChanged();
+}
+
+void TStreakSynEdit::PresetScrollWidth()
+{
+    // The control widens its scroll range to the widest line it has drawn, a moment after drawing it, and
+    // draws the whole page again when it does: the lines a first paint can show are measured before it.
+    constexpr int kMeasuredLines = 300;
+    constexpr size_t kMeasuredLength = 4096;
+    const std::string_view text = DocumentView();
+    const long tabWidth = SendScintilla(SCI_GETTABWIDTH);
+    long widest = 0;
+    size_t start = 0;
+    for (int line = 0; line < kMeasuredLines && start < text.size(); ++line) {
+        size_t end = linebreaks::Next(text, start);
+        if (end - start <= kMeasuredLength)
+            widest = std::max(widest, ColumnAfter(text.substr(start, end - start), tabWidth));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    const std::string columns(size_t(widest), 'M');
+    SendScintilla(SCI_SETSCROLLWIDTH, std::max(1L, long(SendScintilla(SCI_TEXTWIDTH, long(STYLE_DEFAULT), columns.c_str()))));
 }
 
 void TStreakSynEdit::FollowCaretInLongLine()
@@ -658,7 +681,7 @@ void TStreakSynEdit::redo()
         m_undoDepth = std::min(m_undoDepth + 1, UndoLimit());
 }
 
-void TStreakSynEdit::TypeText(QKeyEvent* e)
+void TStreakSynEdit::TypeText(const std::function<void()>& type)
 {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
@@ -669,7 +692,7 @@ void TStreakSynEdit::TypeText(QKeyEvent* e)
         longlines::LongLineLimit;
     if (longLine || AccessibilityListening()) {
         m_typedEnd = -1;
-        QsciScintilla::keyPressEvent(e);
+        type();
         return;
     }
     // Held, the reports that say whether an edit began a new undo step are held as well: a keystroke
@@ -684,7 +707,7 @@ void TStreakSynEdit::TypeText(QKeyEvent* e)
     bool changed = false;
     {
         THoldScope hold(*this, SC_PERFORMED_USER);
-        QsciScintilla::keyPressEvent(e);
+        type();
         changed = hold.Changed();
     }
     if (changed && !joins)
@@ -1242,10 +1265,10 @@ void TStreakSynEdit::keyPressEvent(QKeyEvent* e)
             return;
         if (converted != typed) {
             QKeyEvent copy(e->type(), e->key(), mods, converted, e->isAutoRepeat(), ushort(e->count()));
-            TypeText(&copy);
+            TypeText([&] { QsciScintilla::keyPressEvent(&copy); });
             return;
         }
-        TypeText(e);
+        TypeText([&] { QsciScintilla::keyPressEvent(e); });
         return;
     }
     QsciScintilla::keyPressEvent(e);
@@ -1269,18 +1292,22 @@ void TStreakSynEdit::inputMethodEvent(QInputMethodEvent* e)
     FollowCaretInLongLine();
     // Dead keys, compose sequences and input methods deliver their characters here, not as key presses.
     const QString commit = e->commitString();
-    if (commit.isEmpty()) {
+    // Text composed in place is undone and typed again by the control as it changes: only characters
+    // committed with nothing being composed are typed text.
+    const bool composing = std::exchange(m_composing, !e->preeditString().isEmpty());
+    if (commit.isEmpty() || composing || m_composing || e->replacementLength() != 0) {
+        m_typedEnd = -1;
         QsciScintilla::inputMethodEvent(e);
         return;
     }
     const QString converted = TypedText(commit);
     if (converted == commit) {
-        QsciScintilla::inputMethodEvent(e);
+        TypeText([&] { QsciScintilla::inputMethodEvent(e); });
         return;
     }
     QInputMethodEvent copy(e->preeditString(), e->attributes());
     copy.setCommitString(converted, e->replacementStart(), e->replacementLength());
-    QsciScintilla::inputMethodEvent(&copy);
+    TypeText([&] { QsciScintilla::inputMethodEvent(&copy); });
 }
 
 void TStreakSynEdit::mousePressEvent(QMouseEvent* e)

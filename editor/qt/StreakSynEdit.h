@@ -195,8 +195,10 @@ private:
     // The end of the text typed by the last keystroke while nothing else has changed the page since: the
     // next typed character there joins its undo step (when undo grouping is on).
     long m_typedEnd = -1;
-    // Typed text: held unless an accessibility client listens or the caret's line is very long.
-    void TypeText(QKeyEvent* event);
+    // Types text (the call hands the event to the control): held unless an accessibility client listens or
+    // the caret's line is very long.
+    void TypeText(const std::function<void()>& type);
+    bool m_composing = false;  // an input method shows text being composed
     int UndoLimit() const;
     // Hands a file's bytes in pieces to its first argument, after telling the second their likely size.
     using TPieceSource = std::function<bool(const std::function<void(const char*, size_t)>&, const std::function<void(size_t)>&)>;
@@ -205,6 +207,7 @@ private:
     // Of a very long line only a stretch around the caret is shown (editor/LongLines.h): the highlighter
     // hides the rest as it styles; without one, the page does.
     void FollowCaretInLongLine();
+    void PresetScrollWidth();
     bool DeletesToLineEnds(QKeyEvent* event);
     void HidePlainLongLines();
     void ShowPlainStretch(long line);

@@ -513,8 +513,8 @@ void TfrmOptions::BuildBuildGroup(QWidget* page, QLayout* layout)
     auto* group = new QGroupBox("Build", page);
     m_translation.Bind("Tab:Run/GroupBox:Build", group);
     auto* g = new QGridLayout(group);
-    chkIncremental = new QCheckBox("Compile only the sources that &changed", group);
-    chkCloseProgress = new QCheckBox("C&lose the progress window after a build without errors", group);
+    chkIncremental = new QCheckBox("Compile onl&y the sources that changed", group);
+    chkCloseProgress = new QCheckBox("Close the &progress window after a build without errors", group);
     g->addWidget(chkIncremental, 0, 0, 1, 2);
     auto number = [&](int row, const char* key, const char* caption, QLineEdit*& edit, int item) {
         auto* label = new QLabel(caption, group);
@@ -527,7 +527,7 @@ void TfrmOptions::BuildBuildGroup(QWidget* page, QLayout* layout)
         m_translation.Bind(base + "Label:" + key, label);
         m_translation.Bind(base + "Edit:" + key, edit);
     };
-    number(1, "Workers", "Compile jo&bs at once (0: one per core):", edtWorkers, Item::BuildWorkers);
+    number(1, "Workers", "Compile &jobs at once (0: one per core):", edtWorkers, Item::BuildWorkers);
     number(2, "PanelLineLimit", "Lines &kept in the Output and Console panels (0: all):", edtPanelLineLimit,
            Item::PanelLineLimit);
     g->addWidget(chkCloseProgress, 3, 0, 1, 2);

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
+#include <QInputMethodEvent>
 #include <QTest>
 
 
@@ -82,20 +83,34 @@ private Q_SLOTS:
     void typingKeepsItsUndoSteps_data()
     {
         QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("inputMethod");  // composed characters arrive that way
         QTest::addColumn<int>("steps");
-        QTest::newRow("grouped") << true << 2;
-        QTest::newRow("one step a key") << false << 4;
+        QTest::newRow("grouped") << true << false << 2;
+        QTest::newRow("one step a key") << false << false << 4;
+        QTest::newRow("grouped, input method") << true << true << 2;
     }
     void typingKeepsItsUndoSteps()
     {
         QFETCH(bool, group);
+        QFETCH(bool, inputMethod);
         QFETCH(int, steps);
         IniConfig->WriteValue(Item::GroupUndo, SettingValue(group));
         TStreakSynEdit* page = OpenText("t.f", "\n\n");
         page->setFocus();
-        QTest::keyClicks(page, "abc");
+        const auto type = [&](const QString& text) {
+            if (!inputMethod) {
+                QTest::keyClicks(page, text);
+                return;
+            }
+            for (QChar c : text) {
+                QInputMethodEvent event;
+                event.setCommitString(c);
+                QApplication::sendEvent(page, &event);
+            }
+        };
+        type("abc");
         page->SetCaretLineColumn(2, 1);
-        QTest::keyClicks(page, "d");
+        type("d");
         QCOMPARE(page->text(), QString("abc\nd\n"));
         QCOMPARE(page->UndoDepth(), steps);
         for (int i = 0; i < steps; ++i)

@@ -293,6 +293,21 @@ private Q_SLOTS:
         }
     }
 
+    // The widest line a first paint may show is measured before it: the control would widen its scroll range
+    // a moment after and draw the page once more.
+    void scrollWidthIsKnownBeforeTheFirstPaint()
+    {
+        TCustomSource* s = OpenText("w.f", "      X = 1\n\tY = 2 + 3 + 4 + 5 + 6 + 7 + 8\nC     END\n");
+        TStreakSynEdit* page = s->EditorControl();
+        const long preset = page->SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
+        QVERIFY(preset > 1);
+        // What the control finds by drawing the lines:
+        page->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1L);
+        page->viewport()->update();
+        QTRY_VERIFY(page->SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH) > 1);
+        QCOMPARE(page->SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH), preset);
+    }
+
     void scrollBarsAsNeeded()
     {
         TCustomSource* s = OpenText("short.f", "x\n");

@@ -17,8 +17,11 @@
 #include <QFont>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -119,6 +122,33 @@ private Q_SLOTS:
         MessageBoxAnswerer = nullptr;
         ClosingSeveral = false;
         EndMainWindow();
+    }
+
+    // The panel looks now and then whether what it shows has changed: once painted, it is not painted again
+    // until something has.
+    void anIdlePanelIsNotPaintedAgain()
+    {
+        struct TPaints : QObject {  // of the whole panel
+            int Count = 0;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    Count += static_cast<QPaintEvent*>(e)->rect().contains(static_cast<QWidget*>(o)->rect());
+                return false;
+            }
+        } paints;
+        Panel().viewport()->installEventFilter(&paints);
+        Panel().viewport()->update();
+        QTRY_VERIFY(paints.Count > 0);
+        auto* check = Panel().findChild<QTimer*>("statesCheck");
+        QVERIFY(check);
+        QSignalSpy checks(check, &QTimer::timeout);
+        paints.Count = 0;
+        QVERIFY(checks.wait());
+        QVERIFY(checks.wait());
+        QApplication::processEvents();
+        QCOMPARE(paints.Count, 0);
+        Panel().viewport()->removeEventFilter(&paints);
     }
 
     void projectTreeFollowsTheModel()

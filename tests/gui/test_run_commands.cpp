@@ -7,6 +7,7 @@
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
+#include "ui/qt/CommandCatalogue.h"
 #include "platform/Process.h"
 
 #include <QStackedWidget>
@@ -394,6 +395,7 @@ private Q_SLOTS:
             QVERIFY(::symlink((std::string("/usr/bin/") + tool).c_str(), (tools + tool).c_str()) == 0);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(tools));
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });  // also when a check fails
         {
             TBuildTestWindow w;
             OpenLoose("nodbg.f", "      PROGRAM NODBG\n      END\n");
@@ -405,13 +407,20 @@ private Q_SLOTS:
                 MessageBoxButton(box, msg::No)->click();
                 return 0;
             };
+            // The command is greyed out, so F8 starts nothing and asks nothing.
+            frmMain->Catalogue->UpdateActions();
+            QVERIFY(frmMain->Catalogue->Action("actCompile")->isEnabled());  // the facts of the open page
+            QVERIFY(!frmMain->Catalogue->Action("actDebug")->isEnabled());
+            frmMain->activateWindow();
+            QTest::keyClick(frmMain, Qt::Key_F8);
+            QCOMPARE(asked, QString());
+            QCOMPARE(w.Commands->RunningDrivers(), 0);
             w.Commands->Debug();
             MessageBoxAnswerer = nullptr;
             QVERIFY2(asked.contains(starttext::WebAddress) && asked.contains("Velmo"), qPrintable(asked));
             QCOMPARE(w.Commands->RunningDrivers(), 0);
             QCOMPARE(ProcessDialog, nullptr);
         }
-        qputenv("PATH", path);
     }
 
     void theConsoleMaximisesOverTheEditorsAndGoesBack()

@@ -100,6 +100,25 @@ private Q_SLOTS:
         QCOMPARE(Fields(DockPanelToText(w.Files))[1], std::string("RightMiddleDock"));
     }
 
+    void aStoredSizeOfZeroKeepsThePanelsSize()
+    {
+        // A width or height of 0 is no size: the panel keeps the one it has, docked or floating.
+        TWindow w;
+        w.Main.show();
+        TextToDockPanel(w.Files, "1,LeftMiddleDock,LeftMiddleDock,,,,,220,", &w.Main);
+        TextToDockPanel(w.Messages, "1,,BottomMiddleDock,40,40,300,200", &w.Main);
+        QCoreApplication::processEvents();
+        const int docked = w.Files->width();
+        const QSize floating = w.Messages->size();
+        QVERIFY(docked > 150);
+        QVERIFY(w.Messages->isFloating());
+        TextToDockPanel(w.Files, "1,LeftMiddleDock,LeftMiddleDock,,,,,0,0", &w.Main);
+        TextToDockPanel(w.Messages, "1,,BottomMiddleDock,40,40,0,0", &w.Main);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.Files->width(), docked);
+        QCOMPARE(w.Messages->size(), floating);
+    }
+
     void toolBarsKeepTheirRows()
     {
         TWindow w;

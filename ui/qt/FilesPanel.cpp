@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -208,6 +209,7 @@ TFilesPanel::TFilesPanel(TFileCommands& commands, TCommandCatalogue& catalogue, 
     });
     // Bold and grey follow what the model does without a structural change: repaint when they may have.
     m_repaint = new QTimer(this);
+    m_repaint->setObjectName("statesCheck");
     m_repaint->setInterval(200);
     connect(m_repaint, &QTimer::timeout, this, &TFilesPanel::RepaintWhenStatesChange);
     m_repaint->start();
@@ -225,11 +227,10 @@ TFilesPanel::~TFilesPanel()
     }
 }
 
-void TFilesPanel::RepaintWhenStatesChange()
+quint64 TFilesPanel::States() const
 {
     if (!ProjectManager)
-        return;
-    // A cheap fingerprint of what painting reads.
+        return 0;
     quint64 h = quint64(reinterpret_cast<quintptr>(ProjectManager->ActiveProject())) * 31 +
                 quint64(reinterpret_cast<quintptr>(ActiveEntryOfMain()));
     for (int p = 0; p < ProjectManager->ProjectCount(); ++p) {
@@ -238,10 +239,23 @@ void TFilesPanel::RepaintWhenStatesChange()
         for (TSource* source : project->Sources())
             h = h * 131 + (source->Page() ? 1 : 2) + std::hash<std::string>()(source->DisplayName());
     }
-    if (h == m_states)
-        return;
-    m_states = h;
-    viewport()->update();
+    return h;
+}
+
+void TFilesPanel::RepaintWhenStatesChange()
+{
+    if (ProjectManager && States() != m_states)
+        viewport()->update();
+}
+
+void TFilesPanel::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    // Compared with what was painted in whole, not with the last check: the first check after the first
+    // paint found a change from nothing and painted the panel again, a fifth of a second after the window
+    // appeared. A part painted says nothing of the rest.
+    if (event->rect().contains(viewport()->rect()))
+        m_states = States();
 }
 
 TCustomSource* TFilesPanel::SelectedEntry() const

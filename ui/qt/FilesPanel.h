@@ -75,15 +75,18 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ConnectActions(TCommandCatalogue& catalogue);
     // The checklist of the project's sources; the ticked ones, none on Cancel.
     static std::vector<TCustomSource*> ChooseSources(QWidget* parent, const QString& title, TProject& project);
     void RepaintWhenStatesChange();
+    // A cheap fingerprint of the states that painting reads (bold, grey, names).
+    quint64 States() const;
     TFileCommands& m_commands;
     TCommandCatalogue& m_catalogue;
     TFilesModel* m_model;
     QTimer* m_repaint = nullptr;
-    quint64 m_states = 0;
+    quint64 m_states = 0;  // as last painted
 };

@@ -112,6 +112,31 @@ TEST(OutputThread, StopEndsTheChildAtOnce)
     EXPECT_EQ(t.ExitCode, 0u);
 }
 
+TEST(OutputThread, OnTheCallersThreadItsOutputAndTheCallersStop)
+{
+    // Run where it is called, the tool's output still arrives whole, and the caller's stop signal, set from
+    // another thread, ends a tool that would run for long at once.
+    MainThreadLoop loop;
+    TOutputThread quick(&loop);
+    Shell(quick, "echo one; echo two >&2");
+    EXPECT_EQ(quick.RunHere(), ResultDone);
+    EXPECT_EQ(quick.Output(), "one\ntwo\n");
+
+    TSignal callerStop;
+    TOutputThread slow(&loop);
+    Shell(slow, "echo begun; exec sleep 30");
+    slow.CallerStopFd = callerStop.Fd();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(100ms);
+        callerStop.Set();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(slow.RunHere(), ResultStopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    stopper.join();
+    EXPECT_TRUE(slow.Finished());
+}
+
 TEST(OutputThread, StopDuringTheLinkLeavesNoFileOfTheTool)
 {
     const std::string dir = std::string(std::getenv("TMPDIR")) + "/link stop/";
