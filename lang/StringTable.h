@@ -27,6 +27,8 @@ enum TStringsEnum {
     // The page's Fortran form: the menu's title, its three choices, and the file dialogs' filter of every
     // Fortran ending.
     strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog,
+    // Analyze's warning for a fixed-form line with text the compiler ignores (%s: the last column).
+    strTextPastLastColumn,
     // Two sources of a build that define one module.
     strModuleDefinedTwice
 };
