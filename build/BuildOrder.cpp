@@ -5,15 +5,6 @@
 #include <map>
 #include <set>
 
-bool TBuildOrder::InCycle(int file) const
-{
-    for (const auto& cycle : Cycles)
-        for (const auto& use : cycle)
-            if (use.From == file)
-                return true;
-    return false;
-}
-
 std::vector<int> TBuildOrder::Sequence() const
 {
     // Always the first source in project order whose modules are all placed.

@@ -27,7 +27,6 @@ struct TBuildOrder {
     };
     std::vector<TDuplicate> Duplicates;
 
-    bool InCycle(int file) const;
     // The sources one after another, each after those it waits for and otherwise in project order (those
     // in a cycle last, in project order).
     std::vector<int> Sequence() const;
