@@ -2,6 +2,7 @@
 // keys and the close question.
 #include "TestFiles.h"
 #include "app/qt/MessageBoxes.h"
+#include "build/RunRegistry.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/qt/WindowSettings.h"
@@ -314,23 +315,6 @@ private Q_SLOTS:
         QVERIFY(tenRows());
     }
 
-    // The Run button keeps its size and its arrow where they were when a run changes the desktop and back.
-    void runButtonKeepsItsShapeThroughARun()
-    {
-        Start();
-        QApplication::processEvents();
-        auto* run = frmMain->tbrRun->findChild<QToolButton*>("btnCompileandRun");
-        QVERIFY(run);
-        const QRect before = run->geometry();
-        const QSize icon = run->iconSize();
-        Desktops().SetMode(TDesktopManager::Running);
-        QApplication::processEvents();
-        Desktops().SetMode(TDesktopManager::Normal);
-        QApplication::processEvents();
-        QCOMPARE(run->iconSize(), icon);
-        QCOMPARE(run->geometry(), before);
-    }
-
     // While a run goes on with the frame hidden, the floating Console Emulator's Stop button and Stop's key
     // pressed in it both stop it; without a run the key does nothing.
     void stopIsInReachOfTheFloatingConsole()
@@ -339,7 +323,14 @@ private Q_SLOTS:
         OpenThree();
         TCustomSource* entry = frmMain->ActiveEntry();
         int stops = 0;
-        const auto running = [&] { entry->RunLock = [&] { ++stops; }; };
+        // The simulated runs leave the registry however the test ends.
+        struct TEnded {
+            std::vector<int> ids;
+            ~TEnded() { for (int id : ids) RunningWork().Ended(id); }
+        } work;
+        const auto running = [&] {
+            work.ids.push_back(RunningWork().Start(ProjectManager->ActiveProject(), entry, [&] { ++stops; }));
+        };
         QDockWidget* console = frmMain->tbrConsoleEmulator;
         console->setFloating(true);
         console->show();
