@@ -3,6 +3,7 @@
 #include "debug/DebugSession.h"
 #include "platform/FdIo.h"
 #include "tests/core/FortranFixture.h"
+#include "tests/support/DebugSources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +15,8 @@ namespace {
 // Long enough for a machine with every core busy.
 constexpr int StopWaitMs = 120000;
 
-const char* MainSource = R"(program p
-  implicit none
-  real :: a(0:9, -2:2)
-  integer :: i, j, n
-  a = 0
-  do j = -2, 2
-    do i = 0, 9
-      a(i, j) = i + 10 * j
-    end do
-  end do
-  n = 3
-  call show(a, n)
-  print *, 'done', n
-end program p
-)";
-
-const char* ShowSource = R"(subroutine show(a, n)
-  real :: a(0:9, -2:2)
-  integer :: n
-  n = n + 1
-  print *, a(1, 1)
-end subroutine show
-)";
+using debugfixture::MainSource;
+using debugfixture::ShowSource;
 
 const char* ReadSource = R"(program r
   implicit none
