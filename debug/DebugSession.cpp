@@ -2,6 +2,7 @@
 
 #include "platform/Descriptors.h"
 #include "platform/FdIo.h"
+#include "platform/FileSystem.h"
 #include "platform/ProcessSession.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/Signals.h"
@@ -77,6 +78,8 @@ std::string Location(const std::string& file, int line)
     return MiQuote(file + ":" + std::to_string(line));
 }
 
+const std::string FramesCommand = "-stack-list-frames --thread 1";
+
 }  // namespace
 
 TDebugSession::TDebugSession() = default;
@@ -93,6 +96,7 @@ bool TDebugSession::Start(const TDebugStart& start, std::string* error)
         return false;
     }
     m_replyTimeoutMs = start.ReplyTimeoutMs;
+    m_program = start.Program;
     if (!pty::Open(24, 80, 0x7f, m_ptyMaster, m_ptySlave)) {
         SetError(error, "no pseudo-terminal for the program could be opened");
         return false;
@@ -131,6 +135,7 @@ bool TDebugSession::Start(const TDebugStart& start, std::string* error)
         m_endMessage.clear();
         m_stops.clear();
         m_replies.clear();
+        m_posted.clear();
         m_programPid = -1;
     }
     m_reader = std::thread(&TDebugSession::ReadLoop, this);
@@ -207,32 +212,60 @@ int TDebugSession::ProgramPid() const
 
 TMiReply TDebugSession::Request(const std::string& command)
 {
-    TMiReply reply;
-    if (command.find_first_of("\r\n") != std::string::npos) {
-        reply.Error = "a command must be one line";
-        return reply;
-    }
-    std::unique_lock lock(m_mutex);
-    if (m_ended || m_toGdb < 0) {
-        reply.Error = m_endMessage.empty() ? "the debugging session has ended" : m_endMessage;
-        return reply;
+    return RequestAll({command}).front();
+}
+
+bool TDebugSession::Post(const std::string& command, std::string* error)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_ended || m_toGdb < 0 || command.find_first_of("\r\n") != std::string::npos) {
+        SetError(error, m_ended ? "the debugging session has ended" : "a command must be one line");
+        return false;
     }
     const std::uint64_t token = ++m_nextToken;
     const std::string line = std::to_string(token) + command + "\n";
     if (!fdio::WriteAll(m_toGdb, line.data(), line.size())) {
-        reply.Error = "gdb does not take commands";
-        return reply;
+        SetError(error, "gdb does not take commands");
+        return false;
     }
-    const bool answered = m_changed.wait_for(lock, std::chrono::milliseconds(m_replyTimeoutMs),
-                                             [&] { return m_ended || m_replies.count(token) > 0; });
-    if (auto it = m_replies.find(token); it != m_replies.end()) {
-        reply = std::move(it->second);
-        m_replies.erase(it);
-        return reply;
+    m_posted.insert(token);
+    return true;
+}
+
+std::vector<TMiReply> TDebugSession::RequestAll(const std::vector<std::string>& commands)
+{
+    std::vector<TMiReply> replies(commands.size());
+    auto failAll = [&](const std::string& why) {
+        for (TMiReply& reply : replies)
+            if (!reply.Ok && reply.Class.empty())
+                reply.Error = why;
+        return replies;
+    };
+    std::string lines;
+    std::unique_lock lock(m_mutex);
+    if (m_ended || m_toGdb < 0)
+        return failAll(m_endMessage.empty() ? "the debugging session has ended" : m_endMessage);
+    std::vector<std::uint64_t> tokens;
+    for (const std::string& command : commands) {
+        if (command.find_first_of("\r\n") != std::string::npos)
+            return failAll("a command must be one line");
+        tokens.push_back(++m_nextToken);
+        lines += std::to_string(tokens.back()) + command + "\n";
     }
-    reply.Error = answered ? (m_endMessage.empty() ? "the debugging session has ended" : m_endMessage)
-                           : "gdb did not answer in time";
-    return reply;
+    // All at once: gdb answers them in order, and the caller waits for gdb once, not once per command.
+    if (!fdio::WriteAll(m_toGdb, lines.data(), lines.size()))
+        return failAll("gdb does not take commands");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
+    const bool answered = m_changed.wait_until(lock, deadline, [&] {
+        return m_ended || m_replies.count(tokens.back()) > 0;
+    });
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (auto it = m_replies.find(tokens[i]); it != m_replies.end()) {
+            replies[i] = std::move(it->second);
+            m_replies.erase(it);
+        }
+    return failAll(answered ? (m_endMessage.empty() ? "the debugging session has ended" : m_endMessage)
+                            : "gdb did not answer in time");
 }
 
 void TDebugSession::ReadLoop()
@@ -307,7 +340,13 @@ void TDebugSession::HandleRecord(TMiRecord& record)
         if (!reply.Ok)
             reply.Error = record.Results.Get("msg");
         reply.Results = std::move(record.Results);
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_posted.erase(*record.Token)) {
+            lock.unlock();
+            if (!reply.Ok && m_listener)
+                m_listener->DebugConsole(reply.Error + "\n");
+            return;
+        }
         // A reply nobody waits for (a token never sent, or one that timed out) is dropped.
         if (*record.Token >= 1 && *record.Token <= m_nextToken)
             m_replies[*record.Token] = std::move(reply);
@@ -405,7 +444,11 @@ std::optional<TDebugBreakpoint> TDebugSession::InsertBreakpoint(const std::strin
         SetError(error, reply.Ok ? "gdb set no breakpoint" : reply.Error);
         return std::nullopt;
     }
-    return BreakpointFrom(*bkpt);
+    TDebugBreakpoint b = BreakpointFrom(*bkpt);
+    const auto source = fsys::StampOf(b.FullName.empty() ? file : b.FullName);
+    const auto program = fsys::StampOf(m_program);
+    b.SourceChanged = source && program && source->Modified > program->Modified;
+    return b;
 }
 
 bool TDebugSession::DeleteBreakpoint(int number, std::string* error)
@@ -482,10 +525,11 @@ std::optional<TDebugStop> TDebugSession::WaitForStop(int timeoutMs)
     return stop;
 }
 
-std::vector<TDebugFrame> TDebugSession::Frames()
+namespace {
+
+std::vector<TDebugFrame> FramesFrom(const TMiReply& reply)
 {
     std::vector<TDebugFrame> out;
-    TMiReply reply = Request("-stack-list-frames --thread 1");
     if (const TMiValue* stack = reply.Results.Find("stack"))
         for (const TMiValue& frame : stack->Items) {
             TDebugFrame f;
@@ -499,10 +543,9 @@ std::vector<TDebugFrame> TDebugSession::Frames()
     return out;
 }
 
-std::vector<TDebugVariable> TDebugSession::Locals(int frame)
+std::vector<TDebugVariable> LocalsFrom(const TMiReply& reply)
 {
     std::vector<TDebugVariable> out;
-    TMiReply reply = Request("-stack-list-variables" + FrameOption(frame) + " --simple-values");
     if (const TMiValue* variables = reply.Results.Find("variables"))
         for (const TMiValue& v : variables->Items) {
             TDebugVariable var;
@@ -513,6 +556,29 @@ std::vector<TDebugVariable> TDebugSession::Locals(int frame)
             out.push_back(std::move(var));
         }
     return out;
+}
+
+}  // namespace
+
+std::vector<TDebugFrame> TDebugSession::Frames()
+{
+    return FramesFrom(Request(FramesCommand));
+}
+
+std::vector<TDebugVariable> TDebugSession::Locals(int frame)
+{
+    return LocalsFrom(Request(LocalsCommand(frame)));
+}
+
+TDebugSnapshot TDebugSession::Snapshot(int frame)
+{
+    const std::vector<TMiReply> replies = RequestAll({FramesCommand, LocalsCommand(frame)});
+    return {FramesFrom(replies[0]), LocalsFrom(replies[1])};
+}
+
+std::string TDebugSession::LocalsCommand(int frame) const
+{
+    return "-stack-list-variables" + FrameOption(frame) + " --simple-values";
 }
 
 std::optional<std::string> TDebugSession::Evaluate(const std::string& expression, int frame, std::string* error)

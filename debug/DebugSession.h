@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,8 @@ struct TDebugBreakpoint {
     bool Pending = false;
     int Hits = 0;
     std::string Condition;
+    // The source was written after the program was built: its lines may not match the program's.
+    bool SourceChanged = false;
 };
 
 struct TDebugFrame {
@@ -68,6 +71,11 @@ struct TDebugVarObject {
     std::string Type;
     std::string Value;
     int Children = 0;
+};
+
+struct TDebugSnapshot {
+    std::vector<TDebugFrame> Frames;
+    std::vector<TDebugVariable> Locals;
 };
 
 class IDebugListener {
@@ -116,6 +124,11 @@ public:
 
     // Sends one MI command (without token) and waits for its reply.
     TMiReply Request(const std::string& command);
+    // Sends a command without waiting for its reply (a step, while the window goes on); a refusal
+    // arrives as console text. False when it could not be sent.
+    bool Post(const std::string& command, std::string* error = nullptr);
+    // Sends the commands together and waits for all their replies, in the same order.
+    std::vector<TMiReply> RequestAll(const std::vector<std::string>& commands);
 
     std::optional<TDebugBreakpoint> InsertBreakpoint(const std::string& file, int line,
                                                      const std::string& condition, std::string* error);
@@ -139,6 +152,8 @@ public:
     std::vector<TDebugFrame> Frames();
     // Arguments and locals of the frame (level 0 is the innermost).
     std::vector<TDebugVariable> Locals(int frame);
+    // Both at once, as a window wants them at each stop.
+    TDebugSnapshot Snapshot(int frame);
     // The value of an expression in Fortran syntax, in the frame; nullopt with gdb's message.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, std::string* error);
 
@@ -155,6 +170,7 @@ private:
     void EndSession(const std::string& message);
     bool Execute(const std::string& command, std::string* error);
     std::string FrameOption(int frame) const;
+    std::string LocalsCommand(int frame) const;
 
     IDebugListener* m_listener = nullptr;
     TChildProcess m_gdb;
@@ -170,6 +186,7 @@ private:
     std::condition_variable m_changed;
     std::uint64_t m_nextToken = 0;
     std::map<std::uint64_t, TMiReply> m_replies;
+    std::set<std::uint64_t> m_posted;
     std::deque<TDebugStop> m_stops;
     EDebugState m_state = EDebugState::Idle;
     bool m_ended = false;
@@ -177,6 +194,7 @@ private:
     bool m_noDebugInfo = false;
     int m_programPid = -1;
     std::string m_endMessage;
+    std::string m_program;
 };
 
 // The bounds of each dimension of a Fortran array type as gdb writes it ("real(kind=4) (0:9,-2:2)",

@@ -69,25 +69,25 @@ bool TDebugController::Done(bool ok, const std::string& error)
 bool TDebugController::Continue()
 {
     std::string error;
-    return IsStopped() && Done(m_session->Continue(&error), error);
+    return IsStopped() && Done(m_session->Post("-exec-continue", &error), error);
 }
 
 bool TDebugController::StepOver()
 {
     std::string error;
-    return IsStopped() && Done(m_session->StepOver(&error), error);
+    return IsStopped() && Done(m_session->Post("-exec-next", &error), error);
 }
 
 bool TDebugController::StepInto()
 {
     std::string error;
-    return IsStopped() && Done(m_session->StepInto(&error), error);
+    return IsStopped() && Done(m_session->Post("-exec-step", &error), error);
 }
 
 bool TDebugController::StepOut()
 {
     std::string error;
-    return IsStopped() && Done(m_session->StepOut(&error), error);
+    return IsStopped() && Done(m_session->Post("-exec-finish", &error), error);
 }
 
 bool TDebugController::RunToLine(const TSourceLine& where)
@@ -129,6 +129,9 @@ int TDebugController::SetBreakpoint(const TSourceLine& where, bool on)
     auto set = m_session->InsertBreakpoint(where.File.toStdString(), where.Line, std::string(), &error);
     if (!Done(set.has_value(), error))
         return 0;
+    if (set->SourceChanged)
+        m_lastError = tr("%1 changed since the program was built: its lines may not match the program's.")
+                          .arg(where.File);
     m_breakpoints.append({where, set->Number});
     return set->Line;
 }
@@ -148,6 +151,9 @@ void TDebugController::DrainProgramOutput()
     else if (m_output)
         m_output->setEnabled(false);  // the terminal was hung up: nothing more comes
 }
+
+// Steps are posted, not waited for: the window goes on at once, and the stop arrives as Stopped. A
+// refusal by gdb comes as console text.
 
 // The listener is called on the session's reader thread: each call is passed on to the window thread.
 

@@ -45,7 +45,7 @@ public:
 
     TDebugSession& Session() { return *m_session; }
     const TDebugStop& LastStop() const { return m_lastStop; }
-    // The last error of a command, for the status line.
+    // The last error or warning of a command, for the status line.
     QString LastError() const { return m_lastError; }
 
 Q_SIGNALS:

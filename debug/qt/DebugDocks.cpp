@@ -22,7 +22,13 @@ TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
 
     connect(&controller, &TDebugController::Stopped, this, [this] {
         m_frame = 0;
-        Refresh();
+        const TDebugSnapshot snapshot = m_controller.Session().Snapshot(m_frame);
+        m_stack->Show(snapshot.Frames);
+        m_locals->Show(snapshot.Locals, m_frame);
+        m_watches->Refresh(m_frame);
+        // A step changes no hit count: the list is asked for again only when a breakpoint was hit.
+        if (m_controller.LastStop().Reason != "end-stepping-range" || m_breakpoints->topLevelItemCount() == 0)
+            m_breakpoints->Refresh();
         const TDebugStop& stop = m_controller.LastStop();
         if (ShowLine)
             ShowLine(QString::fromStdString(stop.FullName.empty() ? stop.File : stop.FullName), stop.Line);
@@ -62,12 +68,4 @@ QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, con
     dock->setWidget(panel);
     window.addDockWidget(Qt::BottomDockWidgetArea, dock);
     return dock;
-}
-
-void TDebugDocks::Refresh()
-{
-    m_stack->Refresh();
-    m_locals->Refresh(m_frame);
-    m_watches->Refresh(m_frame);
-    m_breakpoints->Refresh();
 }

@@ -30,7 +30,6 @@ public:
     QDockWidget* LocalsDock() const { return m_localsDock; }
 
 private:
-    void Refresh();
     QDockWidget* AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel);
 
     TDebugController& m_controller;

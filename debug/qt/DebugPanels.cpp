@@ -34,10 +34,13 @@ TCallStackPanel::TCallStackPanel(TDebugController& controller, QWidget* parent)
 
 void TCallStackPanel::Refresh()
 {
+    Show(m_controller.IsStopped() ? m_controller.Session().Frames() : std::vector<TDebugFrame>());
+}
+
+void TCallStackPanel::Show(const std::vector<TDebugFrame>& frames)
+{
     clear();
-    if (!m_controller.IsStopped())
-        return;
-    for (const TDebugFrame& f : m_controller.Session().Frames()) {
+    for (const TDebugFrame& f : frames) {
         auto* item = new QTreeWidgetItem(this, {Q(f.Function), Q(f.File), f.Line ? QString::number(f.Line) : QString()});
         item->setData(1, Qt::UserRole, Q(f.FullName.empty() ? f.File : f.FullName));
     }
@@ -130,23 +133,40 @@ TLocalsPanel::TLocalsPanel(TDebugController& controller, QWidget* parent) : TVar
 
 void TLocalsPanel::Refresh(int frame)
 {
-    ReleaseObjects();
-    clear();
+    Show(m_controller.IsStopped() ? m_controller.Session().Locals(frame) : std::vector<TDebugVariable>(), frame);
+}
+
+void TLocalsPanel::Show(const std::vector<TDebugVariable>& variables, int frame)
+{
+    // A step in the same frame of scalars only: the rows are kept and only their texts change, which
+    // keeps stepping quick.
+    bool same = m_controller.IsStopped() && topLevelItemCount() == int(variables.size());
+    for (int i = 0; same && i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = topLevelItem(i);
+        same = !variables[i].Value.empty() && row->data(0, IdRole).toString().isEmpty() &&
+               row->data(0, FrameRole).toInt() == frame && row->text(ColumnName) == Q(variables[i].Name);
+    }
+    if (!same) {
+        ReleaseObjects();
+        clear();
+    }
     if (!m_controller.IsStopped())
         return;
     QHash<QString, QString> values;
-    for (const TDebugVariable& v : m_controller.Session().Locals(frame)) {
-        auto* item = new QTreeWidgetItem(this);
+    for (size_t i = 0; i < variables.size(); ++i) {
+        const TDebugVariable& v = variables[i];
+        QTreeWidgetItem* item = same ? topLevelItem(int(i)) : new QTreeWidgetItem(this);
         const QString name = Q(v.Name);
         Fill(item, name, Q(v.Value), Q(v.Type), frame);
         values.insert(name, item->text(ColumnValue));
         // A value that changed since the last stop stands out.
-        if (m_lastValues.contains(name) && m_lastValues.value(name) != item->text(ColumnValue)) {
-            QFont bold = item->font(ColumnValue);
-            bold.setBold(true);
-            item->setFont(ColumnValue, bold);
-            item->setForeground(ColumnValue, QColor(0xC0, 0x00, 0x00));
+        const bool changed = m_lastValues.contains(name) && m_lastValues.value(name) != item->text(ColumnValue);
+        QFont font = item->font(ColumnValue);
+        if (font.bold() != changed) {
+            font.setBold(changed);
+            item->setFont(ColumnValue, font);
         }
+        item->setForeground(ColumnValue, changed ? QBrush(QColor(0xC0, 0x00, 0x00)) : QBrush());
     }
     m_lastValues = values;
 }

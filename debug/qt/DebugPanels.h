@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include "debug/DebugSession.h"
+
+#include <vector>
+
 class TDebugController;
 
 class TCallStackPanel : public QTreeWidget {
@@ -14,6 +18,7 @@ class TCallStackPanel : public QTreeWidget {
 public:
     explicit TCallStackPanel(TDebugController& controller, QWidget* parent = nullptr);
     void Refresh();
+    void Show(const std::vector<TDebugFrame>& frames);
     void Clear() { clear(); }
 
 Q_SIGNALS:
@@ -49,6 +54,7 @@ class TLocalsPanel : public TVariableTree {
 public:
     explicit TLocalsPanel(TDebugController& controller, QWidget* parent = nullptr);
     void Refresh(int frame = 0);
+    void Show(const std::vector<TDebugVariable>& variables, int frame);
     void Clear();
     // The row of a variable of the frame, or null.
     QTreeWidgetItem* Row(const QString& name) const;

@@ -2,11 +2,14 @@
 // stand-ins for a gdb that misbehaves.
 #include "debug/DebugSession.h"
 #include "platform/FdIo.h"
+#include "platform/ProcessSession.h"
 #include "tests/core/FortranFixture.h"
 #include "tests/support/DebugSources.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -194,6 +197,61 @@ TEST(DebugSession, RunToLineConditionsAndTheBreakpointList)
     EXPECT_TRUE(fixture::ProcessGone(programPid));
     EXPECT_TRUE(fixture::ProcessGone(gdb));
     EXPECT_FALSE(session.Request("-break-list").Ok);
+}
+
+TEST(DebugSession, ABreakpointInASourceChangedSinceTheBuildIsFlagged)
+{
+    TDebugSession session;
+    std::string error;
+    ASSERT_TRUE(StartOnTwoFiles(session, &error)) << error;
+    auto fresh = session.InsertBreakpoint("q.f90", 4, "", &error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_FALSE(fresh->SourceChanged);
+    const std::string source = fixture::ScratchFolder() + "q.f90";
+    std::filesystem::last_write_time(source, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    auto changed = session.InsertBreakpoint("q.f90", 5, "", &error);
+    ASSERT_TRUE(changed) << error;
+    EXPECT_TRUE(changed->SourceChanged);
+}
+
+// Ignores SIGINT and SIGTERM, leaves a child behind and spins: Pause and Stop must still work.
+const char* StubbornSource = R"(program spin
+  implicit none
+  integer :: k
+  call signal(2, 1)
+  call signal(15, 1)
+  call execute_command_line('sleep 600 &')
+  k = 0
+  do
+    k = k + 1
+    if (k > 1000000) k = 0
+  end do
+end program spin
+)";
+
+TEST(DebugSession, PauseAndStopReachAProgramThatIgnoresSignalsAndForks)
+{
+    const std::string program = DebugProgram("spin", {{"spin.f90", StubbornSource}});
+    TDebugSession session;
+    std::string error;
+    TDebugStart start;
+    start.Program = program;
+    ASSERT_TRUE(session.Start(start, &error)) << error;
+    // Past the signal calls and the child's start, into the loop, before the pause.
+    ASSERT_TRUE(session.InsertBreakpoint("spin.f90", 7, "", &error)) << error;
+    ASSERT_TRUE(session.Run(&error)) << error;
+    EXPECT_EQ(NextStop(session).Line, 7);
+    ASSERT_TRUE(session.Continue(&error)) << error;
+    ASSERT_TRUE(session.Pause(&error)) << error;
+    const TDebugStop stop = NextStop(session);
+    EXPECT_EQ(stop.Reason, "signal-received");
+    EXPECT_EQ(stop.File, "spin.f90");
+    const int pid = session.ProgramPid();
+    const pid_t group = proc::SessionOf(pid);
+    ASSERT_EQ(group, pid) << "the program leads a session of its own on its terminal";
+    session.Stop();
+    EXPECT_TRUE(fixture::ProcessGone(pid));
+    EXPECT_FALSE(proc::SessionAlive(group)) << "the program's child is left";
 }
 
 TEST(DebugSession, TheProgramReadsItsInputFromItsOwnTerminal)
