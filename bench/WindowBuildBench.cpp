@@ -56,6 +56,9 @@ int main(int argc, char** argv)
     commands.Compile();
     while (seconds < 0)
         app.processEvents(QEventLoop::WaitForMoreEvents);
+    // A build without errors closes its dialog by itself and leaves its last step in the status bar.
+    if (last.isEmpty())
+        last = frmMain->statusMessage->text();
     const bool built = last.startsWith("Done.");
     EndBenchWindow();
     if (!built) {

@@ -214,12 +214,15 @@ bool TCompilerParser::ParseLinker(const std::string& line)
     std::smatch m;
     const bool linkerContext = !m_context.empty() && m_context.back().find(": in function ") != std::string::npos;
     if (std::regex_match(line, m, LinkerLine())) {
-        const std::string text = m[1].str();
+        const std::string said = m[1].str();
         std::smatch f;
-        if (std::regex_match(text, f, InFunction())) {
-            m_context.assign(1, text);
+        if (std::regex_match(said, f, InFunction())) {
+            m_context.assign(1, said);
             return true;
         }
+        // A warning's text is read as any other once its word is off: its place may leave little of it.
+        const bool warning = said.rfind("warning: ", 0) == 0;
+        const std::string text = warning ? said.substr(9) : said;
         TCompilerMessage message;
         if (std::regex_match(text, f, LinkerSection()) || std::regex_match(text, f, LinkerPlace())) {
             // "ld: a.o:(.text+0x5): ..." or "ld: /p/a.f:2: ...": a place of its own.
@@ -230,9 +233,7 @@ bool TCompilerParser::ParseLinker(const std::string& line)
         } else {
             message.Message = TrimBlanks(text);
         }
-        message.Record.Kind = text.rfind("warning: ", 0) == 0 ? KindWarning : KindError;
-        if (message.Record.Kind == KindWarning)
-            message.Message = TrimBlanks(message.Message.substr(9));
+        message.Record.Kind = warning ? KindWarning : KindError;
         m_context.clear();  // a line of the linker's own ends the function the lines before it were about
         Add(std::move(message));
         return true;

@@ -7,6 +7,8 @@
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
 #include "config/Config.h"
+#include "editor/PastLastColumn.h"
+#include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/MainThread.h"
@@ -157,6 +159,7 @@ bool TProcess::Prepare()
             for (int i = 0; i < m_project->SourceCount(); ++i)
                 take(m_project->Source(i));
         m_labels = TKindLabels::Current();
+        m_pastColumnText = StringTable[strTextPastLastColumn];
     });
     if (m_temp.empty() || !written) {
         // A build that cannot write its files says so instead of ending silently.
@@ -456,8 +459,36 @@ bool TProcess::Analyse()
     }
     m_errors += errors;
     m_hits += hits;
+    ReportTextPastLastColumn();
     Report({}, {}, m_errors, m_hits);
     return true;
+}
+
+void TProcess::ReportTextPastLastColumn()
+{
+    const std::optional<int> last = pastcolumn::LastColumnOf(m_options.CompilerOptions);
+    if (!last)
+        return;
+    std::vector<TCompilerMessage> messages;
+    for (const TFile& f : m_analyseInputs) {
+        std::string text, error;
+        if (!fsys::ReadFile(f.Name, text, &error))
+            continue;  // the analyser has said what it could not read
+        const TEntry& e = m_entries[static_cast<size_t>(f.Entry)];
+        for (int line : pastcolumn::LinesWithIgnoredText(text, *last)) {
+            TCompilerMessage m;
+            m.Record.FileName = e.OnDisk ? Absolute(e.FileName) : e.FileName;
+            m.Record.Editor = e.Editor;
+            m.Record.Line = line;
+            m.Record.Kind = KindWarning;
+            m.Message = m_pastColumnText;
+            if (const size_t at = m.Message.find("%s"); at != std::string::npos)
+                m.Message.replace(at, 2, std::to_string(*last));
+            m.Record.Text = m.Headline(m_labels);
+            messages.push_back(std::move(m));
+        }
+    }
+    AddMessages(std::move(messages));
 }
 
 TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::string& out)

@@ -100,6 +100,10 @@ private:
     bool Prepare();
     bool HasBuildFile() const;  // whether any file has a part in a step
     bool Analyse();
+    // A warning for each line of the analysed fixed-form sources whose text past the last column (72, or
+    // the compiler options' line length) is more than blanks or a card's sequence number: the compiler
+    // ignores it without a word.
+    void ReportTextPastLastColumn();
     bool Compile();
     bool Assemble();
     bool Link();
@@ -179,6 +183,7 @@ private:
     std::string FolderFor(const std::string& fileName);
 
     TKindLabels m_labels;  // the language's, taken when the build starts
+    std::string m_pastColumnText;  // likewise
     int m_errors = 0, m_hits = 0;  // the counts the progress dialog shows: analyser and compiler together
     bool m_compiledAny = false;    // an incremental build compiled some source (so the program is linked)
     std::string m_compilerStamp;   // the compiler file's stamp as the build starts: a new compiler makes all anew

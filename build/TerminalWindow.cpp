@@ -159,5 +159,12 @@ bool TTerminalWindow::BringToFront()
     if (!m_desktop->Connected())
         return true;
     const uint32_t window = m_desktop->WindowOf(m_pid);
-    return window && m_desktop->Activate(window);
+    if (!window || !m_desktop->Activate(window))
+        return false;
+    // The window manager takes its time: until it has done it, whoever asks which window has the focus
+    // (the frame, when it comes back after the program) would be told another one.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (m_desktop->ActiveWindow() != window && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
 }

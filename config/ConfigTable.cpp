@@ -223,6 +223,10 @@ static const ConfigItem kItems[ConfigItemCount] = {
     // what they were (one line each, as the session keeps them).
     {"General", "Reopen files at start", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 207
     {"Session", "S", ConfigKind::String, ConfigForm::List, false, "", 0}, // 208
+    // What a fixed-form compiler ignores, past column 72 (or the line length the compiler options set): its
+    // colours, grey on light red, and whether pages show it so.
+    {"Highlight", "Past last column", ConfigKind::String, ConfigForm::Plain, false, "$E0E0FF,$808080,0,0,0,0", 0}, // 209
+    {"Highlight", "Mark past last column", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 210
 };
 // clang-format on
 

@@ -235,4 +235,7 @@ constexpr int CloseProgressWhenDone = 206;  // "Close progress when done"
 constexpr int ReopenFilesAtStart = 207;  // "Reopen files at start"
 // [Session]
 constexpr int Session = 208;  // "S"
+// [Highlight]
+constexpr int HighlightPastLastColumn = 209;  // "Past last column"
+constexpr int MarkPastLastColumn = 210;  // "Mark past last column"
 }  // namespace Item

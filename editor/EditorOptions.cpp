@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/SettingEncodings.h"
+#include "editor/PastLastColumn.h"
 
 TEditorOptions TEditorOptions::Read(TDefaultConfig& c)
 {
@@ -55,5 +56,8 @@ TEditorOptions TEditorOptions::Read(TDefaultConfig& c)
     o.FontSize = c.ValueInt(Item::FontSize);
     o.HighlightActiveLine = c.ValueBool(Item::HighlightActiveLine);
     o.ActiveLineColor = c.ValueInt(Item::ActiveLineColor);
+    o.MarkPastColumn = c.ValueBool(Item::MarkPastLastColumn)
+                           ? pastcolumn::LastColumnOf(c.ValueString(Item::AdditionalCompilerOptionsParameters))
+                           : std::nullopt;
     return o;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,8 @@ struct TEditorOptions {
     int32_t FontSize = 9;
     bool HighlightActiveLine = true;
     int32_t ActiveLineColor = 14735313;
+    // The column after which a fixed-form compiler ignores the text, when such text is marked; none when it
+    // is not marked or the compiler options lift the limit.
+    std::optional<int> MarkPastColumn = 72;
     static TEditorOptions Read(TDefaultConfig& config);
 };

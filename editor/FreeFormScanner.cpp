@@ -817,7 +817,7 @@ private:
 
 template <class OnToken>
 TFreeFormScanner::TScan TFreeFormScanner::Scan(const char* text, size_t length, int startRange, size_t from,
-                                               size_t stopAt, OnToken onToken)
+                                               size_t stopAt, OnToken onToken) const
 {
     if (const void* nul = std::memchr(text, 0, length))
         length = static_cast<size_t>(static_cast<const char*>(nul) - text);
@@ -834,7 +834,7 @@ TFreeFormScanner::TScan TFreeFormScanner::Scan(const char* text, size_t length, 
     return {true, line.EndRange(), length, 0};
 }
 
-int TFreeFormScanner::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens)
+int TFreeFormScanner::ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens) const
 {
     return Scan(text, length, startRange, 0, SIZE_MAX,
                 [&tokens](int kind, size_t start, size_t run) {
@@ -845,7 +845,7 @@ int TFreeFormScanner::ScanLine(const char* text, size_t length, int startRange, 
 
 TFreeFormScanner::TScan TFreeFormScanner::ScanLineKinds(const char* text, size_t length, int startRange,
                                                         char* kinds, size_t stopAt, size_t from,
-                                                        size_t boundaryBefore)
+                                                        size_t boundaryBefore) const
 {
     const size_t limit = std::min(length, stopAt);
     size_t boundary = std::min(from, length);
@@ -865,7 +865,7 @@ TFreeFormScanner::TScan TFreeFormScanner::ScanLineKinds(const char* text, size_t
     return scan;
 }
 
-int TFreeFormScanner::ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt)
+int TFreeFormScanner::ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt) const
 {
     return Scan(text, length, startRange, resumeAt, SIZE_MAX, [](int, size_t, size_t) {}).EndRange;
 }

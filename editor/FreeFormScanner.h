@@ -34,14 +34,14 @@ public:
     // The calls of the fixed-form scanner, with the same meaning (see editor/SynFortranSyn.h): a whole line
     // of length bytes without its line end, an embedded NUL ending its text. A scan that starts at from > 0
     // takes the text before it as the middle of a statement.
-    int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens);
+    int ScanLine(const char* text, size_t length, int startRange, std::vector<TToken>& tokens) const;
     TScan ScanLineKinds(const char* text, size_t length, int startRange, char* kinds, size_t stopAt = SIZE_MAX,
-                        size_t from = 0, size_t boundaryBefore = 0);
-    int ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt = 0);
+                        size_t from = 0, size_t boundaryBefore = 0) const;
+    int ScanLineRange(const char* text, size_t length, int startRange, size_t resumeAt = 0) const;
 
 private:
     template <class OnToken>
-    TScan Scan(const char* text, size_t length, int startRange, size_t from, size_t stopAt, OnToken onToken);
+    TScan Scan(const char* text, size_t length, int startRange, size_t from, size_t stopAt, OnToken onToken) const;
 
     bool m_preprocessed;
 };

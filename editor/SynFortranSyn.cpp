@@ -110,7 +110,10 @@ constexpr size_t kScanBeyondStop = 4096;
 TSynFortranSyn::TSynFortranSyn()
 {
     InitDispatch();
-    for (auto* a : Attributes())
+    auto attributes = Attributes();
+    std::vector<TSynHighlighterAttributes*> all(attributes.begin(), attributes.end());
+    all.push_back(&PastLastColumnAttri);
+    for (auto* a : all)
         a->OnChange = [this] {
             auto listeners = m_listeners;  // a listener may remove itself
             for (auto& l : listeners)
@@ -305,6 +308,7 @@ TSynHighlighterAttributes* TSynFortranSyn::AttributeOfKind(int kind) const
     case tkSpace: return &self->SpaceAttri;
     case tkString: return &self->StringAttri;
     case tkSymbol: return &self->SymbolAttri;
+    case PastLastColumnStyle: return &self->PastLastColumnAttri;
     default: return nullptr;
     }
 }
@@ -335,6 +339,9 @@ void TSynFortranSyn::LoadAttributes(TDefaultConfig& config)
         TextToAttribute(spec, config.ValueString(item++));
         a->Assign(spec);
     }
+    TAttributeSpec past = PastLastColumnAttri.Spec();
+    TextToAttribute(past, config.ValueString(Item::HighlightPastLastColumn));
+    PastLastColumnAttri.Assign(past);
 }
 
 void TSynFortranSyn::LoadAttributes()
@@ -352,6 +359,7 @@ void TSynFortranSyn::SaveAttributes(TDefaultConfig& config)
     int item = FirstAttributeItem;
     for (auto* a : Attributes())
         config.WriteValue(item++, SettingValue(AttributeToText(a->Spec())));
+    config.WriteValue(Item::HighlightPastLastColumn, SettingValue(AttributeToText(PastLastColumnAttri.Spec())));
 }
 
 // ---- token routines ----

@@ -26,6 +26,8 @@ enum TtkTokenKind : int {
     tkUnknown = 8,
 };
 constexpr int TokenKindCount = 9;
+// The editor's style for fixed-form text past the last column: no token kind, the style after them.
+constexpr int PastLastColumnStyle = TokenKindCount;
 
 // The state carried from one line to the next: inside a string continued by a trailing backslash
 // (opened with an apostrophe or with a quotation mark), or none.
@@ -114,6 +116,8 @@ public:
     TSynHighlighterAttributes SymbolAttri{"Symbol", "Symbol", 0};
     static constexpr int FirstAttributeItem = Item::HighlightComment;  // one item each, in the order above
     std::array<TSynHighlighterAttributes*, 7> Attributes();
+    // Text a fixed-form compiler ignores (Item::HighlightPastLastColumn); AttributeOfKind(PastLastColumnStyle).
+    TSynHighlighterAttributes PastLastColumnAttri{"Past last column", "Past last column", 0};
 
     // Reads the attributes from the settings items; the store-less form uses IniConfig when it exists
     // and the table defaults otherwise.

@@ -388,7 +388,8 @@ void OptionsDialog(TBuilder& b)
 
     b.EnterCap("Tab:Color", "Color");
     b.Cap("Label:Elements", "Elements:");
-    b.HintList("List:Elements", "Items", "Comment\r\nIdentifier\r\nKeyword\r\nNumber\r\nSpace\r\nString\r\nSymbol\r\nError line");
+    b.HintList("List:Elements", "Items", "Comment\r\nIdentifier\r\nKeyword\r\nNumber\r\nSpace\r\nString\r\nSymbol\r\nError line\r\n"
+               "Past last column");
     b.Cap("Label:Colors", "Colors:");
     b.Hint("List:Colors");
     b.Cap("Button:ColorFG", "FG", "Foreground color");
@@ -408,6 +409,7 @@ void OptionsDialog(TBuilder& b)
                                     "        PRINT *,'Strings here'\r\n      RETURN,        !Error line\r\n"
                                     "      END"},
                           {"ErrorLine", "7"}});
+    b.Cap("CheckBox:MarkPastLastColumn", "&Mark text past the last column (fixed form)");
     b.Leave();
     b.Leave();  // Tab:Editor
 

@@ -26,10 +26,12 @@ enum TStringsEnum {
     strToolFailed, strCannotWriteBuildFiles, strModulesInCycle,
     // The page's Fortran form: the menu's title, its three choices, and the file dialogs' filter of every
     // Fortran ending.
-    strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog
+    strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog,
+    // Analyze's warning for a fixed-form line with text the compiler ignores (%s: the last column).
+    strTextPastLastColumn
 };
 // clang-format on
-constexpr int StringCount = strFortranFilesDialog + 1;
+constexpr int StringCount = strTextPastLastColumn + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -29,8 +29,11 @@ void TSynCustomExporter::ExportAll(const TSourceText& text)
     out.reserve(text.Bytes().size() * 2 + 1024);
     BeginDocument(out);
     const size_t count = text.LineCount();
-    WalkTokens(Highlighter, text, 0, count, rsUnknown,
-               [&](size_t line, const std::vector<TTokenRun>& runs) { Line(out, runs, line + 1 == count); });
+    const TFreeFormScanner freeForm(SourceKind.Preprocessed);
+    WalkTokens(
+        Highlighter, text, 0, count, rsUnknown,
+        [&](size_t line, const std::vector<TTokenRun>& runs) { Line(out, runs, line + 1 == count); },
+        SourceKind.Form == TSourceForm::Free ? &freeForm : nullptr);
     EndDocument(out);
     m_document = std::move(out);
 }

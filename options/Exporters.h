@@ -1,5 +1,6 @@
 #pragma once
 #include "config/SettingEncodings.h"
+#include "editor/SourceForm.h"
 #include "options/TokenWalker.h"
 
 #include <functional>
@@ -20,6 +21,7 @@ public:
     TColor Background = clSystemColor | 5;     // the window colour
     bool UseBackground = false;                // token backgrounds
     TSynFortranSyn* Highlighter = nullptr;     // none: plain text
+    TSourceKind SourceKind;                    // which scanner reads the text
     TColorResolver ResolveColor = DefaultSystemColor;
 
     virtual const char* DefaultExtension() const = 0;  // with its dot

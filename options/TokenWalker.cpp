@@ -31,9 +31,12 @@ std::string_view TSourceText::Line(size_t index) const
 }
 
 int WalkTokens(TSynFortranSyn* syn, const TSourceText& text, size_t first, size_t last, int range,
-               const TLineRunsSink& onLine)
+               const TLineRunsSink& onLine, const TFreeFormScanner* freeForm)
 {
     std::vector<TSynFortranSyn::TToken> tokens;
+    const auto scan = [&](const char* bytes, size_t length) {
+        return freeForm ? freeForm->ScanLine(bytes, length, range, tokens) : syn->ScanLine(bytes, length, range, tokens);
+    };
     std::vector<TTokenRun> runs;
     std::string scratch;
     last = std::min(last, text.LineCount());
@@ -49,11 +52,11 @@ int WalkTokens(TSynFortranSyn* syn, const TSourceText& text, size_t first, size_
         tokens.clear();
         // The scanner ends a line at a NUL: let it see another character of no kind there instead.
         if (s.find('\0') == std::string_view::npos) {
-            range = syn->ScanLine(s.data(), s.size(), range, tokens);
+            range = scan(s.data(), s.size());
         } else {
             scratch.assign(s);
             std::replace(scratch.begin(), scratch.end(), '\0', '\x01');
-            range = syn->ScanLine(scratch.data(), scratch.size(), range, tokens);
+            range = scan(scratch.data(), scratch.size());
         }
         for (const auto& t : tokens) {
             if (t.Length <= 0)

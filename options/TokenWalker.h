@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/FreeFormScanner.h"
 #include "editor/SynFortranSyn.h"
 
 #include <cstddef>
@@ -34,11 +35,12 @@ struct TTokenRun {
 constexpr int PlainKind = -1;
 
 // Walks lines first..last-1 of text, starting in range (rsUnknown for the first line of a text), and hands
-// each line's runs to onLine. Without a highlighter every line is one plain run. Gives the range the line
-// after the last one starts with. A NUL byte does not end a line here.
+// each line's runs to onLine. Without a highlighter every line is one plain run; with freeForm the lines are
+// free form, read by that scanner. Gives the range the line after the last one starts with. A NUL byte does
+// not end a line here.
 using TLineRunsSink = std::function<void(size_t line, const std::vector<TTokenRun>& runs)>;
 int WalkTokens(TSynFortranSyn* syn, const TSourceText& text, size_t first, size_t last, int range,
-               const TLineRunsSink& onLine);
+               const TLineRunsSink& onLine, const TFreeFormScanner* freeForm = nullptr);
 
 // The characters a page or a document cannot hold as they are (C0 controls but tab, and DEL) are shown by
 // their control pictures (U+2400 upward), so that nothing of the source silently disappears.

@@ -8,7 +8,7 @@
 class TSingleInstance;
 
 struct TStartupSettings {
-    std::string IniFileName;       // empty: the program's own (TIniConfig::DefaultFileName)
+    std::string IniFileName;       // empty: the program's own (as TIniConfig() chooses it)
     std::string ExecutableFolder;  // what "Install Path" derives to; empty: the executable's folder
     bool SingleInstance = true;    // false: run without the instance lock and the sockets
     std::string ServiceFolder;     // where the lock and sockets live; empty: LocalServiceFolder()

@@ -3,6 +3,7 @@
 #include "config/qt/SettingColors.h"
 #include "editor/LineBreaks.h"
 #include "editor/LongLines.h"
+#include "editor/PastLastColumn.h"
 #include "editor/qt/LongLineStyles.h"
 
 #include <QTimer>
@@ -44,8 +45,9 @@ int EndRangeOf(int state)
     return (state & kStyled) ? state & 0xF : rsUnknown;
 }
 
-const char* const kStyleNames[TokenKindCount] = {"Comment", "Identifier", "Reserved Word", "Null", "Number",
-                                                 "Space",   "String",     "Symbol",        "Unknown"};
+const char* const kStyleNames[PastLastColumnStyle + 1] = {"Comment", "Identifier", "Reserved Word", "Null",
+                                                        "Number",  "Space",      "String",        "Symbol",
+                                                        "Unknown", "Past last column"};
 
 }  // namespace
 
@@ -66,7 +68,7 @@ TFortranLexer::~TFortranLexer()
 
 QString TFortranLexer::description(int style) const
 {
-    if (style < 0 || style >= TokenKindCount)
+    if (style < 0 || style > PastLastColumnStyle)
         return {};
     return QString::fromLatin1(kStyleNames[style]);
 }
@@ -99,11 +101,21 @@ QFont TFortranLexer::defaultFont(int style) const
 
 void TFortranLexer::ApplyAttributes()
 {
-    for (int style = 0; style < TokenKindCount; ++style) {
+    for (int style = 0; style <= PastLastColumnStyle; ++style) {
         setColor(defaultColor(style), style);
         setPaper(defaultPaper(style), style);
         setFont(defaultFont(style), style);
     }
+}
+
+void TFortranLexer::SetMarkPastColumn(std::optional<int> column)
+{
+    if (column == m_markPastColumn)
+        return;
+    m_markPastColumn = column;
+    Invalidate();
+    if (QsciScintilla* ed = editor())
+        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
 }
 
 void TFortranLexer::SetSourceKind(TSourceKind kind)
@@ -405,6 +417,11 @@ void TFortranLexer::StyleFrom(int start, int end)
             std::memset(styles + textLength, tkSpace, static_cast<size_t>(lineEnd - textEnd));
             // The control's text ends with a NUL: each line has a line end or that NUL after it.
             endRange = ScanKinds(buffer + pos, textLength, range, styles, SIZE_MAX, 0, 0, true).EndRange;
+            if (m_markPastColumn && m_kind.Form == TSourceForm::Fixed && textLength > size_t(*m_markPastColumn) / 8) {
+                const size_t from = pastcolumn::IgnoredFrom({buffer + pos, textLength}, *m_markPastColumn);
+                if (from != std::string_view::npos)
+                    std::memset(styles + from, PastLastColumnStyle, textLength - from);
+            }
             if (used >= kStylingPiece)
                 flush();
         } else {

@@ -7,6 +7,7 @@
 #include "editor/qt/QsciHeaders.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QsciScintilla;
@@ -30,6 +31,9 @@ public:
     // are the same. A change styles the whole text again.
     void SetSourceKind(TSourceKind kind);
     TSourceKind SourceKind() const { return m_kind; }
+    // In fixed form, what stands past this column gets the style of its own (PastLastColumnStyle); none:
+    // nothing is marked. A change styles the whole text again.
+    void SetMarkPastColumn(std::optional<int> column);
 
     const char* language() const override { return TSynFortranSyn::GetLanguageName(); }
     QString description(int style) const override;
@@ -116,6 +120,7 @@ private:
     TSynFortranSyn* m_syn;
     TSourceKind m_kind;
     TFreeFormScanner m_free;
+    std::optional<int> m_markPastColumn;
     int m_listener = 0;
     // Below m_dirtyEnd lies edited text not yet styled again; below m_validEnd every line has been styled,
     // if perhaps from a start range that has changed since.

@@ -918,6 +918,7 @@ void TStreakSynEdit::ApplyOptions(const TEditorOptions& o, QsciLexer* lexer)
         lexer->setDefaultFont(base);
         if (auto* fortran = qobject_cast<TFortranLexer*>(lexer)) {
             fortran->SetSourceKind(m_sourceKind);
+            fortran->SetMarkPastColumn(o.MarkPastColumn);
             fortran->ApplyAttributes();
         }
     }

@@ -101,6 +101,7 @@ public:
     // Where a character of a line (both 0-based) is drawn, for tests and clicks.
     QPoint CharacterPosition(int line, int column) const;
     static constexpr int ErrorLineElement = 7;
+    static constexpr int PastLastColumnElement = 8;  // in the list, not in the sample
     QSize sizeHint() const override;
 
 Q_SIGNALS:

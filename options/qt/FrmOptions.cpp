@@ -142,6 +142,7 @@ TfrmOptions::TfrmOptions(TProjConfig& config, IOptionsHost& host, TStreakSynEdit
         const auto to = m_workingHighlighter->Attributes();
         for (size_t i = 0; i < from.size(); ++i)
             to[i]->Assign(from[i]->Spec());
+        m_workingHighlighter->PastLastColumnAttri.Assign(main->PastLastColumnAttri.Spec());
     } else {
         m_workingHighlighter->LoadAttributes(m_config);
     }
@@ -377,7 +378,8 @@ void TfrmOptions::BuildColor(QWidget* page)
     auto* layout = new QGridLayout(page);
     auto* elementsLabel = new QLabel("Elements:", page);
     lstElements = new QListWidget(page);
-    lstElements->addItems({"Comment", "Identifier", "Keyword", "Number", "Space", "String", "Symbol", "Error line"});
+    lstElements->addItems(
+        {"Comment", "Identifier", "Keyword", "Number", "Space", "String", "Symbol", "Error line", "Past last column"});
     layout->addWidget(elementsLabel, 0, 0);
     layout->addWidget(lstElements, 1, 0, 3, 1);
     auto* colorsLabel = new QLabel("Colors:", page);
@@ -401,6 +403,9 @@ void TfrmOptions::BuildColor(QWidget* page)
     chkDefaultBackground = Check(defaults, d, "B&ackground");
     layout->addWidget(attributes, 1, 2);
     layout->addWidget(defaults, 2, 2);
+    chkMarkPastLastColumn = new QCheckBox("&Mark text past the last column (fixed form)", page);
+    layout->addWidget(chkMarkPastLastColumn, 3, 1, 1, 2);
+    m_itemChecks.push_back({chkMarkPastLastColumn, Item::MarkPastLastColumn});
     edtSample = new TColorSample(*m_workingHighlighter, page);
     edtSample->SetLines({"C Comments", "      PROGRAM TEST", "      INTEGER SHOW_SUM (A,B)",
                          "        INTEGER A,B        ! Comment", "        A=2000", "        PRINT *,'Strings here'",
@@ -421,6 +426,7 @@ void TfrmOptions::BuildColor(QWidget* page)
     m_translation.Bind(base + "GroupBox:Default/CheckBox:Foreground", chkDefaultForeground);
     m_translation.Bind(base + "GroupBox:Default/CheckBox:Background", chkDefaultBackground);
     m_translation.Bind(base + "Edit:Sample", edtSample);
+    m_translation.Bind(base + "CheckBox:MarkPastLastColumn", chkMarkPastLastColumn);
 
     connect(lstElements, &QListWidget::currentRowChanged, this, [this](int row) { SelectElement(row); });
     connect(edtSample, &TColorSample::ElementClicked, this, [this](int element) { lstElements->setCurrentRow(element); });
@@ -1121,6 +1127,8 @@ TAttributeSpec TfrmOptions::ElementSpec(int element) const
 {
     if (element == TColorSample::ErrorLineElement)
         return m_workingErrorLine;
+    if (element == TColorSample::PastLastColumnElement)
+        return m_workingHighlighter->PastLastColumnAttri.Spec();
     return m_workingHighlighter->Attributes()[element]->Spec();
 }
 
@@ -1128,6 +1136,8 @@ void TfrmOptions::SetElementSpec(int element, const TAttributeSpec& spec)
 {
     if (element == TColorSample::ErrorLineElement)
         m_workingErrorLine = spec;
+    else if (element == TColorSample::PastLastColumnElement)
+        m_workingHighlighter->PastLastColumnAttri.Assign(spec);
     else
         m_workingHighlighter->Attributes()[element]->Assign(spec);
     ShowElement();
@@ -1137,7 +1147,7 @@ void TfrmOptions::SetElementSpec(int element, const TAttributeSpec& spec)
 
 void TfrmOptions::SelectElement(int element)
 {
-    if (element < 0 || element > TColorSample::ErrorLineElement)
+    if (element < 0 || element > TColorSample::PastLastColumnElement)
         return;
     m_element = element;
     if (lstElements->currentRow() != element)
@@ -1525,9 +1535,11 @@ bool TfrmOptions::Apply()
         const auto to = main->Attributes();
         for (size_t i = 0; i < from.size(); ++i)
             to[i]->Assign(from[i]->Spec());
+        main->PastLastColumnAttri.Assign(m_workingHighlighter->PastLastColumnAttri.Spec());
     } else {
         m_workingHighlighter->SaveAttributes(m_config);
     }
+    WriteCheck(Item::MarkPastLastColumn);
     if (!m_host.SetErrorLineAttributes(m_workingErrorLine))
         m_config.WriteValue(Item::HighlightErrorLine, SettingValue(AttributeToText(m_workingErrorLine)));
     // 6.

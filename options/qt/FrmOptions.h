@@ -99,6 +99,7 @@ public:
     TColorGrid* grdColors = nullptr;
     TColorPanel *pnlFG, *pnlBG;
     QCheckBox *chkBold, *chkItalic, *chkUnderline, *chkDefaultForeground, *chkDefaultBackground;
+    QCheckBox* chkMarkPastLastColumn;
     TColorSample* edtSample = nullptr;
     // Run
     QCheckBox *chkAutoShowOutput, *chkAutoShowMessages, *chkMinimizeOnRun, *chkMinimizeOnDebug, *chkIgnoreAnalyzer;

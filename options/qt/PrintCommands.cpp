@@ -24,6 +24,12 @@ TSynFortranSyn* HighlighterOf(QsciScintilla* editor)
     return lexer ? &lexer->Highlighter() : nullptr;
 }
 
+TSourceKind SourceKindOf(QsciScintilla* editor)
+{
+    auto* lexer = editor ? dynamic_cast<TFortranLexer*>(editor->lexer()) : nullptr;
+    return lexer ? lexer->SourceKind() : TSourceKind{};
+}
+
 std::string TextOf(QsciScintilla* editor)
 {
     if (!editor)
@@ -54,6 +60,7 @@ void TPrintCommands::UseSource(const TPrintedSource& source)
 {
     SynEditPrint1.SetText(TextOf(source.Editor));
     SynEditPrint1.Highlighter = HighlighterOf(source.Editor);
+    SynEditPrint1.SourceKind = SourceKindOf(source.Editor);
     if (source.Editor) {
         SynEditPrint1.Font = source.Editor->lexer() ? source.Editor->lexer()->font(tkIdentifier) : source.Editor->font();
         SynEditPrint1.TabWidth = source.Editor->tabWidth();
@@ -114,6 +121,7 @@ bool TPrintCommands::ExportTo(const TPrintedSource& source, bool html, const std
                                         : static_cast<TSynCustomExporter&>(SynExporterRTF);
     exporter.Title = fsys::FileNameOf(target);
     exporter.Highlighter = HighlighterOf(source.Editor);
+    exporter.SourceKind = SourceKindOf(source.Editor);
     exporter.ExportAll(TSourceText(TextOf(source.Editor)));
     return exporter.SaveToFile(target, error);
 }

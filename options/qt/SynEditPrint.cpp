@@ -178,7 +178,9 @@ int TSynEditPrint::StartRange(size_t line)
         m_startRanges.push_back(static_cast<signed char>(rsUnknown));
     while (m_startRanges.size() <= line) {
         const size_t from = m_startRanges.size() - 1;
-        const int next = WalkTokens(Highlighter, m_text, from, from + 1, m_startRanges.back(), [](size_t, auto&) {});
+        const TFreeFormScanner freeForm(SourceKind.Preprocessed);
+        const int next = WalkTokens(Highlighter, m_text, from, from + 1, m_startRanges.back(), [](size_t, auto&) {},
+                                    SourceKind.Form == TSourceForm::Free ? &freeForm : nullptr);
         m_startRanges.push_back(static_cast<signed char>(next));
     }
     return m_startRanges[line];
@@ -292,6 +294,7 @@ void TSynEditPrint::PaintPage(QPainter& painter, int page)
     const TPageStart start = m_pages[static_cast<size_t>(page - 1)];
     const bool syntax = Settings.SyntaxPrint && Highlighter;
     TSynFortranSyn* syn = syntax ? Highlighter : nullptr;
+    const TFreeFormScanner freeForm(SourceKind.Preprocessed);
 
     QFont styled[8];
     for (int s = 0; s < 8; ++s) {
@@ -333,7 +336,7 @@ void TSynEditPrint::PaintPage(QPainter& painter, int page)
                 painter.drawText(QPointF(textLeft + piece.X, baseline), piece.Text);
             }
         }
-    });
+    }, SourceKind.Form == TSourceForm::Free ? &freeForm : nullptr);
     painter.restore();
 }
 

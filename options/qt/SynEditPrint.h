@@ -1,5 +1,6 @@
 #pragma once
 #include "options/PrintSettings.h"
+#include "editor/SourceForm.h"
 #include "options/TokenWalker.h"
 
 #include <QFont>
@@ -26,6 +27,7 @@ public:
     TPrintSettings Settings;
     QFont Font{QStringLiteral("Courier New"), 10};  // the body text; its point size counts
     TSynFortranSyn* Highlighter = nullptr;           // none: no syntax print
+    TSourceKind SourceKind;                          // which scanner reads the text
     int TabWidth = 8;
     int Copies = 1;
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <strings.h>
@@ -229,14 +230,20 @@ void TDesktopManager::ApplyCurrent()
     for (int item : DockItems)
         if (QWidget* panel = PanelOf(item))
             TextToDockPanel(panel, desktop.ReadItem(item).AsString(), window);
-    // A panel docked beside another takes its space from it: the sizes hold only once all are in place.
-    for (int item : DockItems)
-        if (QWidget* panel = PanelOf(item))
-            ResizeDockedPanel(panel, desktop.ReadItem(item).AsString(), window);
+    ResizeDockedPanels();
     const QString restore = QString::fromStdString(desktop.ReadItem(Item::ConsoleEmulatorWindowRestoreDock).AsString());
     m_frame.SetConsoleRestoreDock(FindDockSite(window, restore) ? restore : QString());
     m_frame.DesktopStatusBar()->setVisible(desktop.ReadItem(Item::Statusbar).AsBool());
     m_docks.EndUpdate();
+}
+
+void TDesktopManager::ResizeDockedPanels()
+{
+    // A panel docked beside another takes its space from it: the sizes hold only once all are in place.
+    QMainWindow* window = m_frame.DesktopWindow();
+    for (int item : DockItems)
+        if (QWidget* panel = PanelOf(item))
+            ResizeDockedPanel(panel, Current()->ReadItem(item).AsString(), window);
 }
 
 void TDesktopManager::SetMode(int mode)
@@ -301,6 +308,20 @@ void TDesktopManager::ShowMainWindow()
     window->show();
     if (placeAfterShow)
         SetWindowPlacement(window, m_placement);
+    // Floating panels were shown before the frame was on screen: the window manager took them for windows
+    // of no owner, and the frame opened over them. Shown again now, they are its tool windows above it.
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!dock->isFloating() || !dock->isVisible())
+            continue;
+        if (QWindow* handle = dock->windowHandle(); handle && window->windowHandle())
+            handle->setTransientParent(window->windowHandle());
+        dock->hide();
+        dock->show();
+        dock->raise();
+    }
+    // The panels were sized while the window still had its design size, too small to give them the
+    // desktop's sizes: the rest had gone to the editors.
+    ResizeDockedPanels();
 }
 
 QRect TDesktopManager::FirstStartGeometry(const QWidget* window)

@@ -119,6 +119,7 @@ private:
     TDesktopNormal* Find(const std::string& name) const;
     void ApplyLook();
     void ApplyCurrent();
+    void ResizeDockedPanels();
     void Changed();
     QWidget* PanelOf(int item) const { return m_frame.DesktopPanel(item); }
 

@@ -45,11 +45,18 @@ save_as() {
     xdotool type --delay 20 "$1"
     xdotool key Return
 }
-menu() {  # the menu bar's menu by its access key, then the command's
+# A menu of the menu bar by its access key once it is open (a visible window of Velmo's without a title of
+# its own: the program's name), then its command's (keys after it reach Velmo after the command has run).
+menu_open() {
+    for w in $(xdotool search --all --onlyvisible --pid "$velmo" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = velmo ] && return 0
+    done
+    return 1
+}
+menu() {
     xdotool key --window "$win" "alt+$1"
-    sleep 0.5
+    wait_for 10 "the menu of alt+$1 did not open" menu_open
     xdotool key "$2"
-    sleep 0.5
 }
 
 start
@@ -75,7 +82,6 @@ status_bar() {
 xdotool key --window "$win" ctrl+n
 sleep 0.5
 xdotool type --delay 20 --window "$win" 'C SUB'
-sleep 0.5
 before=$(status_bar)
 xdotool type --delay 20 --window "$win" 'X'
 status_moved() { [ "$(status_bar)" != "$before" ]; }

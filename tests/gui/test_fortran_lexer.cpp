@@ -58,7 +58,8 @@ private Q_SLOTS:
         QCOMPARE(lexer.LineEndRange(2), int(rsUnknown));
         QCOMPARE(QString(lexer.language()), QString("Fortran"));
         QCOMPARE(lexer.description(tkKey), QString("Reserved Word"));
-        QVERIFY(lexer.description(TokenKindCount).isEmpty());
+        QCOMPARE(lexer.description(PastLastColumnStyle), QString("Past last column"));
+        QVERIFY(lexer.description(PastLastColumnStyle + 1).isEmpty());
     }
 
     void editRestylesOnlyLinesWhoseRangeChanges()
@@ -149,6 +150,31 @@ private Q_SLOTS:
         lexer.SetSourceKind({});
         StyleTo(ed, -1);
         QCOMPARE(Styles(ed), fixed);
+    }
+
+    void textPastTheLastColumnHasAStyleOfItsOwnInFixedForm()
+    {
+        QsciScintilla ed;
+        TFortranLexer lexer;
+        const QString code = "      X = 1" + QString(61, ' ');  // columns 1 to 72
+        ed.setText(code + "SEQ0010\n\tY = 2" + QString(59, ' ') + "+Z\n");
+        ed.setLexer(&lexer);
+        const auto pastColumn = [&](int line) {
+            StyleTo(ed, -1);
+            QByteArray styles = Styles(ed);
+            const long start = ed.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const long end = ed.SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+            return styles.mid(int(start), int(end - start)).count(char('0' + PastLastColumnStyle));
+        };
+        QCOMPARE(pastColumn(0), 0);  // marking is off until the page turns it on
+        lexer.SetMarkPastColumn(72);
+        QCOMPARE(pastColumn(0), 7);  // "SEQ0010"
+        QCOMPARE(pastColumn(1), 2);  // the tab reaches column 8, so "+Z" stands in 73 and 74
+        lexer.SetMarkPastColumn(80);
+        QCOMPARE(pastColumn(0), 0);
+        lexer.SetMarkPastColumn(72);
+        lexer.SetSourceKind({TSourceForm::Free, false});
+        QCOMPARE(pastColumn(0), 0);  // free form has no last column
     }
 
     void randomEditsMatchAFreshStyling_data()

@@ -301,29 +301,45 @@ private Q_SLOTS:
         const QSize twoThirds(area.width() * 2 / 3, area.height() * 2 / 3);
         QCOMPARE(frmMain->geometry().size(), twoThirds.expandedTo(frmMain->minimumSizeHint()).boundedTo(area.size()));
         QVERIFY((frmMain->geometry().center() - area.center()).manhattanLength() <= 2);
-        QTreeView* tree = static_cast<TMessagesPanel*>(frmMain->tbrMessages->widget())->trvMessages;
-        const int row = std::max(tree->sizeHintForRow(0), tree->fontMetrics().height() + 4);
-        QVERIFY2(tree->viewport()->height() >= 10 * row, qPrintable(QString::number(tree->viewport()->height())));
+        const auto tenRows = [] {
+            QTreeView* tree = static_cast<TMessagesPanel*>(frmMain->tbrMessages->widget())->trvMessages;
+            const int row = std::max(tree->sizeHintForRow(0), tree->fontMetrics().height() + 4);
+            return tree->viewport()->height() >= 10 * row;
+        };
+        QVERIFY(tenRows());
+        // The next start: the stored placement, and the panels at their stored sizes in it.
         cleanup();
-        Start("[Desktop]\nMain window=0,0,30,40,700,500\n");
-        QCOMPARE(frmMain->geometry(), QRect(30, 40, 700, 500));
+        Start("[Desktop]\nMain window=0,0,30,40,760,600\n");
+        QCOMPARE(frmMain->geometry(), QRect(30, 40, 760, 600));
+        QVERIFY(tenRows());
     }
 
-    // The Run button keeps its size and its arrow where they were when a run changes the desktop and back.
-    void runButtonKeepsItsShapeThroughARun()
+    // While a run goes on with the frame hidden, the floating Console Emulator's Stop button and Stop's key
+    // pressed in it both stop it; without a run the key does nothing.
+    void stopIsInReachOfTheFloatingConsole()
     {
         Start();
-        QApplication::processEvents();
-        auto* run = frmMain->tbrRun->findChild<QToolButton*>("btnCompileandRun");
-        QVERIFY(run);
-        const QRect before = run->geometry();
-        const QSize icon = run->iconSize();
-        Desktops().SetMode(TDesktopManager::Running);
-        QApplication::processEvents();
-        Desktops().SetMode(TDesktopManager::Normal);
-        QApplication::processEvents();
-        QCOMPARE(run->iconSize(), icon);
-        QCOMPARE(run->geometry(), before);
+        OpenThree();
+        TCustomSource* entry = frmMain->ActiveEntry();
+        int stops = 0;
+        const auto running = [&] { entry->RunLock = [&] { ++stops; }; };
+        QDockWidget* console = frmMain->tbrConsoleEmulator;
+        console->setFloating(true);
+        console->show();
+        frmMain->hide();
+        auto* button = console->findChild<QToolButton*>("ConsoleStopButton");
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->defaultAction()->objectName(), QString("actStop"));
+        QWidget* inside = console->widget();
+        QTest::keyClick(inside, Qt::Key_F2, Qt::ControlModifier);
+        QCOMPARE(stops, 0);
+        running();
+        QTest::keyClick(inside, Qt::Key_F2, Qt::ControlModifier);
+        QCOMPARE(stops, 1);
+        running();
+        button->defaultAction()->setEnabled(true);
+        button->click();
+        QCOMPARE(stops, 2);
     }
 
     void aPlacementOutsideEveryScreenComesOntoTheNearestOne()

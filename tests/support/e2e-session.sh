@@ -4,7 +4,8 @@
 # e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes.
 # e2e_window_manager [SECONDS]: starts openbox when it is installed (keyboard focus then follows activation)
 #   and gives it SECONDS (0.5) to take the screen.
-# e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win).
+# e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win);
+#   e2e_await_main_window: only the wait, for a Velmo started otherwise.
 # e2e_dialog PATTERN: waits for a visible window of this Velmo, other than the main window, named PATTERN.
 # e2e_no_dialog PATTERN: holds when no such window is visible (a test for wait_for).
 # e2e_activate WINDOW: gives it the keyboard focus.
@@ -55,6 +56,12 @@ e2e_window_manager() {
 e2e_start_velmo() {
     "$work/app/velmo" "$@" &
     velmo=$!
+    e2e_await_main_window
+    e2e_activate "$win"
+}
+
+# Waits for the main window of the Velmo started as $velmo ($win).
+e2e_await_main_window() {
     win=
     i=0
     while [ -z "$win" ]; do
@@ -63,7 +70,6 @@ e2e_start_velmo() {
         win=$(e2e_search '^Velmo 3\.0' | head -n 1)
     done
     sleep 0.5
-    e2e_activate "$win"
 }
 
 # The visible windows of this Velmo named PATTERN. Without --all a search by pid and name lists every

@@ -11,6 +11,7 @@
 #include "ui/qt/OutputPanel.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -88,8 +89,12 @@ void TBuildNotifier::RunningChanged(bool running)
 
 void TBuildNotifier::GiveFocusBack()
 {
-    if (m_keepFocus && m_focused)
-        m_keepFocus->Activate(m_focused);
+    if (!m_keepFocus || !m_focused)
+        return;
+    // The frame's own requests (its mapping) reach the window manager first: the request comes from
+    // another connection, which the display server does not order with Qt's.
+    QGuiApplication::sync();
+    m_keepFocus->Activate(m_focused);
 }
 
 void TBuildNotifier::CloseDialog()

@@ -144,3 +144,30 @@ TEST_F(BuildTest, BrokenAnalyserOutput)
         EXPECT_EQ(Notify.Last(), c.status) << c.script;
     }
 }
+
+// A fixed-form line whose code runs past column 72 is silently cut by the compiler: Analyze names it, unless
+// what stands there is a card's sequence number, and follows the line length of the compiler options.
+TEST_F(BuildTest, AnalyzeNamesLinesWithTextPastTheLastColumn)
+{
+    const std::string source = "      PROGRAM CUT\n"
+                               "      X = 1.0" + std::string(58, ' ') + "+ 2.0\n"  // line 2: code lost
+                               "      PRINT *, X" + std::string(56, ' ') + "CUT00030\n"  // line 3: columns 73-80
+                               "      END\n";
+    TestProject project(Src("cut.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("cut.f"), source, true));
+    Build(project, BuildSteps::Analyze);
+    std::vector<std::pair<int, std::string>> past;
+    for (const auto& m : Notify.Messages)
+        if (m.Text.find("past column") != std::string::npos)
+            past.emplace_back(m.Line, m.Text);
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].first, 2);
+    EXPECT_EQ(past[0].second, "[Warning] cut.f(2): Text past column 72 is ignored by the compiler");
+    EXPECT_GE(Notify.LastHits, 1);
+
+    Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-ffixed-line-length-132");
+    Notify = RecordingNotify();
+    Build(project, BuildSteps::Analyze);
+    for (const auto& m : Notify.Messages)
+        EXPECT_EQ(m.Text.find("past column"), std::string::npos) << m.Text;
+}

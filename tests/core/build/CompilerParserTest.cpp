@@ -111,6 +111,10 @@ TEST(CompilerParser, RealToolOutput)
            "[Error] link.f(3): multiple definition of `main'; link.o:/tmp/gf/link.f:3: first defined here",
            {"link.o: in function `main':"}},
           {KindError, "", -1, 0, "[Error] cannot find -lfoo: No such file or directory", {}}}},
+        {"a linker warning with a place of its own: the text after the place is short",
+         "/usr/bin/ld: warning: a.o:(.text+0x5): x\n/usr/bin/ld: warning: libm.so.9, needed by a.o, not found\n",
+         {{KindWarning, "a.o", -1, 0, "[Warning] a.o(): x", {}},
+          {KindWarning, "", -1, 0, "[Warning] libm.so.9, needed by a.o, not found", {}}}},
         {"two places far apart: a row of dots between the excerpts",
          "bd.f:9:72:\n\n    1 |       BLOCK DATA\n" + caret72.substr(0, 78) + "2\n......\n    9 |       BLOCK DATA\n" +
              caret72 + "\nError: Blank BLOCK DATA at (1) conflicts with prior BLOCK DATA at (2)\n",

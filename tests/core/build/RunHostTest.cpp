@@ -100,6 +100,37 @@ TEST(RunHost, CommandTexts)
     EXPECT_EQ(debug.argv, (std::vector<std::string>{"/usr/bin/gdb", "-q", "--exec=" + prog, "--symbols=" + prog}));
 }
 
+// A window held open after the program says why it stays and how it goes, after the program's output; one
+// that closes with the program says nothing. The window's shell script runs here without a terminal, with
+// a key waiting on its input.
+TEST(RunHost, HeldWindowSaysThatAKeyClosesIt)
+{
+    for (bool hold : {true, false}) {
+        SCOPED_TRACE(hold);
+        const std::vector<std::string> args =
+            TTerminalWindow::TerminalArguments("xterm", {"/bin/echo", "output"}, {"t", "", hold});
+        ASSERT_GE(args.size(), 7u);
+        ASSERT_EQ(args[4], "/bin/sh");
+        std::string script = args[6], quoted;
+        for (char c : script)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        const std::string command = "printf x | /bin/sh -c '" + quoted + "' /bin/echo output 3>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string shown;
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe))
+            shown.append(buf, n);
+        pclose(pipe);
+        const size_t output = shown.find("output"), ended = shown.find(TTerminalWindow::EndedText);
+        ASSERT_NE(output, std::string::npos) << shown;
+        if (hold)
+            EXPECT_TRUE(ended != std::string::npos && ended > output) << shown;
+        else
+            EXPECT_EQ(ended, std::string::npos) << shown;
+    }
+}
+
 TEST(RunHost, BatchFileIsWrittenOnlyWhenAbsent)
 {
     std::string dir = fixture::ScratchFolder() + "batch-install/";

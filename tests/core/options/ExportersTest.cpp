@@ -50,6 +50,24 @@ TEST(TokenWalker, RunsKeepCharactersWholeAndNulsInPlace)
     EXPECT_EQ(range, rsApostrophe);
 }
 
+TEST(TokenWalker, FreeFormTextIsReadByTheFreeFormScanner)
+{
+    // "C" in column 1 starts a comment only in fixed form; a string continued by '&' goes on in free form.
+    TSynFortranSyn syn;
+    const TFreeFormScanner freeForm;
+    const TSourceText text("C = 'a &\n  & b'\n");
+    std::vector<int> firstKinds;
+    const int range = WalkTokens(
+        &syn, text, 0, text.LineCount(), rsUnknown,
+        [&](size_t, const std::vector<TTokenRun>& runs) { firstKinds.push_back(runs.front().Kind); }, &freeForm);
+    EXPECT_EQ(firstKinds, (std::vector<int>{tkIdentifier, tkSpace}));
+    EXPECT_EQ(range, int(frStatementStart));
+    firstKinds.clear();
+    WalkTokens(&syn, text, 0, 1, rsUnknown,
+               [&](size_t, const std::vector<TTokenRun>& runs) { firstKinds.push_back(runs.front().Kind); });
+    EXPECT_EQ(firstKinds, std::vector<int>{tkComment});
+}
+
 TEST(Exporters, EscapeTheirMarkup)
 {
     struct Row {
