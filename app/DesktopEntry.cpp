@@ -154,8 +154,7 @@ bool IsAssociated(const std::string& extension, const std::string& fileClass)
 }
 
 bool Associate(const std::string& program, const std::string& extension, const std::string& fileClass,
-               bool notify, int iconIndex, const std::string& ddeService, const std::string& ddeTopic,
-               const std::string& description)
+               bool notify, const std::string& description)
 {
     const std::string mime = MimeTypeOfExtension(extension);
     if (mime.empty())
@@ -210,8 +209,7 @@ bool Associate(const std::string& program, const std::string& extension, const s
 }
 
 bool CreateShortcut(const std::string& linkFile, const std::string& description, const std::string& target,
-                    int hotkey, int showCommand, int iconIndex, const std::string& iconFile,
-                    const std::string& workingFolder, const std::string& arguments)
+                    const std::string& iconFile, const std::string& workingFolder, const std::string& arguments)
 {
     std::string name = fsys::FileNameOf(linkFile);
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)

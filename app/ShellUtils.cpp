@@ -7,17 +7,11 @@
 #include "platform/XdgDirs.h"
 
 #include <cstdlib>
-#include <vector>
 
 std::string GetEnvVar(const std::string& name)
 {
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
-}
-
-std::string ShortPath(const std::string& path)
-{
-    return path;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -58,20 +52,6 @@ std::string ToOem(const std::string& ansiText)
 std::string FromOem(const std::string& oemText)
 {
     return codepage::OemToAnsi(oemText);
-}
-
-bool RunFile(const std::string& file, const std::string& parameters, const std::string& folder, int showCommand)
-{
-    const std::string path = fsys::AbsolutePath(file);
-    std::vector<std::string> argv;
-    if (fsys::FileExists(path) && !proc::FindExecutable(path).empty()) {
-        argv.push_back(path);
-        for (auto& p : proc::SplitParameters(parameters))
-            argv.push_back(p);
-    } else {
-        argv = {"xdg-open", file};
-    }
-    return proc::StartDetached(argv, folder);
 }
 
 bool OpenDocument(const std::string& name)

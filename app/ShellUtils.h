@@ -8,9 +8,6 @@
 // The variable's value; empty when it is not set.
 std::string GetEnvVar(const std::string& name);
 
-// There are no short names here: the path itself.
-std::string ShortPath(const std::string& path);
-
 // Equal names (compared exactly: names are case-sensitive here), or the same file (same device and inode).
 bool SameFile(const std::string& a, const std::string& b);
 
@@ -42,12 +39,10 @@ std::string FromOem(const std::string& oemText);
 bool IsAssociated(const std::string& extension, const std::string& fileClass);
 // Writes the class's desktop entry (Exec="<program>" %F, the MIME type, the description as Name) and makes
 // it the default for the extension's MIME type in $XDG_CONFIG_HOME/mimeapps.list, keeping every other line.
-// The DDE service and topic are not needed here: a running Velmo takes the files over its open service.
-// notify: refresh the desktop database afterwards. False when something could not be written; what could
+// A running Velmo takes the files over its open service. notify: refresh the desktop database afterwards. False when something could not be written; what could
 // be written stays (a missing class entry leaves only the default).
 bool Associate(const std::string& program, const std::string& extension, const std::string& fileClass,
-               bool notify, int iconIndex, const std::string& ddeService, const std::string& ddeTopic,
-               const std::string& description);
+               bool notify, const std::string& description);
 // The MIME type of an extension Velmo associates (".f" and the other Fortran extensions -> text/x-fortran);
 // empty when unknown.
 std::string MimeTypeOfExtension(const std::string& extension);
@@ -56,15 +51,10 @@ std::string DesktopEntryId(const std::string& fileClass);
 
 // A shortcut is a desktop entry file (give linkFile a ".desktop" name): Name = the file's base name,
 // Comment = description, Exec = target + arguments (quoted as desktop entries require), Icon, Path.
-// hotkey and showCommand have no desktop entry form and are ignored. True when the file was written.
+// True when the file was written.
 bool CreateShortcut(const std::string& linkFile, const std::string& description, const std::string& target,
-                    int hotkey, int showCommand, int iconIndex, const std::string& iconFile,
-                    const std::string& workingFolder, const std::string& arguments);
+                    const std::string& iconFile, const std::string& workingFolder, const std::string& arguments);
 
-// Starts xdg-open on the file (an argument vector, never a shell), detached and not waited for. A file that
-// is itself executable is started directly with the parameters (split at blanks, quotes group) in folder.
-// False when nothing could be started.
-bool RunFile(const std::string& file, const std::string& parameters, const std::string& folder, int showCommand);
 // Lets the desktop open a file, a web address or a mail address (xdg-open, detached). False when xdg-open
 // could not be started.
 bool OpenDocument(const std::string& name);

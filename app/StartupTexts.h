@@ -9,8 +9,6 @@ namespace starttext {
 inline constexpr char ApplicationTitle[] = "Velmo 3.0";
 inline constexpr char ProductName[] = "Velmo";
 inline constexpr char FileClass[] = "Velmo3.File";
-inline constexpr char DdeService[] = "Velmo";
-inline constexpr char DdeTopic[] = "Velmo3DDE";
 // The project's web address: the About window shows it, the Programs group links to it, and a missing
 // component's question offers it.
 inline constexpr char WebAddress[] = "https://velmo.example.org/";

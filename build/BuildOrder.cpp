@@ -4,15 +4,6 @@
 #include <functional>
 #include <map>
 
-bool TBuildOrder::InCycle(int file) const
-{
-    for (const auto& cycle : Cycles)
-        for (const auto& use : cycle)
-            if (use.From == file)
-                return true;
-    return false;
-}
-
 TBuildOrder PlanBuildOrder(const std::vector<TSourceFacts>& sources)
 {
     const int n = static_cast<int>(sources.size());

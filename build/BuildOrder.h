@@ -20,8 +20,6 @@ struct TBuildOrder {
     };
     std::vector<TMissing> Missing;             // uses of modules that no source of the build defines
     std::vector<std::vector<TUse>> Cycles;     // each: uses that lead from source to source back to the first
-
-    bool InCycle(int file) const;
 };
 
 TBuildOrder PlanBuildOrder(const std::vector<TSourceFacts>& sources);

@@ -113,11 +113,6 @@ pid_t SessionOf(pid_t pid)
     return FieldFromStat(stat, Field::Session);
 }
 
-bool SessionAlive(pid_t session)
-{
-    return !Members(Field::Session, session).empty();
-}
-
 bool EndSession(pid_t session, int graceMs, int waitMs)
 {
     if (session <= 1 || session == ::getsid(0))

@@ -10,8 +10,6 @@ pid_t SessionOf(pid_t pid);
 // Asks every process of the session to end (SIGTERM), kills what is left after graceMs (SIGKILL) and
 // waits up to waitMs more. True when no process of the session is left. Only this user's processes count.
 bool EndSession(pid_t session, int graceMs, int waitMs = 2000);
-// True while some process of this user belongs to the session.
-bool SessionAlive(pid_t session);
 // The same for a process group: SIGTERM, then SIGKILL after graceMs. The caller keeps the group's leader
 // unreaped, so that the group id cannot pass to a stranger meanwhile.
 bool EndGroup(pid_t group, int graceMs, int waitMs = 2000);

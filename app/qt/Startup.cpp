@@ -216,8 +216,8 @@ void TStartup::OfferAssociation()
     const int answer = ShowMessageDialog(Q(FormatText(StringTable[strMsgAssociateExtension], {starttext::ProductName})),
                                          msg::Confirmation, msg::YesNo, 0, show);
     if (answer == msg::mrYes)
-        Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true, 1, starttext::DdeService,
-                  starttext::DdeTopic, FormatText(StringTable[strSourceFileDescription], {title}));
+        Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true,
+                  FormatText(StringTable[strSourceFileDescription], {title}));
     IniConfig->WriteValue(Item::AskAssociateFiles, SettingValue(show));
 }
 

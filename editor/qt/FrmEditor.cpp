@@ -99,8 +99,6 @@ int TEditorTabBar::DropIndexAt(const QPoint& pos) const
     return pos.x() > tabRect(index).center().x() ? index + 1 : index;
 }
 
-const TTabDrag* TEditorTabBar::CurrentDrag() { return g_dragging ? &g_drag : nullptr; }
-
 namespace {
 
 class TFrameDropFilter : public QObject {

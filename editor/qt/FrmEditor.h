@@ -39,8 +39,6 @@ public:
     // The gap a drop at the point falls into: 0 before the first tab .. count() after the last.
     int DropIndexAt(const QPoint& pos) const;
 
-    // The tab drag in progress, if any (tab drags stay within this program).
-    static const TTabDrag* CurrentDrag();
     // Lets a tab dropped onto the empty frame (the MDI area's viewport) open its page in a new window.
     static void AcceptDropsOnFrame(QWidget* frame);
     static const char* MimeType;

@@ -245,12 +245,6 @@ TStreakSynEdit::~TStreakSynEdit() = default;
 
 long TStreakSynEdit::DocumentId() const { return long(const_cast<TStreakSynEdit*>(this)->SendScintilla(SCI_GETDOCPOINTER)); }
 
-void TStreakSynEdit::SetStreaksColor(const QColor& color)
-{
-    m_streaksColor = color;
-    ApplyGuides();
-}
-
 void TStreakSynEdit::SetSourceKind(TSourceKind kind)
 {
     if (kind == m_sourceKind)

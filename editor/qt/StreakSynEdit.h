@@ -67,7 +67,6 @@ public:
 
     TStreaks& Streaks() { return m_streaks; }
     QColor StreaksColor() const { return m_streaksColor; }
-    void SetStreaksColor(const QColor& color);
 
     // The entry whose page this is (the control's tag).
     TCustomSource* Entry = nullptr;

@@ -1408,8 +1408,8 @@ void TfrmOptions::UpdatePageSample()
 void TfrmOptions::AssociateFiles()
 {
     const std::string title = starttext::ApplicationTitle;
-    ::Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true, 1, starttext::DdeService,
-                starttext::DdeTopic, FormatText(StringTable[strSourceFileDescription], {title}));
+    ::Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true,
+                  FormatText(StringTable[strSourceFileDescription], {title}));
 }
 
 void TfrmOptions::CreateShortcut(int folderItem)
@@ -1419,7 +1419,7 @@ void TfrmOptions::CreateShortcut(int folderItem)
         return;
     const std::string title = starttext::ApplicationTitle;
     const std::string exe = fsys::ExecutablePath();
-    ::CreateShortcut(IncludeTrailingBackslash(folder) + title + ".desktop", title, exe, 0, 1, 0, exe,
+    ::CreateShortcut(IncludeTrailingBackslash(folder) + title + ".desktop", title, exe, exe,
                      fsys::DirectoryOf(exe), "");
 }
 
@@ -1433,9 +1433,9 @@ void TfrmOptions::CreateProgramsGroup()
     if (!fsys::DirectoryExists(group) && !fsys::CreateDirectories(group))
         return;
     const std::string exe = fsys::ExecutablePath();
-    ::CreateShortcut(group + "/" + title + ".desktop", title, exe, 0, 1, 0, exe, fsys::DirectoryOf(exe), "");
+    ::CreateShortcut(group + "/" + title + ".desktop", title, exe, exe, fsys::DirectoryOf(exe), "");
     const std::string web = FormatText(StringTable[strVelmo2Link], {title});
-    ::CreateShortcut(group + "/" + web + ".desktop", web, VelmoWebAddress, 0, 1, 0, "", "", "");
+    ::CreateShortcut(group + "/" + web + ".desktop", web, VelmoWebAddress, "", "", "");
 }
 
 // ---- Apply ----

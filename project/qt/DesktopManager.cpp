@@ -59,30 +59,6 @@ void TDockManager::EndUpdate()
     }
 }
 
-bool TDockManager::CanDock(const TDockSite* site, const QWidget* panel, bool pointerInside) const
-{
-    if (!site || !panel)
-        return false;
-    if (qobject_cast<const QToolBar*>(panel))
-        return true;
-    QMainWindow* owner = site->Owner();
-    // The panels in the panel dock of a side, other than the dragged one.
-    const auto othersIn = [&](const TDockSite* middle) {
-        int count = 0;
-        for (QDockWidget* dw : owner->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (dw != panel && !dw->isFloating() && CurrentDockSite(dw) == middle)
-                ++count;
-        return count;
-    };
-    for (size_t side = 0; side < m_middle.size(); ++side) {
-        if (site == m_outer[side] || site == m_inner[side])
-            return othersIn(m_middle[side]) > 0;
-        if (site == m_middle[side])
-            return othersIn(site) == 0 || pointerInside;
-    }
-    return site->Accepts(panel);
-}
-
 // ---- TDesktopManager ----
 
 TDesktopManager::TDesktopManager(IDesktopFrame& frame, TDockManager& docks, TDefaultConfig* store, std::string folder)

@@ -42,10 +42,6 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool Updating() const { return m_updates > 0; }
-    // Whether a panel or toolbar may dock in a site: toolbars always; a panel in an outer or inner dock only
-    // when the middle dock of that side holds a panel other than it; in a middle dock when it is empty, holds
-    // only this panel, or the pointer is inside it.
-    bool CanDock(const TDockSite* site, const QWidget* panel, bool pointerInside) const;
     const std::vector<TDockSite*>& Outer() const { return m_outer; }
     const std::vector<TDockSite*>& Middle() const { return m_middle; }
     const std::vector<TDockSite*>& Inner() const { return m_inner; }

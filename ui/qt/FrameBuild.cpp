@@ -7,6 +7,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "project/ProjectModel.h"
 #include "project/qt/DesktopManager.h"
+#include "ui/qt/CommandCatalogue.h"
 #include "ui/qt/ConsolePanel.h"
 #include "ui/qt/FrmMain.h"
 #include "ui/qt/InputPanel.h"
@@ -15,19 +16,12 @@
 #include "ui/qt/OutputPanel.h"
 #include "ui/qt/RunCommands.h"
 
-#if __has_include("ui/qt/CommandCatalogue.h")
-#include "ui/qt/CommandCatalogue.h"
-#define VELMO_BUILD_HAS_CATALOGUE 1
-#endif
-
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -73,7 +67,7 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     }
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
-    AddRunActions();
+    UseCatalogue(*m_frame.Catalogue);
     AddConsoleStopButton();
     // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
     // hidden the frame whose shortcut they are.
@@ -120,65 +114,9 @@ TFrameBuild::~TFrameBuild()
     m_commands.reset();
 }
 
-void TFrameBuild::AddRunActions()
-{
-#ifdef VELMO_BUILD_HAS_CATALOGUE
-    if (TCommandCatalogue* catalogue = m_frame.Catalogue) {
-        UseCatalogue(*catalogue);
-        return;
-    }
-#endif
-    // Until the command catalogue carries them: the Run commands with their keys on the Run toolbar.
-    struct TRunAction {
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-    };
-    const TRunAction actions[] = {
-        {"actCompile", "&Compile", QKeySequence(Qt::CTRL | Qt::Key_F9)},
-        {"actRun", "&Execute", QKeySequence(Qt::SHIFT | Qt::Key_F9)},
-        {"actAnalyze", "&Analyze", QKeySequence(Qt::Key_F4)},
-        {"actCompileandRun", "&Run", QKeySequence(Qt::Key_F9)},
-        {"actDebug", "&Debug", QKeySequence(Qt::Key_F8)},
-        {"actStop", "&Stop", QKeySequence(Qt::CTRL | Qt::Key_F2)},
-        {"actRunWithPIF", "Run in a terminal &window (with the PIF settings)", {}},
-        {"actRunWithBAT", "Run through a shell &script", {}},
-        {"actRunDirectly", "Run direc&tly", {}},
-        {"actRunWithCommandPrompt", "Run in a terminal with a s&hell", {}},
-        {"actRunWithEmulator", "Run in the Co&nsole Emulator", {}},
-    };
-    auto* runWith = new QMenu(&m_frame);
-    runWith->setObjectName("popRunWith");
-    QAction* run = nullptr;
-    for (const TRunAction& a : actions) {
-        auto* action = new QAction(a.caption, &m_frame);
-        action->setObjectName(a.name);
-        action->setShortcut(a.key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        m_frame.addAction(action);
-        if (QByteArray(a.name).startsWith("actRunWith") || QByteArray(a.name) == "actRunDirectly")
-            runWith->addAction(action);
-        else if (m_frame.tbrRun)
-            m_frame.tbrRun->addAction(action);
-        if (QByteArray(a.name) == "actCompileandRun")
-            run = action;
-    }
-    // The Run button's drop-down lists the five hosts with a check mark at the current one.
-    if (run)
-        run->setMenu(runWith);
-    m_commands->ConnectActions([this](const char* name) { return m_frame.findChild<QAction*>(name, Qt::FindDirectChildrenOnly); });
-    m_idle = new QTimer(this);
-    connect(m_idle, &QTimer::timeout, this, [this] { m_commands->UpdateActions(); });
-    m_idle->start(100);
-}
-
 QAction* TFrameBuild::StopAction() const
 {
-#ifdef VELMO_BUILD_HAS_CATALOGUE
-    if (TCommandCatalogue* catalogue = m_frame.Catalogue)
-        return catalogue->Action("actStop");
-#endif
-    return m_frame.findChild<QAction*>("actStop", Qt::FindDirectChildrenOnly);
+    return m_frame.Catalogue->Action("actStop");
 }
 
 void TFrameBuild::AddConsoleStopButton()
@@ -209,7 +147,6 @@ bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-#ifdef VELMO_BUILD_HAS_CATALOGUE
 void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
 {
     // The catalogue enables and checks its actions; the commands run them.
@@ -265,7 +202,6 @@ void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
     popup("popMessages", messages->popMessages);
     popup("popInput", input->popInput);
 }
-#endif
 
 bool TFrameBuild::ConsoleMaximized() const
 {

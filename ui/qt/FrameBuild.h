@@ -50,13 +50,11 @@ private:
     void AddConsoleStopButton();
     void LoadSettings();
     void SaveSettings();
-    void AddRunActions();
     void UseCatalogue(TCommandCatalogue& catalogue);
     void RefreshMaximizeButton();
 
     TfrmMain& m_frame;
     TBuildPanels m_panels;
     std::unique_ptr<TRunCommands> m_commands;
-    QTimer* m_idle = nullptr;
     class QToolButton* m_maximize = nullptr;
 };

@@ -21,7 +21,6 @@ TEST(Shell, NamesAndFiles)
     EXPECT_EQ(IncludeTrailingBackslash(""), "");
     EXPECT_EQ(IncludeTrailingBackslash("/a"), "/a/");
     EXPECT_EQ(IncludeTrailingBackslash("/a/"), "/a/");
-    EXPECT_EQ(ShortPath("/a b/c d.f"), "/a b/c d.f");
     {
         EnvVar v("VELMO_TEST_VAR", std::string(1000, 'v'));
         EXPECT_EQ(GetEnvVar("VELMO_TEST_VAR"), std::string(1000, 'v'));
@@ -100,7 +99,7 @@ TEST(Association, RoundTripInsideTheUsersMimeDefaults)
     EXPECT_FALSE(IsAssociated(".f", "Velmo3.File"));
 
     const std::string program = "/opt/my velmo/velmo";
-    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", true, 1, "Velmo", "Velmo3DDE", "Velmo 3.0 Source File"));
+    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", true, "Velmo 3.0 Source File"));
     EXPECT_TRUE(IsAssociated(".f", "Velmo3.File"));
     EXPECT_TRUE(IsAssociated(".F", "velmo3.file"));
     EXPECT_EQ(FileText(mimeapps),
@@ -119,22 +118,22 @@ TEST(Association, RoundTripInsideTheUsersMimeDefaults)
     EXPECT_FALSE(IsAssociated(".f", "Velmo3.File"));
 
     // Associating again keeps a single line; a file without the group gets one.
-    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
-    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
+    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, "d"));
+    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, "d"));
     text = FileText(mimeapps);
     EXPECT_EQ(text.find("text/x-fortran=velmo3-file.desktop"), text.rfind("text/x-fortran=velmo3-file.desktop"));
     fsys::WriteFileAtomically(mimeapps, "[Added Associations]\na/b=c.desktop;");
-    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
+    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, "d"));
     EXPECT_EQ(FileText(mimeapps),
               "[Added Associations]\na/b=c.desktop;\n\n[Default Applications]\ntext/x-fortran=velmo3-file.desktop;\n");
-    EXPECT_FALSE(Associate(program, ".txt", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
+    EXPECT_FALSE(Associate(program, ".txt", "Velmo3.File", false, "d"));
 
     // A mimeapps.list kept elsewhere through a link stays a link.
     const std::string kept = Scratch("dotfiles") + "mimeapps.list";
     fsys::WriteFileAtomically(kept, "[Default Applications]\ntext/x-fortran=kate.desktop;\n");
     std::remove(mimeapps.c_str());
     ASSERT_EQ(::symlink(kept.c_str(), mimeapps.c_str()), 0);
-    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, 1, "Velmo", "Velmo3DDE", "d"));
+    EXPECT_TRUE(Associate(program, ".f", "Velmo3.File", false, "d"));
     struct stat st {};
     ASSERT_EQ(::lstat(mimeapps.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -149,7 +148,7 @@ TEST(Association, ClassEntryThatCannotBeWrittenLeavesOnlyTheDefault)
     std::remove(mimeapps.c_str());
     // A folder in the entry's place: the entry cannot be written, whoever runs the test.
     fsys::CreateDirectories(entry);
-    EXPECT_FALSE(Associate("/usr/bin/velmo", ".f", "Velmo3.Blocked", true, 1, "Velmo", "Velmo3DDE", "d"));
+    EXPECT_FALSE(Associate("/usr/bin/velmo", ".f", "Velmo3.Blocked", true, "d"));
     EXPECT_TRUE(fsys::DirectoryExists(entry));
     EXPECT_TRUE(IsAssociated(".f", "Velmo3.Blocked"));
     EXPECT_EQ(FileText(mimeapps), "[Default Applications]\ntext/x-fortran=velmo3-blocked.desktop;\n");
@@ -159,7 +158,7 @@ TEST(Shortcut, DesktopEntryFiles)
 {
     const std::string dir = Scratch("shortcuts");
     const std::string link = dir + "Velmo 3.0.desktop";
-    ASSERT_TRUE(CreateShortcut(link, "Velmo 3.0", "/opt/v/velmo", 0, 1, 0, "/opt/v/velmo.png", "/opt/v",
+    ASSERT_TRUE(CreateShortcut(link, "Velmo 3.0", "/opt/v/velmo", "/opt/v/velmo.png", "/opt/v",
                                "-x \"a b\" 100%"));
     EXPECT_EQ(FileText(link), "[Desktop Entry]\nType=Application\nName=Velmo 3.0\nComment=Velmo 3.0\n"
                               "Exec=\"/opt/v/velmo\" \"-x\" \"a b\" \"100%%\"\nPath=/opt/v\nTerminal=false\n"
@@ -168,27 +167,20 @@ TEST(Shortcut, DesktopEntryFiles)
     ::stat(link.c_str(), &st);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
 
-    ASSERT_TRUE(CreateShortcut(dir + "Velmo 3.0 on the Web.desktop", "", "https://velmo.example.org/", 0, 1, 0,
+    ASSERT_TRUE(CreateShortcut(dir + "Velmo 3.0 on the Web.desktop", "", "https://velmo.example.org/",
                                "", "", ""));
     EXPECT_EQ(FileText(dir + "Velmo 3.0 on the Web.desktop"),
               "[Desktop Entry]\nType=Link\nName=Velmo 3.0 on the Web\nURL=https://velmo.example.org/\n");
     // A special character of the Exec quoting and the value escapes together.
-    ASSERT_TRUE(CreateShortcut(dir + "odd.desktop", "", "/a\\b/$x`y\"z", 0, 1, 0, "", "", ""));
+    ASSERT_TRUE(CreateShortcut(dir + "odd.desktop", "", "/a\\b/$x`y\"z", "", "", ""));
     EXPECT_NE(FileText(dir + "odd.desktop").find("Exec=\"/a\\\\\\\\b/\\\\$x\\\\`y\\\\\"z\"\n"), std::string::npos)
         << FileText(dir + "odd.desktop");
-    EXPECT_FALSE(CreateShortcut(dir + "missing/x.desktop", "", "/bin/true", 0, 1, 0, "", "", ""));
+    EXPECT_FALSE(CreateShortcut(dir + "missing/x.desktop", "", "/bin/true", "", "", ""));
 }
 
-TEST(Shell, RunFileAndOpenDocumentStartWithoutAShell)
+TEST(Shell, OpenDocumentStartsWithoutAShell)
 {
-    const std::string dir = Scratch("runfile");
-    const std::string script = dir + "prog";
-    fsys::WriteFileAtomically(script, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$0.part\"\n"
-                                       "mv \"$0.part\" \"$0.out\"\n");
-    ::chmod(script.c_str(), 0755);
-    ASSERT_TRUE(RunFile(script, "one \"two three\" $HOME", dir + "..", 1));
-    EXPECT_EQ(WaitForFile(script + ".out"), Env("TMPDIR") + "\n[one]\n[two three]\n[$HOME]\n");
-
+    const std::string dir = Scratch("opendocument");
     // Documents go to xdg-open as one argument, whatever the name holds.
     const std::string bin = Scratch("fake-desktop");
     fsys::WriteFileAtomically(bin + "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + dir + "opening\"\n"
@@ -198,9 +190,6 @@ TEST(Shell, RunFileAndOpenDocumentStartWithoutAShell)
         EnvVar path("PATH", bin + ":/usr/bin:/bin");
         ASSERT_TRUE(OpenDocument("my file; $(rm -rf x).txt"));
         EXPECT_EQ(WaitForFile(dir + "opened"), "my file; $(rm -rf x).txt|");
-        std::remove((dir + "opened").c_str());
-        ASSERT_TRUE(RunFile(dir + "notes.txt", "ignored", "", 1));  // not a program: opened as a document
-        EXPECT_EQ(WaitForFile(dir + "opened"), dir + "notes.txt|");
     }
     EnvVar path("PATH", dir + "nothing-here");
     EXPECT_FALSE(OpenDocument("https://velmo.example.org/"));

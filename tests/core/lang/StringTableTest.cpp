@@ -2,10 +2,13 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
+#include "ui/CommandTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -130,6 +133,34 @@ TEST(LanguageTemplate, LayoutIsTheOneTranslatorsExpect)
     EXPECT_EQ(*info.FindValue("LangID"), "Optional language ID");
     EXPECT_EQ(TemplateFormNames(), (std::vector<std::string>{"Main", "About", "Find", "Goto", "Language",
                                                              "Options", "PrintPreview", "Process", "Replace"}));
+}
+
+// Captions say what happens on Linux, in the English texts and in the shipped Brazilian Portuguese file.
+TEST(LanguageTemplate, CaptionsNameNoWindowsPrograms)
+{
+    const char* const windowsWords[] = {"MS-DOS", "Windows Explorer", "PIF file", "BAT file", "Command Prompt",
+                                        "EXE (direct)", "Normal Console", "associate .f"};
+    std::vector<std::pair<std::string, std::string>> texts;  // where, text
+    for (const TTemplateBlock& block : TemplateBlocks())
+        for (const auto& [key, value] : block.keys)
+            texts.push_back({block.path + " " + key, value});
+    for (const TCommandDef& command : CommandTable()) {
+        texts.push_back({std::string(command.Id), std::string(command.Caption)});
+        texts.push_back({std::string(command.Id), std::string(command.Hint)});
+    }
+    for (int i = 0; i < StringCount; ++i)
+        texts.push_back({StringName(i), BuiltInString(i)});
+    for (const auto& [where, text] : texts)
+        for (const char* word : windowsWords)
+            EXPECT_EQ(text.find(word), std::string::npos) << where << ": " << text;
+    EXPECT_EQ(BuiltInString(strMsgAssociateExtension), "Open .f files with %s?");
+
+    std::ifstream file(VELMO_SOURCE_DIR "/lang/files/Portugues (Brasil).prlx", std::ios::binary);
+    const std::string portuguese((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(portuguese.empty());
+    for (const char* word : {"MS-DOS", "Windows Explorer", "Arquivo PI&F", "Arquivo &BAT", "E&XE (direto)",
+                             "Console &normal", "Caption = Enabled", "Caption = Insert"})
+        EXPECT_EQ(portuguese.find(word), std::string::npos) << word;
 }
 
 TEST(LanguageTemplate, EveryTableTextReadsBackFromTheTemplateText)
