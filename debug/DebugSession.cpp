@@ -4,6 +4,7 @@
 #include "platform/FdIo.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessSession.h"
+#include "platform/ProcessSpawn.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/Signals.h"
 
@@ -167,9 +168,12 @@ void TDebugSession::Stop()
         else
             sig::SendToProcess(program, SIGKILL);
     }
-    if (m_gdb.Running()) {
-        m_gdb.KillGroup();
-        m_gdb.Wait();
+    {
+        std::lock_guard lock(m_processMutex);
+        if (m_gdb.Running()) {
+            m_gdb.KillGroup();
+            m_gdb.Wait();
+        }
     }
     m_stopReader.Set();
     if (m_reader.joinable())
@@ -310,8 +314,18 @@ void TDebugSession::ReadLoop()
         EndSession(std::string());
         return;
     }
-    unsigned code = m_gdb.Wait();
-    EndSession(code == 0 ? "gdb has ended." : "gdb ended unexpectedly (exit code " + std::to_string(code) + ").");
+    // gdb closed its output: it has ended or is about to. Stop may reap it meanwhile on another thread, so
+    // the reader only waits for the end here and reaps under the lock both take.
+    proc::WaitProcessFd(m_gdb.ExitFd(), 2000);
+    unsigned code = 0;
+    bool ended;
+    {
+        std::lock_guard lock(m_processMutex);
+        ended = m_gdb.TryWait(code);
+    }
+    EndSession(!ended    ? "gdb closed its output and stopped answering."
+               : code == 0 ? "gdb has ended."
+                           : "gdb ended unexpectedly (exit code " + std::to_string(code) + ").");
 }
 
 void TDebugSession::HandleLine(const std::string& line)

@@ -182,6 +182,7 @@ private:
     TSignal m_stopReader;
     std::thread m_reader;
 
+    std::mutex m_processMutex;  // reaping gdb: Stop and the reader may both come to it
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::uint64_t m_nextToken = 0;

@@ -71,6 +71,18 @@ std::string ReadUntil(int fd, const std::string& text)
     return seen;
 }
 
+// True while some process (not a zombie) belongs to the session.
+bool SessionHasProcesses(pid_t session)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos && proc::SessionOf(std::stoi(name)) == session &&
+            !fixture::ProcessGone(std::stoi(name)))
+            return true;
+    }
+    return false;
+}
+
 TDebugStop NextStop(TDebugSession& session)
 {
     auto stop = session.WaitForStop(StopWaitMs);
@@ -251,7 +263,7 @@ TEST(DebugSession, PauseAndStopReachAProgramThatIgnoresSignalsAndForks)
     ASSERT_EQ(group, pid) << "the program leads a session of its own on its terminal";
     session.Stop();
     EXPECT_TRUE(fixture::ProcessGone(pid));
-    EXPECT_FALSE(proc::SessionAlive(group)) << "the program's child is left";
+    EXPECT_FALSE(SessionHasProcesses(group)) << "the program's child is left";
 }
 
 TEST(DebugSession, TheProgramReadsItsInputFromItsOwnTerminal)
