@@ -28,6 +28,21 @@ std::string FileIn(const std::string& folder, const char* name)
     return folder.empty() ? std::string() : fsys::IncludeTrailingSeparator(folder) + name;
 }
 
+// Data that Velmo ships: <install>/<name>/ beside the program as in the build folder, else, for an
+// installation by the file-system conventions (<prefix>/bin/velmo), <prefix>/share/velmo/<name>/.
+std::string ShippedFolder(const std::string& install, const char* name)
+{
+    std::string own = SubFolder(install, name);
+    if (own.empty() || fsys::DirectoryExists(own))
+        return own;
+    const std::string folder = fsys::IncludeTrailingSeparator(install);
+    const std::string bin = "/bin/";
+    if (folder.size() < bin.size() || folder.compare(folder.size() - bin.size(), bin.size(), bin) != 0)
+        return own;
+    std::string shared = SubFolder(folder.substr(0, folder.size() - bin.size() + 1) + "share/velmo", name);
+    return fsys::DirectoryExists(shared) ? shared : own;
+}
+
 // The translation tool records where it is installed in a per-user settings file of its own.
 std::string ParlexInstallFolder()
 {
@@ -114,7 +129,7 @@ std::string TVelmoPath::Derive(int item)
         return fsys::IncludeTrailingSeparator(m_executableFolder.empty()
                                                   ? fsys::DirectoryOf(fsys::ExecutablePath())
                                                   : fsys::AbsolutePath(m_executableFolder));
-    case Item::LanguagePath: return SubFolder(GetPath(Item::InstallPath), "Lang");
+    case Item::LanguagePath: return ShippedFolder(GetPath(Item::InstallPath), "Lang");
     case Item::BinPath: {
         // An installation that carries its own toolchain, else the folder of the compiler driver on PATH.
         std::string own = SubFolder(GetPath(Item::InstallPath), "Bin");
@@ -138,7 +153,7 @@ std::string TVelmoPath::Derive(int item)
         std::string own = SubFolder(GetPath(Item::InstallPath), "Tmp");
         return own.empty() ? own : fsys::IncludeTrailingSeparator(fsys::AbsolutePath(own));
     }
-    case Item::DocPath: return SubFolder(GetPath(Item::InstallPath), "Doc");
+    case Item::DocPath: return ShippedFolder(GetPath(Item::InstallPath), "Doc");
     case Item::StartMenuPath:
     case Item::ProgramsGroupPath: return fsys::IncludeTrailingSeparator(xdg::ApplicationsFolder());
     case Item::DesktopPath: return fsys::IncludeTrailingSeparator(xdg::UserDir("DESKTOP"));

@@ -33,11 +33,18 @@ QIcon Make(const QColor& back, const QString& letter)
     return icon;
 }
 
+const QColor MainColour(0x1f, 0x4e, 0x8c);
+
 }  // namespace
+
+QPixmap VelmoMainPicture(int size)
+{
+    return Draw(size, MainColour, "V");
+}
 
 QIcon VelmoMainIcon()
 {
-    static const QIcon icon = Make(QColor(0x1f, 0x4e, 0x8c), "V");
+    static const QIcon icon = Make(MainColour, "V");
     return icon;
 }
 

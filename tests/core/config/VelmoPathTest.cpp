@@ -12,6 +12,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,37 @@ TEST(VelmoPath, FreshInstallDerivesFromTheExecutableFolderAndWritesBack)
     ::rmdir((install + "Bin").c_str());
     EXPECT_EQ(paths.GetPath(Item::BinPath), fsys::DirectoryOf(proc::FindExecutable("gfortran")));
     again.Flush();
+}
+
+// An installed program (<prefix>/bin/velmo) finds its data under <prefix>/share/velmo; beside the program
+// (the build folder) wins, and only a folder named bin looks there.
+TEST(VelmoPath, LanguageAndDocFoldersOfAnInstallationUnderAPrefix)
+{
+    struct Row {
+        const char* name;
+        const char* program;  // the executable's folder under the scratch root
+        std::vector<const char*> folders;
+        const char* lang;  // expected, under the scratch root; "" for none
+        const char* doc;
+    };
+    const Row rows[] = {
+        {"prefix", "usr/bin", {"usr/bin", "usr/share/velmo/Lang", "usr/share/velmo/Doc"},
+         "usr/share/velmo/Lang/", "usr/share/velmo/Doc/"},
+        {"beside wins", "usr/bin", {"usr/bin/Lang", "usr/share/velmo/Lang", "usr/share/velmo/Doc"},
+         "usr/bin/Lang/", "usr/share/velmo/Doc/"},
+        {"not a bin folder", "opt/velmo", {"opt/velmo", "opt/share/velmo/Lang"}, "", ""},
+        {"nothing shipped", "usr/local/bin", {"usr/local/bin"}, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string root = Scratch(std::string("prefix-") + row.name);
+        for (const char* folder : row.folders)
+            fsys::CreateDirectories(root + folder);
+        TIniConfig cfg(root + "velmo.ini");
+        TVelmoPath paths(cfg, root + row.program);
+        EXPECT_EQ(paths.GetPath(Item::LanguagePath), row.lang[0] ? root + row.lang : std::string());
+        EXPECT_EQ(paths.GetPath(Item::DocPath), row.doc[0] ? root + row.doc : std::string());
+    }
 }
 
 TEST(VelmoPath, StoredFoldersWinWhileTheyExist)

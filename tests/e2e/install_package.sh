@@ -1,0 +1,128 @@
+#!/bin/sh
+# The Debian package, built with cpack from this build and installed with dpkg into a throw-away root:
+# it depends on the toolchain and the terminal, carries no maintainer scripts and nothing outside /usr,
+# its desktop entry and metainfo validate, and the installed velmo, started by a user who cannot write
+# /usr/bin, finds its Lang/ and Doc/ under share/velmo and keeps its settings in the user's config folder
+# across an upgrade and a removal of the package.
+# Help > Help opens the installed help page in the browser (xdg-open, here a script that records it).
+# $1: the build's bin folder. Needs an X display.
+set -eu
+bin=$(cd "$1" && pwd)
+build=$(dirname "$bin")
+. "$(dirname "$0")/../support/e2e-session.sh"
+[ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
+e2e_release_keys
+# The program runs as a user of its own; as root that is nobody, who needs a folder it can enter.
+work=$(mktemp -d /tmp/velmo-install.XXXXXX)
+chmod 755 "$work"
+trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+
+cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+deb=$(ls "$work"/pkg/velmo_*.deb)
+
+# Dependencies: the programs its commands run, each a package this Debian knows.
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in gfortran ftnchek gdb xterm; do
+    echo "$depends" | tr ',' '\n' | grep -q "^ *$p\( \|$\)" || fail "the package does not depend on $p: $depends"
+done
+echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | while read -r p; do
+    apt-cache show "$p" >/dev/null 2>&1 || dpkg-query -W "$p" >/dev/null 2>&1 || fail "unknown dependency $p"
+done
+# Upgrades and removal leave the users' files alone: no scripts run, no file outside /usr.
+control=$(dpkg-deb -I "$deb")
+for script in preinst postinst prerm postrm conffiles; do
+    ! echo "$control" | grep -q " $script\$" || fail "the package carries a $script"
+done
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./$' | grep -v '^\./usr/' || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+: > "$root/var/lib/dpkg/status"
+install_package() {
+    dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
+        { cat "$work/dpkg.log" >&2; fail "dpkg could not install the package"; }
+}
+install_package
+
+share=$root/usr/share
+[ -x "$root/usr/bin/velmo" ] || fail "no usr/bin/velmo"
+[ -n "$(ls "$share/velmo/Lang/"*.prlx)" ] || fail "no language files in share/velmo/Lang"
+[ -f "$share/velmo/Doc/Help/index.html" ] && [ -f "$share/velmo/Doc/Tutorial/index.html" ] ||
+    fail "no help or tutorial in share/velmo/Doc"
+desktop=$share/applications/org.velmo.Velmo.desktop
+desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
+grep -q '^Exec=velmo ' "$desktop" || fail "the desktop entry does not start velmo"
+grep -q '^MimeType=.*text/x-fortran;' "$desktop" || fail "the desktop entry does not open Fortran sources"
+appstreamcli validate --no-net "$share/metainfo/org.velmo.Velmo.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "the metainfo does not validate"; }
+for size in 16 24 32 48 64 128 256; do
+    icon=$share/icons/hicolor/${size}x$size/apps/org.velmo.Velmo.png
+    file "$icon" | grep -q "PNG image data, $size x $size" || fail "no $size x $size icon"
+done
+grep -q '<svg' "$share/icons/hicolor/scalable/apps/org.velmo.Velmo.svg" || fail "no scalable icon"
+
+# The user's own folders, readable by the user that runs the program.
+user_home=$work/user
+mkdir -p "$user_home/config" "$user_home/runtime" "$user_home/data" "$user_home/cache" "$user_home/state"
+chmod 700 "$user_home/runtime"
+ini=$user_home/config/velmo/velmo.ini
+mkdir -p "$(dirname "$ini")"
+printf '[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$ini"
+printf 'a desktop of the user\n' > "$user_home/config/velmo/mine.dsk"
+mkdir -p "$work/fakebin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\n' "$user_home" > "$work/fakebin/xdg-open"
+chmod 755 "$work/fakebin/xdg-open"
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody "$user_home"
+    as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+else
+    chmod a-w "$root/usr/bin"
+fi
+
+start_installed() {
+    # setpriv and env replace themselves, so $! is velmo's own process.
+    $as_user env HOME="$user_home" XDG_CONFIG_HOME="$user_home/config" XDG_RUNTIME_DIR="$user_home/runtime" \
+        XDG_DATA_HOME="$user_home/data" XDG_CACHE_HOME="$user_home/cache" XDG_STATE_HOME="$user_home/state" \
+        TMPDIR="$user_home" PATH="$work/fakebin:$PATH" "$root/usr/bin/velmo" &
+    velmo=$!
+    main_window() { win=$(e2e_search '^Velmo 3\.0' | head -n 1); [ -n "$win" ]; }
+    wait_for 60 "no window of the installed velmo" main_window
+    sleep 0.5
+    e2e_activate "$win"
+}
+end_installed() {
+    kill -TERM "$velmo"
+    rc=0; wait "$velmo" || rc=$?
+    velmo=""
+    [ "$rc" -eq 0 ] || fail "the installed velmo ended with $rc"
+}
+
+e2e_window_manager
+start_installed
+help_page=$share/velmo/Doc/Help/index.html
+e2e_key "$win" alt+h
+sleep 0.3
+xdotool key h
+opened() { grep -qx "$help_page" "$user_home/opened" 2>/dev/null; }
+wait_for 30 "Help > Help did not open $help_page: $(cat "$user_home/opened" 2>/dev/null)" opened
+end_installed
+[ ! -e "$root/usr/bin/velmo.ini" ] || fail "the settings went into the program folder"
+grep -qx "Doc Path=$share/velmo/Doc/" "$ini" || fail "Doc not found under share/velmo: $(grep 'Path=' "$ini")"
+grep -q '^Associate files=0' "$ini" || fail "the settings were lost"
+
+# An upgrade (the same package over itself) and then a removal keep the user's files as they were.
+[ "$(id -u)" -eq 0 ] || chmod u+w "$root/usr/bin"
+install_package
+start_installed
+end_installed
+grep -q '^Associate files=0' "$ini" || fail "the upgrade lost the settings"
+cp "$ini" "$work/ini.before"
+dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -r velmo >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log" >&2; fail "dpkg could not remove the package"; }
+[ ! -e "$root/usr/bin/velmo" ] || fail "the removal left the program"
+cmp -s "$ini" "$work/ini.before" || fail "the removal changed velmo.ini"
+[ -f "$user_home/config/velmo/mine.dsk" ] || fail "the removal took the user's desktop"
+echo "PASS"
