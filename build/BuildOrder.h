@@ -20,6 +20,16 @@ struct TBuildOrder {
     };
     std::vector<TMissing> Missing;             // uses of modules that no source of the build defines
     std::vector<std::vector<TUse>> Cycles;     // each: uses that lead from source to source back to the first
+    struct TDuplicate {
+        std::string Module;
+        int First, Again;          // the source whose definition counts, and a later one that defines it too
+        int FirstLine, AgainLine;
+    };
+    std::vector<TDuplicate> Duplicates;
+
+    // The sources one after another, each after those it waits for and otherwise in project order (those
+    // in a cycle last, in project order).
+    std::vector<int> Sequence() const;
 };
 
 TBuildOrder PlanBuildOrder(const std::vector<TSourceFacts>& sources);

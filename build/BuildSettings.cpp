@@ -55,24 +55,41 @@ TCommandLine TBuildCommands::Analyse(const std::vector<std::string>& files,
 }
 
 TCommandLine TBuildCommands::Compile(const std::string& input, const std::string& output,
-                                     const std::string& includeFolder, const std::string& moduleFolder) const
+                                     const std::string& includeFolder, const std::string& moduleFolder,
+                                     TSourceKind kind) const
 {
-    TCommandLine c("-S ");
+    return CompilerOptions("-S ", input, includeFolder, moduleFolder, kind).Append(" -o ").AppendQuoted(output);
+}
+
+TCommandLine TBuildCommands::SyntaxCheck(const std::string& input, const std::string& includeFolder,
+                                         const std::string& moduleFolder, TSourceKind kind) const
+{
+    return CompilerOptions("-fsyntax-only ", input, includeFolder, moduleFolder, kind);
+}
+
+TCommandLine TBuildCommands::CompilerOptions(const char* mode, const std::string& input,
+                                             const std::string& includeFolder, const std::string& moduleFolder,
+                                             TSourceKind kind) const
+{
+    const bool free = kind.Form == TSourceForm::Free;
+    TCommandLine c(mode);
     if (!m_options.GlobalOptions.empty())
         c.Append(m_options.GlobalOptions + " ");
     if (!m_options.CompilerOptions.empty())
         c.Append(m_options.CompilerOptions + " ");
     if (m_options.DollarOk)
         c.Append("-fdollar-ok ");
-    if (m_options.FreeForm)
+    if (m_options.FreeForm || free)
         c.Append("-ffree-form ");
+    if (free && kind.Preprocessed)
+        c.Append("-cpp ");
     if (m_options.DebugInformation)
         c.Append("-g ");
     if (m_options.InitLocalZero)
         c.Append("-finit-local-zero ");
     c.Append(FolderOption("-J", moduleFolder)).Append(FolderOption("-I", moduleFolder));
     c.Append(FolderOption("-I", includeFolder));
-    return c.AppendQuoted(input).Append(" -o ").AppendQuoted(output);
+    return c.AppendQuoted(input);
 }
 
 TCommandLine TBuildCommands::Assemble(const std::string& input, const std::string& output) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "build/CommandLine.h"
 #include "build/RunHost.h"
+#include "editor/SourceForm.h"
 
 #include <string>
 #include <vector>
@@ -69,12 +70,21 @@ public:
                             const std::string& includeFolder = {}) const;
     TCommandLine Analyse(const std::vector<std::string>& files,
                          const std::vector<std::string>& includeFolders = {}) const;
+    // A free-form source is compiled as free form whatever the project's form option, and one whose
+    // ending says so goes through the preprocessor.
     TCommandLine Compile(const std::string& input, const std::string& output,
-                         const std::string& includeFolder = {}, const std::string& moduleFolder = {}) const;
+                         const std::string& includeFolder = {}, const std::string& moduleFolder = {},
+                         TSourceKind kind = {}) const;
+    // The compile's own checks and options without its output: the compiler's diagnostics of a source, and
+    // the module files it defines.
+    TCommandLine SyntaxCheck(const std::string& input, const std::string& includeFolder,
+                             const std::string& moduleFolder, TSourceKind kind) const;
     TCommandLine Assemble(const std::string& input, const std::string& output) const;
     TCommandLine Link(const std::vector<std::string>& objects, const std::string& program) const;
 
 private:
+    TCommandLine CompilerOptions(const char* mode, const std::string& input, const std::string& includeFolder,
+                                 const std::string& moduleFolder, TSourceKind kind) const;
     const TBuildSettings& m_settings;
     const TBuildOptions& m_options;
 };

@@ -65,6 +65,8 @@ inline TBuildText ToolFailed(std::string tool, std::string file, std::string err
 }
 inline TBuildText CannotWriteBuildFiles(std::string reason) { return {strCannotWriteBuildFiles, {std::move(reason)}}; }
 inline TBuildText ModulesInCycle(std::string cycle) { return {strModulesInCycle, {std::move(cycle)}}; }
+// the module and the two sources that define it
+inline TBuildText ModuleDefinedTwice(std::string what) { return {strModuleDefinedTwice, {std::move(what)}}; }
 inline constexpr TBuildText ErrorsEncountered{strErrorsEncountered};
 inline constexpr TBuildText Analyzed{strAnalyzed};
 inline constexpr TBuildText Compiled{strCompiled};

@@ -7,6 +7,7 @@
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
 #include "config/Config.h"
+#include "editor/SourceForm.h"
 #include "editor/PastLastColumn.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
@@ -83,10 +84,16 @@ static bool HasExtension(const std::string& file, const char* extension)
     return dot != std::string::npos && ::strcasecmp(name.c_str() + dot, extension) == 0;
 }
 
+static bool IsFreeFormSource(const std::string& file)
+{
+    return SourceKindOfFile(file).Form == TSourceForm::Free;
+}
+
 bool TProcess::HasBuildFile() const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) {
-        return std::any_of(std::begin(kBuildExtensions), std::end(kBuildExtensions),
+        return IsFreeFormSource(e.Used) ||
+               std::any_of(std::begin(kBuildExtensions), std::end(kBuildExtensions),
                            [&](const char* extension) { return HasExtension(e.Used, extension); });
     });
 }
@@ -180,7 +187,19 @@ bool TProcess::Prepare()
         std::string folder = SingleSource ? m_entries.front().Folder : FolderFor(m_target.FileName);
         m_program = (folder.empty() ? m_temp : folder) + fsys::ChangeExtension(fsys::FileNameOf(m_target.FileName), "");
     }
-    if (m_target.OnDisk) {
+    m_hasFreeForm = std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) { return IsFreeFormSource(e.Used); });
+    if (m_target.OnDisk && m_hasFreeForm) {
+        // Module files of free-form sources go into a build folder of the project's own, not among the
+        // sources; a project of fixed-form files keeps them beside its project file, as it always has.
+        m_moduleFolder = fsys::ChangeExtension(Absolute(m_target.FileName), ".build") + "/";
+        if (!fsys::CreateDirectories(m_moduleFolder) || !fsys::DirectoryExists(m_moduleFolder)) {
+            error = "cannot create the folder " + m_moduleFolder;
+            if (m_notify)
+                Synchronize([&] { m_notify->AppendOutput(error + "\n"); });
+            Report(BuildText::CannotWriteBuildFiles(error));
+            return false;
+        }
+    } else if (m_target.OnDisk) {
         m_moduleFolder = fsys::DirectoryOf(Absolute(m_target.FileName));
     } else {
         m_moduleFolder = fsys::MakeTemporaryFolder(m_temp + "modules-");
@@ -288,7 +307,7 @@ void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& 
     }
 }
 
-bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry)
+bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry, TBuildText* failure)
 {
     int result = ResultFailed;
     std::unique_ptr<TOutputThread> worker;
@@ -306,13 +325,15 @@ bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry)
         result = worker->WaitFor();
     }
     TToolReport report;
-    const TBuildText failure = EndTool(*worker, step, result, entry, report);
+    const TBuildText failed = EndTool(*worker, step, result, entry, report);
     Deliver(report);
     if (output)
         *output = worker->Output();
-    if (failure)
-        Report(failure);
-    return !failure;
+    if (failed)
+        Report(failed);
+    if (failure && failed)
+        *failure = failed;
+    return !failed;
 }
 
 void TProcess::Deliver(TToolReport& report)
@@ -461,7 +482,54 @@ bool TProcess::Analyse()
     m_hits += hits;
     ReportTextPastLastColumn();
     Report({}, {}, m_errors, m_hits);
-    return true;
+    return (m_steps & StepCompile) || CheckFreeFormSources();
+}
+
+bool TProcess::CheckFreeFormSources()
+{
+    if (!m_hasFreeForm)
+        return true;
+    std::vector<TFile> inputs;
+    AddCompileSources(inputs);
+    std::vector<TSourceFacts> facts;
+    for (const auto& in : inputs)
+        facts.push_back(Scan(in).Facts);
+    TModulePlan plan;
+    plan.Order = PlanBuildOrder(facts);
+    if (!CheckModules(inputs, plan))
+        return false;
+    // The free-form sources, and the fixed-form ones whose modules they use (directly or not), so that
+    // those module files are there.
+    const std::vector<int> sequence = plan.Order.Sequence();
+    std::vector<bool> checked(inputs.size(), false);
+    for (auto i = sequence.rbegin(); i != sequence.rend(); ++i) {
+        const auto at = static_cast<size_t>(*i);
+        checked[at] = checked[at] || IsFreeFormSource(inputs[at].Name);
+        if (checked[at])
+            for (const auto& use : plan.Order.DependsOn[at])
+                checked[static_cast<size_t>(use.To)] = true;
+    }
+    const TBuildCommands commands(m_settings, m_options);
+    // Every source is checked, even after one failed: each failure is said, and the last one ends the command.
+    TBuildText failure;
+    for (const int i : sequence) {
+        if (!checked[static_cast<size_t>(i)])
+            continue;
+        const TFile& in = inputs[static_cast<size_t>(i)];
+        AddMessages(std::move(plan.Warnings[static_cast<size_t>(i)]));
+        const TToolStep step{.Program = commands.CompilerProgram(),
+                             .Parameters = commands.SyntaxCheck(in.Name, IncludeFolderFor(in), m_moduleFolder,
+                                                                SourceKindOfFile(in.Name)),
+                             .Message = BuildText::RunningAnalyzer,
+                             .File = m_entries[static_cast<size_t>(in.Entry)].DisplayName,
+                             .CantExecute = BuildText::CantExecuteCompiler};
+        RunTool(step, nullptr, in.Entry, &failure);
+        if (Terminated())
+            break;
+    }
+    if (failure)
+        Report(Terminated() ? BuildText::TerminatedByUser : failure);
+    return !failure;
 }
 
 void TProcess::ReportTextPastLastColumn()
@@ -509,7 +577,7 @@ TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::str
         out = source.Folder + fsys::ChangeExtension(name, ".s");
         m_temporary.push_back(out);
         return {.Program = commands.CompilerProgram(),
-                .Parameters = commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder),
+                .Parameters = commands.Compile(in.Name, out, IncludeFolderFor(in), m_moduleFolder, SourceKindOfFile(in.Name)),
                 .Message = BuildText::Compiling,
                 .File = source.DisplayName,
                 .CantExecute = BuildText::CantExecuteCompiler};
@@ -567,7 +635,9 @@ std::string TProcess::ObjectSignature(const TFile& in) const
     const TBuildCommands commands(m_settings, m_options);
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
     std::string signature = m_settings.CompilerFile + "\n" + m_compilerStamp + "\n" +
-                            commands.Compile("<in>", "<out>", IncludeFolderFor(in), m_moduleFolder).Text() + "\n" +
+                            commands.Compile("<in>", "<out>", IncludeFolderFor(in), m_moduleFolder,
+                                             SourceKindOfFile(in.Name)).Text() +
+                            "\n" +
                             commands.Assemble("<in>", "<out>").Text();
     if (HasExtension(source.FileName, ".fpp"))
         signature += "\n" + commands.Preprocess("<in>", "<out>", fsys::DirectoryOf(Absolute(source.FileName))).Text();
@@ -591,7 +661,7 @@ const TProcess::TScannedSource& TProcess::Scan(const TFile& in)
         TScannedSource& s = scan->second;
         // The digests are of the very texts the facts come from, read before any tool runs on them: a file
         // saved later, while the compile runs, does not match them the next time.
-        s.Facts = ScanSourceFile(in.Name, m_options.FreeForm, folders, s.Included, s.Complete,
+        s.Facts = ScanSourceFile(in.Name, m_options.FreeForm || IsFreeFormSource(in.Name), folders, s.Included, s.Complete,
                                  [&s](const std::string& file, const std::string& text) {
                                      s.Read.push_back({file, TBuildStamps::Digest(text)});
                                  });
@@ -666,7 +736,7 @@ bool TProcess::ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs)
         // A module the source defines itself is what it makes, not what it reads.
         if (std::any_of(defines.begin(), defines.end(), [&](const TSourceFacts::TName& d) { return d.Name == u.Name; }))
             continue;
-        const std::string module = m_moduleFolder + u.Name + ".mod";
+        const std::string module = m_moduleFolder + ModuleFileName(u);
         inputs.push_back({module, TBuildStamps::FileDigest(module)});
     }
     return true;
@@ -676,8 +746,68 @@ bool TProcess::ModulesOfSourceExist(const TFile& in)
 {
     const auto& defines = SourceScan(in).Facts.Defines;
     return std::all_of(defines.begin(), defines.end(), [&](const TSourceFacts::TName& d) {
-        return fsys::FileExists(m_moduleFolder + d.Name + ".mod");
+        return fsys::FileExists(m_moduleFolder + ModuleFileName(d));
     });
+}
+
+bool TProcess::CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan)
+{
+    const TBuildOrder& order = plan.Order;
+    plan.Warnings.assign(inputs.size(), {});
+    plan.Lacking.assign(inputs.size(), false);
+    const auto entry = [&](int input) -> const TEntry& {
+        return m_entries[static_cast<size_t>(inputs[static_cast<size_t>(input)].Entry)];
+    };
+    const auto where = [&](int input, int line, MessageKind kind) {
+        TCompilerMessage m;
+        const TEntry& e = entry(input);
+        m.Record.FileName = e.OnDisk ? Absolute(e.FileName) : e.FileName;
+        m.Record.Editor = e.Editor;
+        m.Record.Line = line > 0 ? line : -1;
+        m.Record.Kind = kind;
+        return m;
+    };
+    for (const auto& missing : order.Missing) {
+        if (fsys::FileExists(m_moduleFolder + ModuleFileName({missing.Module})))
+            continue;  // made elsewhere: the compiler finds it
+        TCompilerMessage m = where(missing.File, missing.Line, KindWarning);
+        m.Message = "Module '" + missing.Module + "' is defined by no source of the project";
+        m.Record.Text = m.Headline(m_labels);
+        plan.Warnings[static_cast<size_t>(missing.File)].push_back(std::move(m));
+        plan.Lacking[static_cast<size_t>(missing.File)] = true;
+    }
+    if (order.Cycles.empty() && order.Duplicates.empty())
+        return true;
+    // Faults of the graph end the build before anything is compiled.
+    std::vector<TCompilerMessage> messages;
+    TBuildText failure;
+    for (const auto& twice : order.Duplicates) {
+        TCompilerMessage m = where(twice.Again, twice.AgainLine, KindError);
+        const std::string both = twice.Module + " in " + entry(twice.First).DisplayName + " and " +
+                                 entry(twice.Again).DisplayName;
+        m.Message = "Module defined twice: " + both;
+        if (!failure)
+            failure = BuildText::ModuleDefinedTwice(both);
+        messages.push_back(std::move(m));
+    }
+    for (const auto& cycle : order.Cycles) {
+        TCompilerMessage m = where(cycle.front().From, cycle.front().Line, KindError);
+        std::string uses;
+        for (const auto& use : cycle)
+            uses += (uses.empty() ? "" : "; ") + entry(use.From).DisplayName + " uses " + use.Module + " of " +
+                    entry(use.To).DisplayName;
+        m.Message = "Modules used in a cycle: " + uses;
+        if (!failure)
+            failure = BuildText::ModulesInCycle(uses);
+        messages.push_back(std::move(m));
+    }
+    for (auto& m : messages)
+        m.Record.Text = m.Headline(m_labels);
+    for (auto& warnings : plan.Warnings)
+        AddMessages(std::move(warnings));
+    AddMessages(std::move(messages));
+    Report(failure);
+    return false;
 }
 
 bool TProcess::RunJobs()
@@ -711,52 +841,18 @@ bool TProcess::RunJobs()
         facts.push_back(Scan(m_compileInputs[i]).Facts);
     }
     // With one worker the project order stands; module order only decides what may run at the same time.
-    const TBuildOrder order = PlanBuildOrder(facts);
-    const auto where = [&](int job, int line) {
-        TCompilerMessage m;
-        const TEntry& e = m_entries[static_cast<size_t>(jobs[static_cast<size_t>(job)].In.Entry)];
-        m.Record.FileName = e.OnDisk ? Absolute(e.FileName) : e.FileName;
-        m.Record.Editor = e.Editor;
-        m.Record.Line = line > 0 ? line : -1;
-        return m;
-    };
-    if (workers > 1) {
-        for (const auto& missing : order.Missing) {
-            if (fsys::FileExists(m_moduleFolder + missing.Module + ".mod"))
-                continue;  // made elsewhere: the compiler finds it
-            TCompilerMessage m = where(missing.File, missing.Line);
-            m.Record.Kind = KindWarning;
-            m.Message = "Module '" + missing.Module + "' is defined by no source of the project";
-            m.Record.Text = m.Headline(m_labels);
-            jobs[static_cast<size_t>(missing.File)].Report.Messages.push_back(std::move(m));
-        }
-        if (!order.Cycles.empty()) {
-            std::vector<TCompilerMessage> messages;
-            std::string first;  // the first cycle, for the final report
-            for (const auto& cycle : order.Cycles) {
-                TCompilerMessage m = where(cycle.front().From, cycle.front().Line);
-                m.Record.Kind = KindError;
-                std::string uses;
-                for (const auto& use : cycle) {
-                    const auto name = [&](int job) {
-                        return m_entries[static_cast<size_t>(jobs[static_cast<size_t>(job)].In.Entry)].DisplayName;
-                    };
-                    uses += (uses.empty() ? "" : "; ") + name(use.From) + " uses " + use.Module + " of " + name(use.To);
-                }
-                m.Message = "Modules used in a cycle: " + uses;
-                if (first.empty())
-                    first = uses;
-                messages.push_back(std::move(m));
-            }
-            for (auto& m : messages)
-                m.Record.Text = m.Headline(m_labels);
-            for (auto& job : jobs)
-                AddMessages(std::move(job.Report.Messages));
-            AddMessages(std::move(messages));
-            Report(BuildText::ModulesInCycle(first));
+    const bool ordered = ModuleOrdered();
+    TModulePlan plan;
+    plan.Order = PlanBuildOrder(facts);
+    const TBuildOrder& order = plan.Order;
+    if (ordered) {
+        if (!CheckModules(m_compileInputs, plan))
             return false;
-        }
+        for (size_t i = 0; i < jobs.size(); ++i)
+            jobs[i].Report.Messages = std::move(plan.Warnings[i]);
     }
+    // A source that uses a module nobody makes cannot compile: it waits until all else is built.
+    bool lackingMayStart = false;
 
     const TBuildStamps stamps(m_settings.StampFolder);
     TBuildText failure;
@@ -795,11 +891,13 @@ bool TProcess::RunJobs()
                 TJob& job = jobs[i];
                 if (job.Started)
                     continue;
-                if (workers == 1) {
+                if (!ordered) {
                     // One worker: strictly in project order, as the plain driver goes.
                     if (i > 0 && !jobs[i - 1].Done)
                         break;
                 } else {
+                    if (plan.Lacking[i] && !lackingMayStart)
+                        continue;
                     const auto& deps = order.DependsOn[i];
                     if (!std::all_of(deps.begin(), deps.end(), [&](const TBuildOrder::TUse& u) {
                             return jobs[static_cast<size_t>(u.To)].ModulesMade;
@@ -827,6 +925,11 @@ bool TProcess::RunJobs()
                 m_compiledAny = true;
                 startNext(job);
             }
+        }
+        if (ordered && active == 0 && !lackingMayStart && !failure && !Terminated() &&
+            std::any_of(jobs.begin(), jobs.end(), [](const TJob& j) { return !j.Started; })) {
+            lackingMayStart = true;  // all that can be built is: the compiler says what is missing
+            continue;
         }
         // Finished jobs hand on their output in project order.
         while (delivered < jobs.size() && (jobs[delivered].Done || (active == 0 && (failure || Terminated()))))
@@ -894,9 +997,16 @@ bool TProcess::RunJobs()
     return true;
 }
 
+void TProcess::AddCompileSources(std::vector<TFile>& into) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (HasExtension(m_entries[i].Used, ".f") || IsFreeFormSource(m_entries[i].Used))
+            into.push_back({m_entries[i].Used, static_cast<int>(i)});
+}
+
 bool TProcess::Compile()
 {
-    FilesWith(".f", m_compileInputs);
+    AddCompileSources(m_compileInputs);
     if (JobsWanted())
         return RunJobs();
     return RunStage(FileStage::Compile, m_compileInputs);

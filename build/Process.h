@@ -1,5 +1,6 @@
 #pragma once
 #include "build/BuildNotify.h"
+#include "build/BuildOrder.h"
 #include "build/BuildSettings.h"
 #include "build/BuildStamps.h"
 #include "build/CompilerParser.h"
@@ -116,7 +117,7 @@ private:
         bool LibraryPath = true;  // LIBRARY_PATH names "Lib Path" for the tool
         TBuildText CantExecute;
     };
-    bool RunTool(const TToolStep& step, std::string* output = nullptr, int entry = -1);
+    bool RunTool(const TToolStep& step, std::string* output = nullptr, int entry = -1, TBuildText* failure = nullptr);
     // The worker of a step, told what to run and announced, not yet started.
     std::unique_ptr<TOutputThread> PrepareTool(const TToolStep& step);
     std::unique_ptr<TOutputThread> StartTool(const TToolStep& step);
@@ -148,7 +149,21 @@ private:
     bool RunStage(FileStage stage, const std::vector<TFile>& inputs);
     // Compile (and assemble) on several workers in module order, skipping what is up to date.
     bool RunJobs();
-    bool JobsWanted() const { return m_settings.Workers > 1 || m_settings.Incremental; }
+    bool JobsWanted() const { return m_settings.Workers > 1 || m_settings.Incremental || m_hasFreeForm; }
+    // Compiles wait for the modules they use (else, with one worker, they keep project order).
+    bool ModuleOrdered() const { return m_settings.Workers > 1 || m_hasFreeForm; }
+    // Analyze alone: each free-form source through the compiler's own checks, in module order. Within a
+    // Compile its compile says the same, so it is not checked twice.
+    bool CheckFreeFormSources();
+    // The module graph of these inputs: warnings per input for modules no source defines (the inputs that
+    // use them in Lacking), and, for a module defined twice or modules used in a cycle, error messages and
+    // the build's end (false, reported).
+    struct TModulePlan {
+        TBuildOrder Order;
+        std::vector<std::vector<TCompilerMessage>> Warnings;
+        std::vector<bool> Lacking;
+    };
+    bool CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan);
     bool Incremental() const { return m_settings.Incremental && !FullBuild; }
     std::string ObjectSignature(const TFile& in) const;
     std::string LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const;
@@ -174,6 +189,8 @@ private:
     void AddMessages(std::vector<TCompilerMessage> messages);
 
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
+    // The sources the compiler reads as they stand, fixed and free form, in project order.
+    void AddCompileSources(std::vector<TFile>& into) const;
     // The folder of a source whose temporary copy (or preprocessed form) is the step's input; "" otherwise.
     std::string IncludeFolderFor(const TFile& file) const;
     void Cleanup();
@@ -192,6 +209,7 @@ private:
     std::vector<std::string> m_ownFolders;   // subfolders of m_temp made by this build
     std::string m_moduleFolder;
     bool m_ownModuleFolder = false;
+    bool m_hasFreeForm = false;  // a free-form source takes part: compiles follow module order on any worker count
     TEntry m_target;
     std::vector<TEntry> m_entries;
     std::vector<std::string> m_temporary;

@@ -31,55 +31,174 @@ bool IsIntrinsicModule(const std::string& name)
     return std::find(std::begin(kIntrinsic), std::end(kIntrinsic), name) != std::end(kIntrinsic);
 }
 
+namespace {
+
+// The statements of free-form text, each with the line it begins on: comments removed, continued lines
+// joined (a string continued across an "&" included), statements split at ";". A statement longer than
+// MaxStatement is passed over whole. Preprocessor lines are given as they stand.
+void ForEachFreeFormStatement(const std::string& text, const std::function<void(const std::string&, int)>& fn)
+{
+    std::string statement;
+    int first = 0, number = 0;
+    bool continued = false, tooLong = false;
+    char quote = 0;  // the quote of a string continued onto the next line
+    const auto emit = [&] {
+        if (!tooLong && statement.find_first_not_of(" \t") != std::string::npos)
+            fn(statement, first);
+        statement.clear();
+        tooLong = false;
+    };
+    const auto add = [&](char c) {
+        if (statement.size() < MaxStatement)
+            statement.push_back(c);
+        else
+            tooLong = true;
+    };
+    for (const auto& line : SplitLines(text)) {
+        ++number;
+        size_t i = 0;
+        if (!continued) {
+            if (!line.empty() && line[0] == '#') {
+                fn(line.size() > MaxStatement ? std::string() : line, number);
+                continue;
+            }
+            first = number;
+            quote = 0;
+        } else {
+            // A continuation line may begin with "&": the text goes on right after it.
+            const size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos)
+                continue;  // blank lines between continued lines are allowed
+            if (line[start] == '!' && !quote)
+                continue;  // and so are comment lines
+            if (line[start] == '&')
+                i = start + 1;
+        }
+        continued = false;
+        // Where the line's text ends: at a comment outside strings; a last "&" before that continues it.
+        const char carried = quote;
+        size_t end = line.size();
+        for (size_t j = i; j < line.size(); ++j) {
+            const char c = line[j];
+            if (quote) {
+                if (c == quote) {
+                    if (j + 1 < line.size() && line[j + 1] == quote)
+                        ++j;  // a doubled quote stands for itself
+                    else
+                        quote = 0;
+                }
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '!') {
+                end = j;
+                break;
+            }
+        }
+        size_t last = end;
+        while (last > i && (line[last - 1] == ' ' || line[last - 1] == '\t'))
+            --last;
+        if (last > i && line[last - 1] == '&') {
+            continued = true;
+            end = last - 1;
+        } else {
+            quote = 0;  // a string not closed on its line ends there
+        }
+        // The line's statements: ";" outside strings separates them.
+        char in = carried;
+        for (size_t j = i; j < end; ++j) {
+            const char c = line[j];
+            if (in) {
+                if (c == in)
+                    in = 0;
+            } else if (c == '\'' || c == '"') {
+                in = c;
+            } else if (c == ';') {
+                emit();
+                first = number;
+                continue;
+            }
+            add(c);
+        }
+        if (!continued)
+            emit();
+    }
+    emit();
+}
+
+}  // namespace
+
 TSourceFacts ScanFortranSource(const std::string& text, bool freeForm)
 {
     static const std::regex include(R"(^include\s*(['"])([^'"]+)\1)", std::regex::icase);
     static const std::regex hashInclude(R"(^#\s*include\s*["<]([^">]+)[">])");
     static const std::regex module(R"(^module\s+([a-z_][a-z0-9_]*)\s*(!.*)?$)", std::regex::icase);
-    static const std::regex submodule(R"(^submodule\s*\(\s*([a-z_][a-z0-9_]*))", std::regex::icase);
+    // submodule (ancestor[:parent]) name
+    static const std::regex submodule(
+        R"(^submodule\s*\(\s*([a-z_][a-z0-9_]*)\s*(:\s*([a-z_][a-z0-9_]*)\s*)?\)\s*([a-z_][a-z0-9_]*)?)",
+        std::regex::icase);
     static const std::regex use(
         R"(^use(\s*,\s*(intrinsic|non_intrinsic)\s*::|\s*::|\s)\s*([a-z_][a-z0-9_]*))", std::regex::icase);
 
     TSourceFacts facts;
-    int number = 0;
-    for (const auto& raw : SplitLines(text)) {
-        ++number;
+    const auto statement = [&](const std::string& raw, int number) {
         std::smatch m;
-        if (raw.size() > MaxStatement)
-            continue;
         if (!raw.empty() && raw[0] == '#') {
             if (std::regex_search(raw, m, hashInclude))
                 facts.Includes.push_back({m[1].str(), number});
-            continue;
+            return;
         }
-        std::string line = raw;
-        if (!freeForm) {
-            if (line.empty() || line[0] == 'C' || line[0] == 'c' || line[0] == '*' || line[0] == '!')
-                continue;
-            // A continuation line starts no statement; tabs stand for the label field.
-            if (line[0] != '\t' && line.size() > 5 && line[5] != ' ' && line[5] != '0')
-                continue;
-            line = line[0] == '\t' ? line.substr(1) : line.size() > 6 ? line.substr(6) : std::string();
-        }
-        const size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '!')
-            continue;
-        line.erase(0, start);
+        const size_t start = raw.find_first_not_of(" \t");
+        if (start == std::string::npos || raw[start] == '!')
+            return;
+        const std::string line = raw.substr(start);
         // Most statements begin with none of the keywords: they are passed over without the patterns.
         const auto begins = [&](const char* word) { return ::strncasecmp(line.c_str(), word, std::strlen(word)) == 0; };
         if (!begins("include") && !begins("module") && !begins("submodule") && !begins("use"))
-            continue;
-        if (std::regex_search(line, m, include))
+            return;
+        if (std::regex_search(line, m, include)) {
             facts.Includes.push_back({m[2].str(), number});
-        else if (std::regex_search(line, m, module))
-            facts.Defines.push_back({Lower(m[1].str()), number});
-        else if (std::regex_search(line, m, submodule))
-            facts.Uses.push_back({Lower(m[1].str()), number});
-        else if (std::regex_search(line, m, use) && Lower(m[2].str()) != "intrinsic" &&
-                 !IsIntrinsicModule(Lower(m[3].str())))
+        } else if (std::regex_search(line, m, module)) {
+            // "module procedure" and the like begin a procedure, not a module.
+            const std::string name = Lower(m[1].str());
+            if (name != "procedure" && name != "subroutine" && name != "function")
+                facts.Defines.push_back({name, number});
+        } else if (std::regex_search(line, m, submodule)) {
+            // A submodule reads the submodule file of its parent: the module itself or one of its submodules.
+            const std::string ancestor = Lower(m[1].str());
+            facts.Uses.push_back({m[3].matched ? ancestor + "@" + Lower(m[3].str()) : ancestor, number, true});
+            if (m[4].matched)
+                facts.Defines.push_back({ancestor + "@" + Lower(m[4].str()), number});
+        } else if (std::regex_search(line, m, use) && Lower(m[2].str()) != "intrinsic" &&
+                   !IsIntrinsicModule(Lower(m[3].str()))) {
             facts.Uses.push_back({Lower(m[3].str()), number});
+        }
+    };
+    if (freeForm) {
+        ForEachFreeFormStatement(text, statement);
+        return facts;
+    }
+    int number = 0;
+    for (const auto& raw : SplitLines(text)) {
+        ++number;
+        if (raw.size() > MaxStatement)
+            continue;
+        if (!raw.empty() && raw[0] == '#') {
+            statement(raw, number);
+            continue;
+        }
+        if (raw.empty() || raw[0] == 'C' || raw[0] == 'c' || raw[0] == '*' || raw[0] == '!')
+            continue;
+        // A continuation line starts no statement; tabs stand for the label field.
+        if (raw[0] != '\t' && raw.size() > 5 && raw[5] != ' ' && raw[5] != '0')
+            continue;
+        statement(raw[0] == '\t' ? raw.substr(1) : raw.size() > 6 ? raw.substr(6) : std::string(), number);
     }
     return facts;
+}
+
+std::string ModuleFileName(const TSourceFacts::TName& module)
+{
+    return module.Name + (module.Submodule || module.Name.find('@') != std::string::npos ? ".smod" : ".mod");
 }
 
 TSourceFacts ScanSourceFile(const std::string& file, bool freeForm, const std::vector<std::string>& folders,
@@ -104,9 +223,9 @@ TSourceFacts ScanSourceFile(const std::string& file, bool freeForm, const std::v
             // Line numbers belong to the source itself: a module defined or used in an included file is
             // named at the line that includes it.
             for (auto& d : facts.Defines)
-                all.Defines.push_back({d.Name, 0});
+                all.Defines.push_back({d.Name, 0, d.Submodule});
             for (auto& u : facts.Uses)
-                all.Uses.push_back({u.Name, 0});
+                all.Uses.push_back({u.Name, 0, u.Submodule});
         }
         for (const auto& inc : facts.Includes) {
             if (next == 0)

@@ -9,13 +9,20 @@ struct TSourceFacts {
     struct TName {
         std::string Name;  // module names in lower case; include names as written
         int Line = 0;
+        // A submodule's parent, whose submodule file (.smod) it reads. Submodules are named
+        // "module@submodule", as the compiler names their files.
+        bool Submodule = false;
     };
     std::vector<TName> Defines, Uses, Includes;
 };
 
-// Reads fixed-form (comment lines begin with C, c, * or !; statements from column 7) or free-form text.
+// Reads fixed-form (comment lines begin with C, c, * or !; statements from column 7) or free-form text
+// ("!" comments, "&" continuation, ";" between statements).
 // "#include" lines count as includes too, for sources that are preprocessed.
 TSourceFacts ScanFortranSource(const std::string& text, bool freeForm);
+
+// The file the compiler writes for a module or submodule defined, or reads for one used.
+std::string ModuleFileName(const TSourceFacts::TName& module);
 
 // Modules that come with the compiler and need no source of the project.
 bool IsIntrinsicModule(const std::string& lowerName);

@@ -20,7 +20,8 @@ const char* const kNames[StringCount] = {
     "strDesktopExists", "strSelectionModeNormal", "strSelectionModeLine", "strSelectionModeColumn",
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
-    "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn"};
+    "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
+    "strModuleDefinedTwice"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -91,7 +92,8 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "As the file name says",
     "Fortran Files|*.f;*.for;*.ftn;*.f77;*.fpp;*.F;*.FOR;*.FTN;*.F77;*.FPP;*.f90;*.f95;*.f03;*.f08;*.F90;*.F95;"
     "*.F03;*.F08",
-    "Text past column %s is ignored by the compiler"};
+    "Text past column %s is ignored by the compiler",
+    "Error.       Module defined twice: %s"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the
 // built-in language gets the template's texts. The save question reads the same in both.

@@ -28,10 +28,12 @@ enum TStringsEnum {
     // Fortran ending.
     strSourceForm, strFixedForm, strFreeForm, strFormByFileName, strFortranFilesDialog,
     // Analyze's warning for a fixed-form line with text the compiler ignores (%s: the last column).
-    strTextPastLastColumn
+    strTextPastLastColumn,
+    // Two sources of a build that define one module.
+    strModuleDefinedTwice
 };
 // clang-format on
-constexpr int StringCount = strTextPastLastColumn + 1;
+constexpr int StringCount = strModuleDefinedTwice + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -1,6 +1,7 @@
 #include "project/ProjectModel.h"
 
 #include "app/ShellUtils.h"
+#include "build/RunRegistry.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "lang/StringTable.h"
@@ -239,15 +240,6 @@ int TCustomSource::LinkIndex() const
 }
 
 bool TCustomSource::IsFile(const std::string& name) const { return SameFile(m_fileName, name); }
-
-void TCustomSource::ReleaseRunLock()
-{
-    if (!RunLock)
-        return;
-    TRunLock release = std::move(RunLock);
-    RunLock = nullptr;
-    release();
-}
 
 void TCustomSource::LoadIntoPage()
 {
@@ -573,7 +565,7 @@ TProject::~TProject()
     TProjectManager* manager = ProjectManager;
     if (manager)
         Fire(manager->OnProjectRemoved, this);
-    m_projectSource->ReleaseRunLock();
+    RunningWork().StopHolder(m_projectSource.get());
     if (manager)
         Fire(manager->OnSourceRemoved, static_cast<TCustomSource*>(m_projectSource.get()));
     m_projectSource.reset();
@@ -595,7 +587,7 @@ void TProject::DestroySource(TSource* source)
 {
     if (ProjectManager)
         Fire(ProjectManager->OnSourceRemoved, static_cast<TCustomSource*>(source));
-    source->ReleaseRunLock();
+    RunningWork().StopHolder(source);
     std::erase(m_sources, source);
     if (source->PageWindow() && source->Page() && source->Linker())
         source->Linker()->Detach(source);

@@ -27,9 +27,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The handle of a build's stop signal: releasing it tells the build driver to stop.
-using TRunLock = std::function<void()>;
-
 // What a tab drag carries between editor windows (the model reads only where it was dropped).
 struct TTabDrag {
     TEditorTabBar* SourceBar = nullptr;
@@ -66,7 +63,6 @@ public:
     bool ExistsOnDisk() const override;
     int LinkIndex() const;
     bool IsFile(const std::string& name) const;
-    void ReleaseRunLock();
 
     std::string FileName() const override { return m_fileName; }
     std::string DisplayName() const override { return m_displayName; }
@@ -91,7 +87,6 @@ public:
     void SetLinker(TSourceLinker* linker) { m_linker = linker; }
 
     void* ViewNode = nullptr;  // the Files panel's slot
-    TRunLock RunLock;          // set while a build or run of this entry is in progress
 
 protected:
     friend class TProject;  // moves a loose file into a named project

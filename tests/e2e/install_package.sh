@@ -4,7 +4,8 @@
 # its desktop entry and metainfo validate, and the installed velmo, started by a user who cannot write
 # /usr/bin, finds its Lang/ and Doc/ under share/velmo and keeps its settings in the user's config folder
 # across an upgrade and a removal of the package.
-# Help > Help opens the installed help page in the browser (xdg-open, here a script that records it).
+# Help > Help, Contents and Fortran Tutorial open the installed pages in the browser (xdg-open, here a
+# script that records what it is given).
 # $1: the build's bin folder. Needs an X display.
 set -eu
 bin=$(cd "$1" && pwd)
@@ -102,12 +103,17 @@ end_installed() {
 
 e2e_window_manager
 start_installed
-help_page=$share/velmo/Doc/Help/index.html
-e2e_key "$win" alt+h
-sleep 0.3
-xdotool key h
-opened() { grep -qx "$help_page" "$user_home/opened" 2>/dev/null; }
-wait_for 30 "Help > Help did not open $help_page: $(cat "$user_home/opened" 2>/dev/null)" opened
+# Each command by its menu letter; the browser is asked for the page.
+for row in "h $share/velmo/Doc/Help/index.html" "c $share/velmo/Doc/Help/index.html" \
+           "t $share/velmo/Doc/Tutorial/index.html"; do
+    letter=${row%% *}; page=${row#* }
+    rm -f "$user_home/opened"
+    e2e_key "$win" alt+h
+    sleep 0.3
+    xdotool key "$letter"
+    opened() { grep -qx "$page" "$user_home/opened" 2>/dev/null; }
+    wait_for 30 "Help menu '$letter' did not open $page: $(cat "$user_home/opened" 2>/dev/null)" opened
+done
 end_installed
 [ ! -e "$root/usr/bin/velmo.ini" ] || fail "the settings went into the program folder"
 grep -qx "Doc Path=$share/velmo/Doc/" "$ini" || fail "Doc not found under share/velmo: $(grep 'Path=' "$ini")"

@@ -2,6 +2,7 @@
 // keys and the close question.
 #include "TestFiles.h"
 #include "app/qt/MessageBoxes.h"
+#include "build/RunRegistry.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/qt/WindowSettings.h"
@@ -322,7 +323,14 @@ private Q_SLOTS:
         OpenThree();
         TCustomSource* entry = frmMain->ActiveEntry();
         int stops = 0;
-        const auto running = [&] { entry->RunLock = [&] { ++stops; }; };
+        // The simulated runs leave the registry however the test ends.
+        struct TEnded {
+            std::vector<int> ids;
+            ~TEnded() { for (int id : ids) RunningWork().Ended(id); }
+        } work;
+        const auto running = [&] {
+            work.ids.push_back(RunningWork().Start(ProjectManager->ActiveProject(), entry, [&] { ++stops; }));
+        };
         QDockWidget* console = frmMain->tbrConsoleEmulator;
         console->setFloating(true);
         console->show();

@@ -2,6 +2,7 @@
 #include "BuildTestWindow.h"
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
+#include "build/RunRegistry.h"
 #include "build/BuildTexts.h"
 #include "config/qt/WindowSettings.h"
 #include "lang/Parlex.h"
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(run.Output).trimmed(), QString("N IS 7"));
         QCOMPARE(w.Status(), QString());               // the end handler cleared it
         QVERIFY(!w.Commands->IsBuildRunning());      // and released the lock
-        QVERIFY(ProjectManager->ActiveProject()->ProjectSource()->RunLock == nullptr);
+        QVERIFY(!RunningWork().Locked(ProjectManager->ActiveProject()->ProjectSource()));
     }
 
     void aFailedBuildWaitsForOkAndThenShowsItsPanels()

@@ -150,7 +150,7 @@ bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
 void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
 {
     // The catalogue enables and checks its actions; the commands run them.
-    m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); }, false);
+    m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); });
     for (int host = 0; host <= 4; ++host)
         catalogue.SetCheck(TRunCommands::RunWithAction(host),
                            [host] { return IniConfig && IniConfig->ValueInt(Item::RunWith) == host; });

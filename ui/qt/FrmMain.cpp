@@ -4,6 +4,7 @@
 #include "app/qt/AppIcons.h"
 #include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
+#include "build/RunRegistry.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/qt/WindowSettings.h"
@@ -502,32 +503,15 @@ TStreakSynEdit* TfrmMain::ActiveEditorControl() const
 bool TfrmMain::IsBuildRunning() const
 {
     TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
-    if (!project)
-        return false;
-    if (project->ProjectSource() && project->ProjectSource()->RunLock)
-        return true;
-    for (int i = 0; i < project->SourceCount(); ++i)
-        if (project->SourceAt(i)->RunLock)
-            return true;
-    return false;
+    return project && RunningWork().Running(project);
 }
 
 void TfrmMain::StopBuild()
 {
     if (DetachConsole)
         DetachConsole();
-    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
-    if (!project)
-        return;
-    if (TCustomSource* own = project->ProjectSource(); own && own->RunLock) {
-        own->ReleaseRunLock();
-        return;
-    }
-    for (int i = 0; i < project->SourceCount(); ++i)
-        if (TCustomSource* s = project->SourceAt(i); s->RunLock) {
-            s->ReleaseRunLock();
-            return;
-        }
+    if (TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr)
+        RunningWork().Stop(project);
 }
 
 // ---- status bar ----

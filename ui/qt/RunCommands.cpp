@@ -4,6 +4,7 @@
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/QtMainThread.h"
 #include "build/RunProcess.h"
+#include "build/RunRegistry.h"
 #include "build/qt/FrmProcess.h"
 #include "config/BuildPreferences.h"
 #include "config/Config.h"
@@ -12,6 +13,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
 #include "project/ProjectModel.h"
+#include "ui/CommandTable.h"
 #include "ui/qt/BuildNotifier.h"
 #include "ui/qt/ConsolePanel.h"
 #include "ui/qt/InputPanel.h"
@@ -49,15 +51,13 @@ bool Resolves(int item) { return VelmoExtension && !VelmoExtension->GetFile(item
 
 int RunWithSetting() { return IniConfig ? IniConfig->ValueInt(Item::RunWith) : 0; }
 
-// An entry that the project model has not destroyed meanwhile.
-bool EntryAlive(const TCustomSource* entry) { return ProjectManager && ProjectManager->Holds(entry); }
-
 }  // namespace
 
 struct TRunCommands::TRun {
     std::unique_ptr<TBuildNotifier> notify;
     std::unique_ptr<TRunProcess> driver;
     TCustomSource* holder = nullptr;
+    int work = 0;  // its place in the registry of running work
     QPointer<TfrmProcess> dialog;
     bool ended = false;
 };
@@ -79,8 +79,7 @@ TRunCommands::~TRunCommands()
     for (auto& run : runs) {
         run->notify->Detach();
         run->driver->Stop();
-        if (run->holder && EntryAlive(run->holder))
-            run->holder->RunLock = nullptr;
+        RunningWork().Ended(run->work);
     }
     for (auto& run : runs)
         while (!run->driver->Finished())
@@ -129,35 +128,31 @@ TCustomSource* TRunCommands::ActiveEntry() const
     return page ? page->Entry : nullptr;
 }
 
-TCustomSource* TRunCommands::LockHolder() const
-{
-    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
-    if (!project)
-        return nullptr;
-    return project->StandAlone() ? ActiveEntry() : project->ProjectSource();
-}
-
 bool TRunCommands::IsBuildRunning() const { return m_window.IsBuildRunning(); }
 
-bool TRunCommands::CanCompile() const
+bool TRunCommands::Enabled(const char* command) const
 {
-    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
-    if (!project || !Resolves(Item::CompilerExtension) || IsBuildRunning())
+    // The rule is the command table's, decided on the facts the Run rules read.
+    const TCommandDef* def = FindCommand(command);
+    if (!def)
         return false;
-    return project->StandAlone() ? ActiveEntry() != nullptr : project->SourceCount() > 0;
+    TCommandFacts f;
+    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
+    f.Entry = ActiveEntry() != nullptr;
+    f.Windows = m_window.HasEditorWindow();
+    f.NamedProject = project && !project->StandAlone();
+    f.NamedProjectHasSource = f.NamedProject && project->SourceCount() > 0;
+    f.Building = IsBuildRunning();
+    f.Compiler = Resolves(Item::CompilerExtension);
+    f.Analyzer = Resolves(Item::AnalyzerExtension);
+    f.Debugger = Resolves(Item::DebuggerExtension);
+    return RuleHolds(def->Rule, f);
 }
 
-bool TRunCommands::CanExecute() const { return !IsBuildRunning(); }
-
-bool TRunCommands::CanAnalyze() const { return m_window.HasEditorWindow() && Resolves(Item::AnalyzerExtension); }
-
-bool TRunCommands::CanDebug() const
-{
-    TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
-    if (!project || IsBuildRunning() || !Resolves(Item::DebuggerExtension))
-        return false;
-    return !project->StandAlone() || ActiveEntry() != nullptr;
-}
+bool TRunCommands::CanCompile() const { return Enabled("actCompile"); }
+bool TRunCommands::CanExecute() const { return Enabled("actRun"); }
+bool TRunCommands::CanAnalyze() const { return Enabled("actAnalyze"); }
+bool TRunCommands::CanDebug() const { return Enabled("actDebug"); }
 
 void TRunCommands::Compile() { Build(BuildSteps::Compile); }
 void TRunCommands::CompileAll() { Build(BuildSteps::Compile, true); }
@@ -170,19 +165,11 @@ void TRunCommands::RunWith(int host)
 {
     if (IniConfig)
         IniConfig->WriteValue(Item::RunWith, SettingValue(static_cast<int32_t>(host)));
-    UpdateActions();
     if (CanCompile())
         Run();
 }
 
 void TRunCommands::StopBuild() { m_window.StopBuild(); }
-
-void TRunCommands::StopRunsOf(TCustomSource* holder)
-{
-    for (auto& run : m_runs)
-        if (run->holder == holder && !run->ended)
-            run->driver->Stop();
-}
 
 void TRunCommands::SendInput()
 {
@@ -243,14 +230,14 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
         if (!m_closing)
             m_window.PostSendInput();
     };
+    // The run lock belongs to the project's own entry, or to the loose file that is built.
     r->holder = project->StandAlone() ? entry : project->ProjectSource();
-    TCustomSource* holder = r->holder;
-    holder->RunLock = [this, holder] { StopRunsOf(holder); };
+    r->work = RunningWork().Start(project, r->holder, [r] { r->driver->Stop(); });
     r->driver->OnEnd = [this, r](TProcess&) { Ended(r); };
     dialog->OnCancel = [this, r] {
         // The dialog's own driver: the same as Stop for the build it shows.
-        if (!r->ended && r->holder)
-            r->holder->ReleaseRunLock();
+        if (!r->ended)
+            RunningWork().StopHolder(r->holder);
     };
     m_runs.push_back(std::move(run));
     r->driver->Resume();
@@ -287,12 +274,8 @@ void TRunCommands::Ended(TRun* run)
             run->dialog->accept();
         }
     }
-    // This driver's lock only: other drivers of the same entry keep theirs.
-    const bool othersOfHolder = std::any_of(m_runs.begin(), m_runs.end(), [run](const auto& other) {
-        return other.get() != run && !other->ended && other->holder == run->holder;
-    });
-    if (run->holder && !othersOfHolder && EntryAlive(run->holder))
-        run->holder->RunLock = nullptr;
+    // This driver's share of the lock only: other drivers of the same entry keep theirs.
+    RunningWork().Ended(run->work);
     m_window.SetStatusMessage(status);
     // Freed once its end handler has returned.
     QMetaObject::invokeMethod(this, [this, run] {
@@ -310,14 +293,12 @@ const char* TRunCommands::RunWithAction(int host)
     return nullptr;
 }
 
-void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action, bool manageStates)
+void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)>& action)
 {
-    m_manageStates = manageStates;
     for (const TCommandName& c : kCommands) {
         QAction* a = action(c.name);
         if (!a)
             continue;
-        m_actions.push_back({a, c.kind});
         const int kind = c.kind;
         if (kind >= cmdRunWith0)
             a->setCheckable(true);
@@ -327,13 +308,11 @@ void TRunCommands::ConnectActions(const std::function<QAction*(const char* name)
             // command therefore runs once the click has been handled; Stop acts at once.
             if (kind == cmdStop) {
                 StopBuild();
-                UpdateActions();
                 return;
             }
             QMetaObject::invokeMethod(this, [this, kind] { RunCommand(kind); }, Qt::QueuedConnection);
         });
     }
-    UpdateActions();
 }
 
 void TRunCommands::RunCommand(int kind)
@@ -350,28 +329,5 @@ void TRunCommands::RunCommand(int kind)
             Debug();
         break;
     default: RunWith(kind - cmdRunWith0); break;
-    }
-    UpdateActions();
-}
-
-void TRunCommands::UpdateActions()
-{
-    if (!m_manageStates)
-        return;
-    const int host = RunWithSetting();
-    for (const TConnected& c : m_actions) {
-        switch (c.kind) {
-        case cmdCompile:
-        case cmdCompileAll:
-        case cmdRun: c.action->setEnabled(CanCompile()); break;
-        case cmdExecute: c.action->setEnabled(CanExecute()); break;
-        case cmdAnalyze: c.action->setEnabled(CanAnalyze()); break;
-        case cmdDebug: c.action->setEnabled(CanDebug()); break;
-        case cmdStop: c.action->setEnabled(IsBuildRunning()); break;
-        default:
-            c.action->setEnabled(true);
-            c.action->setChecked(c.kind - cmdRunWith0 == host);
-            break;
-        }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Run commands: Compile, Execute, Analyze, Run, Debug, Stop and the five Run with commands. Each
-// build gets a driver of its own with its own run lock, progress dialog and end handler; the run lock of
-// the entry that holds the active project's builds stops every driver of that project.
+// build gets a driver of its own with its own progress dialog and end handler, registered with the
+// running work (build/RunRegistry) under the entry that holds the run lock of its project.
 #include "build/BuildSettings.h"
 #include "ui/qt/BuildWindow.h"
 
@@ -39,7 +39,7 @@ public:
     // then runs when Run is enabled.
     void RunWith(int host);
 
-    // The enabling rules.
+    // The command table's enabling rules of the commands.
     bool CanCompile() const;  // also Run
     bool CanExecute() const;
     bool CanAnalyze() const;
@@ -52,11 +52,9 @@ public:
 
     // Connects the catalogue's actions by name (actCompile, actCompileAll, actRun, actAnalyze, actCompileandRun,
     // actDebug, actStop, actRunWithPIF, actRunWithBAT, actRunDirectly, actRunWithCommandPrompt,
-    // actRunWithEmulator); missing ones are skipped. With manageStates the commands enable and check
-    // them in UpdateActions; without, whoever owns the actions does (a command still checks its rule).
-    void ConnectActions(const std::function<QAction*(const char* name)>& action, bool manageStates = true);
-    // Enables and checks the connected actions; the window calls it when it goes idle.
-    void UpdateActions();
+    // actRunWithEmulator); missing ones are skipped. The catalogue enables and checks them; a command still
+    // checks its rule when it runs.
+    void ConnectActions(const std::function<QAction*(const char* name)>& action);
     // The action names of the five Run with commands, by the value of item 113 they set.
     static const char* RunWithAction(int host);
 
@@ -71,9 +69,6 @@ public:
     // Every driver that has not ended yet (an ended one is freed a turn of the loop later).
     int RunningDrivers() const;
 
-    // The entry whose run lock belongs to the active project's builds: the project's own source for a
-    // named project, the active entry for the stand-alone project.
-    TCustomSource* LockHolder() const;
     TCustomSource* ActiveEntry() const;
 
 private:
@@ -82,18 +77,12 @@ private:
     // A connected action's command, checked against its rule.
     void RunCommand(int kind);
     void Ended(TRun* run);
-    void StopRunsOf(TCustomSource* holder);
+    bool Enabled(const char* command) const;
     static TBuildSettings InstalledSettings();
 
     IBuildWindow& m_window;
     TBuildPanels m_panels;
     std::unique_ptr<TQtMainThread> m_mainThread;
     std::vector<std::unique_ptr<TRun>> m_runs;
-    struct TConnected {
-        QAction* action;
-        int kind;
-    };
-    std::vector<TConnected> m_actions;
-    bool m_manageStates = true;
     bool m_closing = false;
 };

@@ -229,13 +229,12 @@ TEST_F(BuildTest, ToolFailures)
 
 TEST_F(BuildTest, SourcesOfNoBuiltKindAreReportedNotHandedToTheLinker)
 {
-    // Free-form sources under gfortran's own extension: the build takes none of them and says so.
-    TestProject project(Src("free.fpr"));
-    project.Sources.push_back(
-        std::make_unique<TestSource>(Src("main.f90"), "program main\n  call hello\nend program\n", true));
-    project.Sources.push_back(std::make_unique<TestSource>(
-        Src("hello.f90"), "subroutine hello\n  print *, 'HELLO'\nend subroutine\n", true, true));
-    TestSource loose("prog.f90", "program prog\nend program\n", false);
+    // Files the toolchain takes no part in (an included file, notes): the build takes none of them and
+    // says so.
+    TestProject project(Src("none.fpr"));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("common.inc"), "      INTEGER N\n", true));
+    project.Sources.push_back(std::make_unique<TestSource>(Src("notes.txt"), "to do\n", true, true));
+    TestSource loose("prog.txt", "program prog\nend program\n", false);
     struct Case {
         uint8_t steps;
         IBuildSource* single;
@@ -253,7 +252,7 @@ TEST_F(BuildTest, SourcesOfNoBuiltKindAreReportedNotHandedToTheLinker)
         EXPECT_TRUE(Commands.empty()) << Commands.front();
         EXPECT_TRUE(FilesIn(Root + "tmp").empty());
     }
-    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"free.fpr", "hello.f90", "main.f90"}));
+    EXPECT_EQ(FilesIn(Root + "src"), (std::vector<std::string>{"common.inc", "none.fpr", "notes.txt"}));
 }
 
 TEST_F(BuildTest, AwkwardFileNames)

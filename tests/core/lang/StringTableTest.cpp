@@ -23,7 +23,7 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
     std::set<std::string> names;
     for (int i = 0; i < StringCount; ++i)
         names.insert(StringName(i));
-    EXPECT_EQ(names.size(), 65u);
+    EXPECT_EQ(names.size(), 66u);
     EXPECT_STREQ(StringName(0), "strMsgFileMissing");
     EXPECT_STREQ(StringName(54), "strCharsetOEM");
     EXPECT_STREQ(StringName(55), "strNoFileToBuild");
@@ -35,6 +35,7 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
         EXPECT_EQ(StringTable[i].substr(0, 13), "Error.       ") << StringName(i);
     for (int i = strNoFileToBuild; i <= strModulesInCycle; ++i)
         EXPECT_EQ(StringTable[i].substr(0, 13), "Error.       ") << StringName(i);
+    EXPECT_EQ(StringTable[strModuleDefinedTwice].substr(0, 13), "Error.       ");
     EXPECT_EQ(StringTable[strDesktopExists], "\"%s\" already exists. Replace it?");
     EXPECT_EQ(StringTable[strHeaderText], "C\r\nC NAME: \r\nC AUTHOR: \r\nC DESCRIPTION: \r\nC DATE: \r\nC\r\n");
     EXPECT_EQ(InfoLabels[5], "Filename: ");

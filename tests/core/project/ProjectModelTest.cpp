@@ -1,6 +1,7 @@
 // The project model with real files, behind pages that keep their text in memory.
 #include "PageFixture.h"
 
+#include "build/RunRegistry.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 
@@ -342,15 +343,24 @@ TEST_F(ProjectModelTest, RunLockIsReleasedWithTheEntry)
 {
     TProject* p = Manager->OpenProject("");
     int released = 0;
-    p->SourceAt(0)->RunLock = [&] { ++released; };
-    p->ProjectSource()->RunLock = [&] { ++released; };
-    TCustomSource* loose = Manager->StandAloneProject()->AddSource("");
-    loose->RunLock = [&] { ++released; };
+    std::vector<int> work;
+    const auto lock = [&](TProject* project, TCustomSource* holder) {
+        work.push_back(RunningWork().Start(project, holder, [&] { ++released; }));
+    };
+    lock(p, p->SourceAt(0));
+    lock(p, p->ProjectSource());
+    TProject* standAlone = Manager->StandAloneProject();
+    TCustomSource* loose = standAlone->AddSource("");
+    lock(standAlone, loose);
     bool dontAsk = true;
     loose->Close(dontAsk, true);
     EXPECT_EQ(released, 1);
+    EXPECT_FALSE(RunningWork().Running(standAlone));
     EXPECT_TRUE(p->Close(dontAsk, true));
     EXPECT_EQ(released, 3);
+    EXPECT_FALSE(RunningWork().Running(p));
+    for (int id : work)
+        RunningWork().Ended(id);
 }
 
 TEST_F(ProjectModelTest, OddFileNamesSurviveTheProjectFile)
