@@ -6,6 +6,7 @@
 # across an upgrade and a removal of the package.
 # Help > Help, Contents and Fortran Tutorial open the installed pages in the browser (xdg-open, here a
 # script that records what it is given).
+# The program starts through the desktop entry's command line with a source to open.
 # $1: the build's bin folder. Needs an X display.
 set -eu
 bin=$(cd "$1" && pwd)
@@ -83,11 +84,14 @@ else
     chmod a-w "$root/usr/bin"
 fi
 
+# Started as the desktop's menu starts it: the entry's command, found on PATH, given a source to open.
+printf '      PROGRAM HELLO\n      END\n' > "$user_home/hello.f"
+menu_command=$(sed -n 's/^Exec=//p' "$desktop" | sed "s|%F|$user_home/hello.f|")
 start_installed() {
     # setpriv and env replace themselves, so $! is velmo's own process.
     $as_user env HOME="$user_home" XDG_CONFIG_HOME="$user_home/config" XDG_RUNTIME_DIR="$user_home/runtime" \
         XDG_DATA_HOME="$user_home/data" XDG_CACHE_HOME="$user_home/cache" XDG_STATE_HOME="$user_home/state" \
-        TMPDIR="$user_home" PATH="$work/fakebin:$PATH" "$root/usr/bin/velmo" &
+        TMPDIR="$user_home" PATH="$work/fakebin:$root/usr/bin:$PATH" $menu_command &
     velmo=$!
     main_window() { win=$(e2e_search '^Velmo 3\.0' | head -n 1); [ -n "$win" ]; }
     wait_for 60 "no window of the installed velmo" main_window
@@ -116,6 +120,7 @@ for row in "h $share/velmo/Doc/Help/index.html" "c $share/velmo/Doc/Help/index.h
 done
 end_installed
 [ ! -e "$root/usr/bin/velmo.ini" ] || fail "the settings went into the program folder"
+grep -q "$user_home/hello.f" "$ini" || fail "the source given on the menu's command line was not opened"
 grep -qx "Doc Path=$share/velmo/Doc/" "$ini" || fail "Doc not found under share/velmo: $(grep 'Path=' "$ini")"
 grep -q '^Associate files=0' "$ini" || fail "the settings were lost"
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 inline std::string SourceLinesWhere(const std::filesystem::path& folder,
@@ -19,6 +20,21 @@ inline std::string SourceLinesWhere(const std::filesystem::path& folder,
         for (int number = 1; std::getline(in, line); ++number)
             if (picks(line))
                 found += file.path().string() + ":" + std::to_string(number) + ": " + line + "\n";
+    }
+    return found;
+}
+
+// The same for every folder of Velmo's own code but the skipped ones; build folders (out*) and hidden
+// folders are never read.
+inline std::string ProgramSourceLinesWhere(const std::set<std::string>& skipped,
+                                           const std::function<bool(const std::string&)>& picks)
+{
+    std::string found;
+    for (const auto& area : std::filesystem::directory_iterator(VELMO_SOURCE_DIR)) {
+        const std::string name = area.path().filename().string();
+        if (!area.is_directory() || skipped.count(name) || name.starts_with(".") || name.starts_with("out"))
+            continue;
+        found += SourceLinesWhere(area.path(), picks);
     }
     return found;
 }

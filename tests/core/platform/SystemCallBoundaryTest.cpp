@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
-#include <set>
 #include <string>
 
 namespace {
@@ -58,15 +56,8 @@ TEST(SystemCallBoundary, TheCheckTellsSystemCallsFromMemberCalls)
 
 TEST(SystemCallBoundary, NoFolderButPlatformCallsTheSystemDirectly)
 {
-    namespace fs = std::filesystem;
-    const std::set<std::string> exempt{"platform", "tests", "bench", "fuzz", "docs", "scripts"};
-    std::string found;
-    for (const auto& area : fs::directory_iterator(VELMO_SOURCE_DIR)) {
-        const std::string name = area.path().filename().string();
-        if (!area.is_directory() || exempt.count(name) || name.starts_with(".") || name.starts_with("out"))
-            continue;
-        found += SourceLinesWhere(area.path(), CallsTheSystem);
-    }
+    const std::string found =
+        ProgramSourceLinesWhere({"platform", "tests", "bench", "fuzz", "docs", "scripts"}, CallsTheSystem);
     EXPECT_EQ(found, "") << "move these calls into platform/";
 }
 
