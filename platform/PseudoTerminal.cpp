@@ -3,6 +3,7 @@
 #include "platform/Descriptors.h"
 
 #include <pty.h>
+#include <stdlib.h>
 #include <termios.h>
 
 namespace pty {
@@ -24,6 +25,18 @@ bool Open(int rows, int cols, int eraseChar, int& master, int& slave)
     master = m;
     slave = s;
     return true;
+}
+
+}  // namespace pty
+
+namespace pty {
+
+std::string SlaveName(int master)
+{
+    char name[256];
+    if (::ptsname_r(master, name, sizeof name) != 0)
+        return std::string();
+    return name;
 }
 
 }  // namespace pty

@@ -1,0 +1,71 @@
+#include "debug/qt/DebugDocks.h"
+
+#include "debug/qt/DebugController.h"
+#include "debug/qt/DebugPanels.h"
+
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QMainWindow>
+
+TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
+    : QObject(&window),
+      m_controller(controller),
+      m_stack(new TCallStackPanel(controller)),
+      m_locals(new TLocalsPanel(controller)),
+      m_watches(new TWatchesPanel(controller)),
+      m_breakpoints(new TBreakpointsPanel(controller))
+{
+    AddDock(window, tr("Call Stack"), QStringLiteral("tbrCallStack"), m_stack);
+    m_localsDock = AddDock(window, tr("Locals"), QStringLiteral("tbrLocals"), m_locals);
+    AddDock(window, tr("Watches"), QStringLiteral("tbrWatches"), m_watches);
+    AddDock(window, tr("Breakpoints"), QStringLiteral("tbrBreakpoints"), m_breakpoints);
+
+    connect(&controller, &TDebugController::Stopped, this, [this] {
+        m_frame = 0;
+        const TDebugSnapshot snapshot = m_controller.Session().Snapshot(m_frame);
+        m_stack->Show(snapshot.Frames);
+        m_locals->Show(snapshot.Locals, m_frame);
+        m_watches->Refresh(m_frame);
+        // A step changes no hit count: the list is asked for again only when a breakpoint was hit.
+        if (m_controller.LastStop().Reason != "end-stepping-range" || m_breakpoints->topLevelItemCount() == 0)
+            m_breakpoints->Refresh();
+        const TDebugStop& stop = m_controller.LastStop();
+        if (ShowLine)
+            ShowLine(QString::fromStdString(stop.FullName.empty() ? stop.File : stop.FullName), stop.Line);
+    });
+    connect(&controller, &TDebugController::Ended, this, [this] {
+        m_stack->Clear();
+        m_locals->Clear();
+        m_watches->Refresh();
+        m_breakpoints->Refresh();
+        if (ShowLine)
+            ShowLine(QString(), 0);
+    });
+    connect(m_stack, &TCallStackPanel::FrameChosen, this, [this](int level, const QString& file, int line) {
+        m_frame = level;
+        m_locals->Refresh(level);
+        m_watches->Refresh(level);
+        if (ShowLine)
+            ShowLine(file, line);
+    });
+    // A double click on the empty part of the Watches panel asks for a new expression.
+    m_watches->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* add = new QAction(tr("Add Watch..."), m_watches);
+    m_watches->addAction(add);
+    connect(add, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString e = QInputDialog::getText(m_watches, tr("Add Watch"), tr("Expression:"), QLineEdit::Normal,
+                                                QString(), &ok);
+        if (ok)
+            m_watches->AddWatch(e);
+    });
+}
+
+QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel)
+{
+    auto* dock = new QDockWidget(title, &window);
+    dock->setObjectName(name);
+    dock->setWidget(panel);
+    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    return dock;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The debugger's panels as dockable panels of a main window (Call Stack, Locals, Watches, Breakpoints),
+// kept in step with the session: at every stop they are refreshed and the window is asked to show the
+// line; a double click on a frame shows that frame's line and locals.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QDockWidget;
+class QMainWindow;
+class TDebugController;
+class TCallStackPanel;
+class TLocalsPanel;
+class TWatchesPanel;
+class TBreakpointsPanel;
+
+class TDebugDocks : public QObject {
+    Q_OBJECT
+public:
+    TDebugDocks(QMainWindow& window, TDebugController& controller);
+
+    // Shows a source line (an empty file clears the current-line marks); set by the window.
+    std::function<void(const QString& file, int line)> ShowLine;
+
+    TCallStackPanel* CallStack() const { return m_stack; }
+    TLocalsPanel* Locals() const { return m_locals; }
+    TWatchesPanel* Watches() const { return m_watches; }
+    TBreakpointsPanel* Breakpoints() const { return m_breakpoints; }
+    QDockWidget* LocalsDock() const { return m_localsDock; }
+
+private:
+    QDockWidget* AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel);
+
+    TDebugController& m_controller;
+    TCallStackPanel* m_stack;
+    TLocalsPanel* m_locals;
+    TWatchesPanel* m_watches;
+    TBreakpointsPanel* m_breakpoints;
+    QDockWidget* m_localsDock = nullptr;
+    int m_frame = 0;
+};
