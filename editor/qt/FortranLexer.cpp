@@ -113,6 +113,11 @@ void TFortranLexer::SetMarkPastColumn(std::optional<int> column)
     if (column == m_markPastColumn)
         return;
     m_markPastColumn = column;
+    RestyleAll();
+}
+
+void TFortranLexer::RestyleAll()
+{
     Invalidate();
     if (QsciScintilla* ed = editor())
         ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
@@ -126,9 +131,7 @@ void TFortranLexer::SetSourceKind(TSourceKind kind)
     m_free.SetPreprocessed(kind.Preprocessed);
     // Line states of one scanner mean nothing to the other.
     m_pending.clear();
-    Invalidate();
-    if (QsciScintilla* ed = editor())
-        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
+    RestyleAll();
 }
 
 TSynFortranSyn::TScan TFortranLexer::ScanKinds(const char* text, size_t length, int startRange, char* kinds,

@@ -79,6 +79,8 @@ private:
     void QueueFinishing();
     void FinishPendingLines();
     void FinishLine(long line, int startRange, int endRange);
+    // Forgets what is styled and has the control ask for the whole text again.
+    void RestyleAll();
     TSynFortranSyn::TScan ScanKinds(const char* text, size_t length, int startRange, char* kinds,
                                     size_t stopAt = SIZE_MAX, size_t from = 0, size_t boundaryBefore = 0,
                                     bool terminated = false);
