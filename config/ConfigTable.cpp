@@ -227,6 +227,10 @@ static const ConfigItem kItems[ConfigItemCount] = {
     // colours, grey on light red, and whether pages show it so.
     {"Highlight", "Past last column", ConfigKind::String, ConfigForm::Plain, false, "$E0E0FF,$808080,0,0,0,0", 0}, // 209
     {"Highlight", "Mark past last column", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 210
+    // Re-indenting and form conversion through findent: the indent of each level, and further findent
+    // options (as findent spells them, e.g. "-Rr --label_left=1").
+    {"Findent", "Indent", ConfigKind::Integer, ConfigForm::Plain, false, "", 3}, // 211
+    {"Findent", "Options", ConfigKind::String, ConfigForm::Plain, false, "", 0}, // 212
 };
 // clang-format on
 

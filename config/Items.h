@@ -238,4 +238,7 @@ constexpr int Session = 208;  // "S"
 // [Highlight]
 constexpr int HighlightPastLastColumn = 209;  // "Past last column"
 constexpr int MarkPastLastColumn = 210;  // "Mark past last column"
+// [Findent]
+constexpr int FindentIndent = 211;  // "Indent"
+constexpr int FindentOptions = 212;  // "Options"
 }  // namespace Item

@@ -129,6 +129,9 @@ void MainWindow(TBuilder& b)
     b.Action("ToANSI", "To &ANSI", "Convert to ANSI charset");
     b.Action("ToOEM", "To &OEM", "Convert to OEM charset");
     b.Action("Convert", "&Convert", "Convert the selection or the entire source file to something");
+    b.Action("Reindent", "&Re-indent", "Re-indent the selection or the entire source file with findent");
+    b.Action("ToFreeForm", "Fixed Form to &Free Form", "Convert the source file to free form into a new page");
+    b.Action("Complete", "Complete &Word", "Show the names that complete the word at the caret", "Ctrl+Space");
     b.Action("EditorOptions", "&Editor Options...", "Show the editor options");
     b.Leave();
 
@@ -137,6 +140,8 @@ void MainWindow(TBuilder& b)
     b.Action("SearchAgain", "&Search Again", "Search again the last specified text", "F3");
     b.Action("Replace", "&Replace...", "Search and replace a specific text", "Ctrl+R");
     b.Action("GoTo", "&Go to Line Number...", "Go to a specific line number in the active source file", "Ctrl+G");
+    b.Action("GoToDefinition", "Go to &Definition", "Go to where the name at the caret is defined", "Alt+F12");
+    b.Action("FindReferences", "Find Re&ferences", "List every use of the name at the caret", "Shift+F12");
     b.Leave();
 
     b.Enter("View");
@@ -149,6 +154,8 @@ void MainWindow(TBuilder& b)
     b.Action("EditBar", "&Edit", "Display or hide the Edit toolbar");
     b.Action("RunBar", "&Run", "Display or hide the Run toolbar");
     b.Action("Output", "&Output", "Display or hide the Output window");
+    b.Action("Outline", "Ou&tline", "Display or hide the Outline window");
+    b.Action("References", "&References", "Display or hide the References window");
     b.Leave();
 
     b.Enter("Project");

@@ -21,7 +21,9 @@ const char* const kNames[StringCount] = {
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
-    "strModuleDefinedTwice"};
+    "strModuleDefinedTwice", "strLspNotInstalled", "strLspFailed", "strLspStarting", "strLspRestarted",
+    "strLspNoFile", "strLspNoDefinition", "strLspNoReferences", "strLspReferencesFound", "strOutlinePanel",
+    "strReferencesPanel", "strFindentMissing", "strFindentFailed"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -93,7 +95,19 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Fortran Files|*.f;*.for;*.ftn;*.f77;*.fpp;*.F;*.FOR;*.FTN;*.F77;*.FPP;*.f90;*.f95;*.f03;*.f08;*.F90;*.F95;"
     "*.F03;*.F08",
     "Text past column %s is ignored by the compiler",
-    "Error.       Module defined twice: %s"};
+    "Error.       Module defined twice: %s",
+    "The Fortran language server (fortls) is not installed: install the fortran-language-server package.",
+    "The Fortran language server does not work: %s",
+    "The Fortran language server is starting.",
+    "The Fortran language server ended and has been started again.",
+    "The language server knows only the files in a project's folder: save the page first.",
+    "No definition of the name at the caret was found.",
+    "No use of the name at the caret was found.",
+    "%s places found.",
+    "Outline",
+    "References",
+    "findent is not installed: install the findent package.",
+    "The text is unchanged: %s"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the
 // built-in language gets the template's texts. The save question reads the same in both.

@@ -30,10 +30,16 @@ enum TStringsEnum {
     // Analyze's warning for a fixed-form line with text the compiler ignores (%s: the last column).
     strTextPastLastColumn,
     // Two sources of a build that define one module.
-    strModuleDefinedTwice
+    strModuleDefinedTwice,
+    // The language server's state, as the hints of its commands and the status line tell it (%s: why it
+    // failed; the number of references found), and its two panels' titles.
+    strLspNotInstalled, strLspFailed, strLspStarting, strLspRestarted, strLspNoFile, strLspNoDefinition,
+    strLspNoReferences, strLspReferencesFound, strOutlinePanel, strReferencesPanel,
+    // Re-indenting and form conversion through findent (%s: why it failed).
+    strFindentMissing, strFindentFailed
 };
 // clang-format on
-constexpr int StringCount = strModuleDefinedTwice + 1;
+constexpr int StringCount = strFindentFailed + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

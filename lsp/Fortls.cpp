@@ -1,6 +1,10 @@
 #include "lsp/Fortls.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+#include <algorithm>
 
 namespace lsp {
 
@@ -11,6 +15,38 @@ bool FortlsInstalled(std::string* why)
     if (why)
         *why = "The Fortran language server (fortls) is not installed: install the fortran-language-server package.";
     return false;
+}
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+std::vector<std::string> IncludeFoldersOf(const std::string& compilerOptions, const std::string& base)
+{
+    std::vector<std::string> folders{WithoutTrailingSeparator(base)};
+    const auto words = proc::SplitParameters(compilerOptions);
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string folder;
+        if (words[i] == "-I" && i + 1 < words.size())
+            folder = words[++i];
+        else if (words[i].starts_with("-I"))
+            folder = words[i].substr(2);
+        if (folder.empty())
+            continue;
+        if (folder[0] != '/')
+            folder = fsys::IncludeTrailingSeparator(base) + folder;
+        folder = WithoutTrailingSeparator(fsys::AbsolutePath(folder));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
 }
 
 TServerSpec FortlsServer(const std::string& rootFolder, const TFortlsSettings& settings)

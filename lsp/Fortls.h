@@ -17,6 +17,9 @@ inline const char* FortlsProgram = "fortls";
 
 // True when fortls can be started; else *why says so for the user.
 bool FortlsInstalled(std::string* why = nullptr);
+// The folders that -I options of a compiler command line name (relative ones taken from base), and base
+// itself first.
+std::vector<std::string> IncludeFoldersOf(const std::string& compilerOptions, const std::string& base);
 TServerSpec FortlsServer(const std::string& rootFolder, const TFortlsSettings& settings);
 
 }  // namespace lsp

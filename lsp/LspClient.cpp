@@ -1,6 +1,8 @@
 #include "lsp/LspClient.h"
 
 #include "lsp/LspFraming.h"
+#include "lsp/LspReplies.h"
+#include "lsp/LspTextChange.h"
 #include "lsp/LspUris.h"
 #include "platform/ChildProcess.h"
 #include "platform/Descriptors.h"
@@ -47,6 +49,17 @@ json Message(const std::string& method, json params)
     return message;
 }
 
+// A server may read an opened document from its file (fortls does): the page's own text follows at once.
+std::vector<json> OpenMessages(const std::string& path, const std::string& languageId, const std::string& text,
+                               int version)
+{
+    const std::string uri = FileUri(path);
+    return {Message("textDocument/didOpen", {{"textDocument", {{"uri", uri}, {"languageId", languageId},
+                                                               {"version", version}, {"text", text}}}}),
+            Message("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                               {"contentChanges", json::array({{{"text", text}}})}})};
+}
+
 json InitializeParams(const TServerSpec& spec)
 {
     json params = {
@@ -57,7 +70,7 @@ json InitializeParams(const TServerSpec& spec)
         {"workspaceFolders", json::array({{{"uri", FileUri(spec.RootFolder)}, {"name", "project"}}})},
         {"capabilities",
          {{"textDocument",
-           {{"synchronization", {{"didSave", false}}},
+           {{"synchronization", {{"didSave", true}}},
             {"hover", {{"contentFormat", json::array({"plaintext", "markdown"})}}},
             {"completion", {{"completionItem", {{"snippetSupport", false}}}}},
             {"signatureHelp", {{"signatureInformation", {{"parameterInformation", {{"labelOffsetSupport", false}}}}}}},
@@ -111,6 +124,7 @@ public:
             fdio::Close(in[0]);
             return false;
         }
+        m_client.m_serverPid = static_cast<int>(m_child.Pid());
         m_in = in[0];
         m_out = out.Read;
         out.Read = -1;
@@ -277,11 +291,8 @@ private:
         }
         Write(Message("initialized", json::object()));
         for (const auto& [path, doc] : documents)
-            Write(Message("textDocument/didOpen", {{"textDocument",
-                                                    {{"uri", FileUri(path)},
-                                                     {"languageId", doc.LanguageId},
-                                                     {"version", doc.Version},
-                                                     {"text", doc.Text}}}}));
+            for (json& message : OpenMessages(path, doc.LanguageId, doc.Text, doc.Version))
+                Write(message);
         TakeOutgoing();
     }
 
@@ -492,8 +503,10 @@ void TClient::Run()
     while (!m_stopping) {
         TSession session(*this);
         std::string why;
-        if (session.Start(why))
+        if (session.Start(why)) {
             why = session.Run();
+            m_serverPid = -1;
+        }
         for (int64_t id : session.Unanswered()) {
             TInboxItem item;
             item.Id = id;
@@ -559,22 +572,30 @@ void TClient::WakeIo()
 
 void TClient::Enqueue(TOutgoing message)
 {
+    bool queued;
     {
         std::lock_guard lock(m_mutex);
-        if (m_state == EState::Failed || m_state == EState::Stopped) {
-            if (message.Id != 0) {
-                TInboxItem failed;
-                failed.Id = message.Id;
-                failed.Reply.Error = m_state == EState::Failed ? "the language server does not work: " + m_failure
-                                                               : "the language server has stopped";
-                m_inbox.push_back(std::move(failed));
-                SignalEvent(m_inboxEvent);
-            }
-            return;
-        }
-        m_outgoing.push_back(std::move(message));
+        queued = EnqueueLocked(std::move(message));
     }
-    WakeIo();
+    if (queued)
+        WakeIo();
+}
+
+bool TClient::EnqueueLocked(TOutgoing message)
+{
+    if (m_state == EState::Failed || m_state == EState::Stopped) {
+        if (message.Id != 0) {
+            TInboxItem failed;
+            failed.Id = message.Id;
+            failed.Reply.Error = m_state == EState::Failed ? "the language server does not work: " + m_failure
+                                                           : "the language server has stopped";
+            m_inbox.push_back(std::move(failed));
+            SignalEvent(m_inboxEvent);
+        }
+        return false;
+    }
+    m_outgoing.push_back(std::move(message));
+    return true;
 }
 
 int64_t TClient::Request(const std::string& method, json params, TReplyHandler handler)
@@ -598,35 +619,53 @@ void TClient::Notify(const std::string& method, json params)
     Enqueue({0, Message(method, std::move(params)), false});
 }
 
+// A document's state and the message that tells it change under one lock: a server that becomes ready in
+// between gets either both or neither, never a change on top of the text that already holds it.
 void TClient::OpenDocument(const std::string& path, const std::string& languageId, const std::string& text)
 {
-    int version;
+    bool queued = false;
     {
         std::lock_guard lock(m_mutex);
         TDocument& doc = m_documents[path];
         doc.LanguageId = languageId;
         doc.Text = text;
-        version = ++doc.Version;
+        ++doc.Version;
+        for (json& message : OpenMessages(path, languageId, text, doc.Version))
+            queued = EnqueueLocked({0, std::move(message), true}) || queued;
     }
-    Enqueue({0, Message("textDocument/didOpen", {{"textDocument", {{"uri", FileUri(path)}, {"languageId", languageId},
-                                                                   {"version", version}, {"text", text}}}}),
-             true});
+    if (queued)
+        WakeIo();
 }
 
 void TClient::ChangeDocument(const std::string& path, const std::string& text)
 {
-    int version;
+    bool queued;
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_documents.find(path);
-        if (it == m_documents.end())
+        if (it == m_documents.end() || it->second.Text == text)
             return;
-        it->second.Text = text;
-        version = ++it->second.Version;
+        TDocument& doc = it->second;
+        json change = SyncKindOf(m_capabilities) == 2 ? RangeChange(doc.Text, text) : json{{"text", text}};
+        doc.Text = text;
+        ++doc.Version;
+        queued = EnqueueLocked({0, Message("textDocument/didChange",
+                                           {{"textDocument", {{"uri", FileUri(path)}, {"version", doc.Version}}},
+                                            {"contentChanges", json::array({std::move(change)})}}),
+                                true});
     }
-    Enqueue({0, Message("textDocument/didChange", {{"textDocument", {{"uri", FileUri(path)}, {"version", version}}},
-                                                   {"contentChanges", json::array({{{"text", text}}})}}),
-             true});
+    if (queued)
+        WakeIo();
+}
+
+void TClient::SaveDocument(const std::string& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_documents.count(path))
+            return;
+    }
+    Enqueue({0, Message("textDocument/didSave", {{"textDocument", {{"uri", FileUri(path)}}}}), true});
 }
 
 void TClient::CloseDocument(const std::string& path)
@@ -637,6 +676,12 @@ void TClient::CloseDocument(const std::string& path)
             return;
     }
     Enqueue({0, Message("textDocument/didClose", {{"textDocument", {{"uri", FileUri(path)}}}}), true});
+}
+
+bool TClient::HasDocument(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_documents.count(path) != 0;
 }
 
 void TClient::SetNotificationHandler(TNotificationHandler handler)

@@ -59,8 +59,11 @@ public:
 
     // Documents the server is told about, kept here so that a restarted server gets them again.
     void OpenDocument(const std::string& path, const std::string& languageId, const std::string& text);
+    // The change goes as the changed range when the server takes ranges, else as the whole text.
     void ChangeDocument(const std::string& path, const std::string& text);
+    void SaveDocument(const std::string& path);  // its file now holds its text
     void CloseDocument(const std::string& path);
+    bool HasDocument(const std::string& path) const;
 
     void SetNotificationHandler(TNotificationHandler handler);
 
@@ -71,6 +74,8 @@ public:
     EState State() const;
     std::string FailureText() const;  // why the server stopped working, with what it wrote on stderr
     int Restarts() const { return m_restarts.load(); }
+    // The process id of the server now running; -1 while none runs.
+    int ServerProcess() const { return m_serverPid.load(); }
     size_t DroppedNotifications() const;
     nlohmann::json ServerCapabilities() const;  // what the server said it can do, once Ready
     const TServerSpec& Spec() const { return m_spec; }
@@ -97,6 +102,7 @@ private:
     void Run();
     void Post(TInboxItem item);
     void Enqueue(TOutgoing message);
+    bool EnqueueLocked(TOutgoing message);  // false when it was refused (and failed, for a request)
     void WakeIo();
 
     TServerSpec m_spec;
@@ -114,6 +120,7 @@ private:
     std::string m_failure;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_restarts{0};
+    std::atomic<int> m_serverPid{-1};
     int m_ioEvent = -1;
     int m_inboxEvent = -1;
     std::thread m_thread;

@@ -5,12 +5,14 @@
 #include "platform/ProcessSpawn.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,7 +91,17 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& fold
     return true;
 }
 
-RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
+namespace {
+
+void SetNonBlocking(int fd)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Runs argv with input on its standard input (none: /dev/null), collecting standard output and, with
+// errors, standard error; the program is killed at the time limit or when it writes more than maxOutput.
+RunResult Run(const std::vector<std::string>& argv, const std::string* input, int timeoutMs, size_t maxOutput,
+              std::string* errors)
 {
     RunResult result;
     if (argv.empty())
@@ -97,59 +109,104 @@ RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
     const std::string program = FindExecutable(argv[0]);
     if (program.empty())
         return result;
-    int out[2];
+    int out[2], err[2] = {-1, -1}, in[2] = {-1, -1};
     if (::pipe2(out, O_CLOEXEC) != 0)
         return result;
-    // Standard input reads nothing and standard error is discarded.
+    if ((errors && ::pipe2(err, O_CLOEXEC) != 0) || (input && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0)) {
+        for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]})
+            if (fd >= 0)
+                ::close(fd);
+        return result;
+    }
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     ChildSetup setup;
-    setup.stdIn = devNull;
+    setup.stdIn = input ? in[0] : devNull;
     setup.stdOut = out[1];
-    setup.stdErr = devNull;
+    setup.stdErr = errors ? err[1] : devNull;
     ForkedChild child = ForkExec(program, argv, setup);
-    ::close(out[1]);
-    if (devNull >= 0)
-        ::close(devNull);
+    for (int fd : {out[1], err[1], in[0], devNull})
+        if (fd >= 0)
+            ::close(fd);
     int status = 0;
     if (child.pid > 0 && AwaitExec(child.report) != 0) {
         WaitForEnd(child.pid, &status);
         child.pid = -1;
     }
     if (child.pid < 0) {
-        ::close(out[0]);
+        for (int fd : {out[0], err[0], in[1]})
+            if (fd >= 0)
+                ::close(fd);
         return result;
     }
     const pid_t pid = child.pid;
     result.Started = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool killed = false;
-    char buf[4096];
-    while (true) {
+    size_t written = 0;
+    int inFd = in[1], outFd = out[0], errFd = err[0];
+    if (inFd >= 0)
+        SetNonBlocking(inFd);
+    if (inFd >= 0 && input->empty())
+        ::close(inFd), inFd = -1;
+    char buf[65536];
+    while (outFd >= 0 || errFd >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                                 std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        if (left.count() <= 0 || result.Output.size() > maxOutput) {
             ::kill(pid, SIGKILL);
             killed = true;
             break;
         }
-        pollfd p{out[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
+        pollfd p[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
+        const int ready = ::poll(p, 3, static_cast<int>(left.count()));
         if (ready <= 0)
             continue;
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        result.Output.append(buf, static_cast<size_t>(n));
+        if (p[2].revents) {
+            // A socket: a program that has gone gives a failed send, not SIGPIPE.
+            const ssize_t n = ::send(inFd, input->data() + written, input->size() - written, MSG_NOSIGNAL);
+            if (n > 0)
+                written += static_cast<size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input->size())
+                ::close(inFd), inFd = -1;  // all given, or the program stopped reading
+        }
+        for (int k = 0; k < 2; ++k) {
+            int& fd = k == 0 ? outFd : errFd;
+            if (!p[k].revents)
+                continue;
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            if (k == 0)
+                result.Output.append(buf, static_cast<size_t>(n));
+            else if (errors->size() < 65536)
+                errors->append(buf, static_cast<size_t>(n));
+        }
     }
-    ::close(out[0]);
+    for (int fd : {outFd, errFd, inFd})
+        if (fd >= 0)
+            ::close(fd);
     WaitForEnd(pid, &status);
     if (!killed && WIFEXITED(status))
         result.ExitCode = WEXITSTATUS(status);
     return result;
+}
+
+}  // namespace
+
+RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs)
+{
+    return Run(argv, nullptr, timeoutMs, SIZE_MAX, nullptr);
+}
+
+RunResult RunWithInput(const std::vector<std::string>& argv, const std::string& input, int timeoutMs,
+                       size_t maxOutput, std::string* errors)
+{
+    return Run(argv, &input, timeoutMs, maxOutput, errors);
 }
 
 std::vector<std::string> SplitParameters(const std::string& text, const std::vector<bool>* verbatim)

@@ -22,6 +22,10 @@ struct RunResult {
 };
 // Runs argv to its end (or until timeoutMs has passed, when it is killed) and collects its output.
 RunResult RunAndCapture(const std::vector<std::string>& argv, int timeoutMs);
+// The same with input written to its standard input; a program that writes more than maxOutput bytes is
+// killed (ExitCode -1). With errors given, standard error is collected there (its first 64 KiB).
+RunResult RunWithInput(const std::vector<std::string>& argv, const std::string& input, int timeoutMs,
+                       size_t maxOutput, std::string* errors = nullptr);
 
 // Splits a parameter text at blanks; double quotes group blanks into one argument and are removed.
 // With verbatim (one flag per byte of text), a flagged byte is always part of its argument, whatever it

@@ -35,6 +35,7 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::InputPaste: return f.InputPaste;
     case TRule::FilesSelection: return f.FilesSelection;
     case TRule::LooseEntry: return f.NamedProject && f.LooseEntry;
+    case TRule::LanguageServer: return f.Editor && f.LanguageServer;
     }
     return false;
 }
@@ -101,6 +102,12 @@ std::vector<TCommandDef> BuildTable()
          "Edit/Action:ToLowerCase"},
         {"actToANSI", "To &ANSI", "Convert to ANSI charset", "", "Edit", R::Editor, 0, 3, "Edit/Action:ToANSI"},
         {"actToOEM", "To &OEM", "Convert to OEM charset", "", "Edit", R::Editor, 0, 4, "Edit/Action:ToOEM"},
+        {"actReindent", "&Re-indent", "Re-indent the selection or the entire source file with findent", "", "Edit",
+         R::Editor, 0, 0, "Edit/Action:Reindent"},
+        {"actToFreeForm", "Fixed Form to &Free Form", "Convert the source file to free form into a new page", "",
+         "Edit", R::Editor, 0, 0, "Edit/Action:ToFreeForm"},
+        {"actComplete", "Complete &Word", "Show the names that complete the word at the caret", "Ctrl+Space", "Edit",
+         R::LanguageServer, 0, 0, "Edit/Action:Complete"},
         {"actInsert", "&Insert", "Insert predefined text", "", "Edit", R::Always, 0, 0, "Edit/Action:Insert"},
         {"actHeader", "&Header", "Insert a header", "", "Edit", R::Editor, 0, 0, "Edit/Action:Header"},
         {"actDateTime", "Current &Date and Time", "Insert current data and time", "", "Edit", R::Editor, 0, 1,
@@ -147,6 +154,10 @@ std::vector<TCommandDef> BuildTable()
          "Search/Action:Replace"},
         {"actGoTo", "&Go to Line Number...", "Go to a specific line number in the active source file", "Ctrl+G",
          "Search", R::Editor, 0, 0, "Search/Action:GoTo"},
+        {"actGoToDefinition", "Go to &Definition", "Go to where the name at the caret is defined", "Alt+F12",
+         "Search", R::LanguageServer, 0, 0, "Search/Action:GoToDefinition"},
+        {"actFindReferences", "Find Re&ferences", "List every use of the name at the caret", "Shift+F12",
+         "Search", R::LanguageServer, 0, 0, "Search/Action:FindReferences"},
 
         // View
         {"actMenuBar", "&Menus", "Display or hide the Menu toolbar", "F11", "View", R::Always, C, 0,
@@ -156,6 +167,10 @@ std::vector<TCommandDef> BuildTable()
          "View/Action:Messages"},
         {"actOutput", "&Output", "Display or hide the Output window", "", "View", R::Always, C, 0,
          "View/Action:Output"},
+        {"actOutline", "Ou&tline", "Display or hide the Outline window", "", "View", R::Always, C, 0,
+         "View/Action:Outline"},
+        {"actReferences", "&References", "Display or hide the References window", "", "View", R::Always, C, 0,
+         "View/Action:References"},
         {"actStatusBar", "&Statusbar", "Display or hide the Status toolbar", "", "View", R::Always, C, 0,
          "View/Action:StatusBar"},
         {"actConsoleEmulator", "&Console Emulator", "Display or hide the Console Emulator window", "", "View",
@@ -358,11 +373,14 @@ const std::vector<TMenuDef>& MenuBarTable()
           "actCloseAll", "-", "actExport>", "-", "actPageSetup",
           "actPrintOptions", "actPrint", "actPrintPreview", "-", "actExit"}},
         {"mnuEdit", "&Edit", "Menu:Edit",
-         {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actClear", "actSelectAll", "-", "actConvert>",
+         {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actClear", "actSelectAll", "-",
+          "actGoToDefinition", "actFindReferences", "actComplete", "-", "actConvert>",
           "actInsert>", "actToggleBookmarks>", "actGotoBookmarks>", "-", "actEditorOptions"}},
-        {"mnuSearch", "&Search", "Menu:Search", {"actFind", "actSearchAgain", "actReplace", "-", "actGoTo"}},
+        {"mnuSearch", "&Search", "Menu:Search", {"actFind", "actSearchAgain", "actReplace", "-", "actGoTo", "-", "actGoToDefinition",
+                                              "actFindReferences"}},
         {"mnuView", "&View", "Menu:View",
          {"actMenuBar", "actFiles", "actMessages", "actOutput", "actStatusBar", "actConsoleEmulator", "actInput",
+          "actOutline", "actReferences",
           "actToolbars>", "-"}},
         {"mnuProject", "&Project", "Menu:Project",
          {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject", "-",
@@ -392,7 +410,7 @@ const std::vector<TMenuDef>& SubMenuTable()
     static const std::vector<TMenuDef> menus = {
         {"actReopen", "", "", {"{History}"}},
         {"actExport", "", "", {"actToHTML", "actToRTF"}},
-        {"actConvert", "", "", {"actToUpperCase", "actToLowerCase", "-", "actToANSI", "actToOEM"}},
+        {"actConvert", "", "", {"actToUpperCase", "actToLowerCase", "-", "actToANSI", "actToOEM", "-", "actReindent", "actToFreeForm"}},
         {"actInsert", "", "",
          {"actHeader", "actDateTime", "-", "actIF_THEN", "actDO_WHILE", "actDO_CONTINUE", "actSTOP_END"}},
         {"actToggleBookmarks", "", "",

@@ -156,7 +156,7 @@ private Q_SLOTS:
         // A right click in a page shows the Edit menu, not the control's own.
         TStreakSynEdit* page = OpenText("prog.f", "      END\n");
         QCOMPARE(page->ContextMenu, Catalogue().Popup("popEditor"));
-        QCOMPARE(Act("actConvert")->menu<QMenu*>()->actions().size(), 5);
+        QCOMPARE(Act("actConvert")->menu<QMenu*>()->actions().size(), 8);
         QVERIFY(Catalogue().ThemeBox());
         QCOMPARE(Catalogue().ThemeBox()->count(), 5);
         QVERIFY(!frmMain->tbrRun->actions().isEmpty());

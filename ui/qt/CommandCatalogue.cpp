@@ -498,6 +498,7 @@ TCommandFacts TCommandCatalogue::Facts() const
     f.InputSelection = fact(TRule::InputSelection);
     f.InputPaste = fact(TRule::InputPaste);
     f.FilesSelection = fact(TRule::FilesSelection);
+    f.LanguageServer = page && fact(TRule::LanguageServer);
     return f;
 }
 

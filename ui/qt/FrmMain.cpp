@@ -15,6 +15,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
+#include "lsp/qt/LanguageFeatures.h"
 #include "options/qt/PrintCommands.h"
 #include "project/qt/DesktopManager.h"
 #include "platform/FileSystem.h"
@@ -118,6 +119,62 @@ bool Shift(const QKeyEvent* e) { return e->modifiers() & Qt::ShiftModifier; }
 
 // ---- creation ----
 
+namespace {
+
+// The main window as the language features see it.
+class TMainLanguageWindow : public ILanguageWindow {
+public:
+    explicit TMainLanguageWindow(TfrmMain& main) : m_main(main) {}
+    QMainWindow* Frame() override { return &m_main; }
+    TStreakSynEdit* ActiveEditorControl() const override { return m_main.ActiveEditorControl(); }
+    QList<TStreakSynEdit*> Pages() const override { return m_main.Pages(); }
+    std::string PageFile(const TStreakSynEdit* page) const override { return TfrmMain::PageFile(page).toStdString(); }
+    std::string ServerFolder(const TStreakSynEdit* page) const override
+    {
+        if (!page || !page->Entry)
+            return {};
+        const TProject* project = page->Entry->Project();
+        if (project && !project->StandAlone() && project->ProjectSource()->ExistsOnDisk())
+            return fsys::DirectoryOf(project->ProjectSource()->FileName());
+        return page->Entry->ExistsOnDisk() ? fsys::DirectoryOf(page->Entry->FileName()) : std::string();
+    }
+    std::string CompilerOptions(const TStreakSynEdit*) const override
+    {
+        return IniConfig ? IniConfig->ValueString(Item::AdditionalCompilerOptionsParameters) : std::string();
+    }
+    TStreakSynEdit* ShowFile(const std::string& file) override
+    {
+        if (!m_main.OpenFileName(file))
+            return nullptr;
+        for (TStreakSynEdit* page : m_main.Pages())
+            if (page->Entry && page->Entry->IsFile(file) && page == m_main.ActiveEditorControl())
+                return page;
+        return m_main.ActiveEditorControl();
+    }
+    TStreakSynEdit* NewPage(bool freeForm) override
+    {
+        m_main.NewSource();
+        if (TfrmEditor* window = m_main.ActiveEditorWindow(); window && freeForm)
+            window->ChooseSourceForm(TSourceForm::Free);
+        return m_main.ActiveEditorControl();
+    }
+    QAction* Action(std::string_view id) const override { return m_main.Catalogue->Action(id); }
+    void SetFact(TRule rule, std::function<bool()> holds) override { m_main.Catalogue->SetFact(rule, std::move(holds)); }
+    void SetStatusMessage(const QString& text) override { m_main.SetStatusMessage(text); }
+    void AddPanel(QDockWidget* panel) override
+    {
+        m_main.addDockWidget(Qt::RightDockWidgetArea, panel);
+        panel->hide();
+    }
+
+private:
+    TfrmMain& m_main;
+};
+
+std::unique_ptr<ILanguageWindow> MakeLanguageWindow(TfrmMain& main) { return std::make_unique<TMainLanguageWindow>(main); }
+
+}  // namespace
+
 TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 {
     setObjectName("frmMain");
@@ -195,6 +252,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 
     // The panels of the build and the Run commands.
     new TFrameBuild(*this);
+    // The language server's and findent's commands and panels.
+    new TLanguageFeatures(MakeLanguageWindow(*this), this);
 
     // 16. The printer's header and footer when the INI file holds none.
     m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
