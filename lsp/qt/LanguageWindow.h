@@ -1,7 +1,7 @@
 #pragma once
 // What the language features (the language server's and findent's commands) need of the main window, so that
 // they can be driven by the real frame and by a small window in tests alike.
-#include "ui/CommandTable.h"
+#include "ui/commands/CommandTable.h"
 
 #include <QList>
 #include <QString>

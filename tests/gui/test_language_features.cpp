@@ -11,8 +11,8 @@
 #include "lsp/qt/LanguageFeatures.h"
 #include "lsp/qt/LanguagePanels.h"
 #include "lsp/qt/PageLanguage.h"
-#include "ui/qt/CommandCatalogue.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QAction>
 #include <QDockWidget>
