@@ -41,20 +41,20 @@ constexpr uint8_t Debug = Compile | StepDebug;
 // removes its temporary files at the end whatever happened. Free it only once OnEnd has run (to end it
 // early, Stop it and keep the main thread's loop turning until then): its calls into the main thread wait
 // for that thread.
-class TProcess : public TMutexThread {
+class TBuildDriver : public TMutexThread {
 public:
-    TProcess(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
+    TBuildDriver(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
              TBuildSettings settings);
-    ~TProcess() override;
+    ~TBuildDriver() override;
 
     IBuildSource* SingleSource = nullptr;  // set for a loose source: only it takes part and it is the target
     // Compile All: every source is compiled again, whatever its object (the objects made are recorded for
     // later incremental builds all the same).
     bool FullBuild = false;
     // Runs on the main thread once the driver has ended (posted, so it may free the driver).
-    std::function<void(TProcess&)> OnEnd;
+    std::function<void(TBuildDriver&)> OnEnd;
     // Called on the driver thread with each worker just before it starts: for logs and tests.
-    std::function<void(const TProcessThread&)> OnWorker;
+    std::function<void(const TChildThread&)> OnWorker;
 
     uint8_t Steps() const { return m_steps; }
     const std::string& OutputProgram() const { return m_program; }

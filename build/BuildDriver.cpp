@@ -1,4 +1,4 @@
-#include "build/Process.h"
+#include "build/BuildDriver.h"
 
 #include "build/AnalyzeThread.h"
 #include "build/BuildOrder.h"
@@ -23,19 +23,19 @@
 #include <cstdlib>
 #include <strings.h>
 
-TProcess::TProcess(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
+TBuildDriver::TBuildDriver(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
                    TBuildSettings settings)
     : TMutexThread(true), m_main(mainThread), m_notify(notify), m_project(project), m_steps(steps),
       m_settings(std::move(settings))
 {
 }
 
-TProcess::~TProcess()
+TBuildDriver::~TBuildDriver()
 {
     Shutdown();
 }
 
-void TProcess::Synchronize(const std::function<void()>& fn)
+void TBuildDriver::Synchronize(const std::function<void()>& fn)
 {
     if (m_main)
         m_main->Synchronize(fn);
@@ -43,7 +43,7 @@ void TProcess::Synchronize(const std::function<void()>& fn)
         fn();
 }
 
-void TProcess::Report(const TBuildText& message, const std::string& file, int errors, int hits, int lines)
+void TBuildDriver::Report(const TBuildText& message, const std::string& file, int errors, int hits, int lines)
 {
     if (!m_notify)
         return;
@@ -60,7 +60,7 @@ void TProcess::Report(const TBuildText& message, const std::string& file, int er
         call();
 }
 
-int TProcess::RunWorker(TMutexThread& worker)
+int TBuildDriver::RunWorker(TMutexThread& worker)
 {
     worker.SetPriority(m_options.Priority);
     if (Terminated()) {
@@ -89,7 +89,7 @@ static bool IsFreeFormSource(const std::string& file)
     return SourceKindOfFile(file).Form == TSourceForm::Free;
 }
 
-bool TProcess::HasBuildFile() const
+bool TBuildDriver::HasBuildFile() const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) {
         return IsFreeFormSource(e.Used) ||
@@ -98,7 +98,7 @@ bool TProcess::HasBuildFile() const
     });
 }
 
-std::vector<std::string> TProcess::FilesWith(const char* extension, std::vector<TFile>& into) const
+std::vector<std::string> TBuildDriver::FilesWith(const char* extension, std::vector<TFile>& into) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (HasExtension(m_entries[i].Used, extension))
@@ -109,7 +109,7 @@ std::vector<std::string> TProcess::FilesWith(const char* extension, std::vector<
     return names;
 }
 
-std::string TProcess::IncludeFolderFor(const TFile& file) const
+std::string TBuildDriver::IncludeFolderFor(const TFile& file) const
 {
     const TEntry& e = m_entries[static_cast<size_t>(file.Entry)];
     return file.Name == e.FileName ? std::string() : fsys::DirectoryOf(e.FileName);
@@ -128,7 +128,7 @@ static std::string StampText(const std::string& file)
     return s ? std::to_string(s->Modified) + " " + std::to_string(s->Size) + " " + std::to_string(s->Inode) : "none";
 }
 
-bool TProcess::Prepare()
+bool TBuildDriver::Prepare()
 {
     std::string error = "no project to build";
     bool written = true;
@@ -210,7 +210,7 @@ bool TProcess::Prepare()
     return true;
 }
 
-std::unique_ptr<TOutputThread> TProcess::PrepareTool(const TToolStep& step)
+std::unique_ptr<TOutputThread> TBuildDriver::PrepareTool(const TToolStep& step)
 {
     auto worker = std::make_unique<TOutputThread>(m_main);
     worker->Program = step.Program.Text();
@@ -235,14 +235,14 @@ std::unique_ptr<TOutputThread> TProcess::PrepareTool(const TToolStep& step)
     return worker;
 }
 
-std::unique_ptr<TOutputThread> TProcess::StartTool(const TToolStep& step)
+std::unique_ptr<TOutputThread> TBuildDriver::StartTool(const TToolStep& step)
 {
     auto worker = PrepareTool(step);
     worker->Resume();
     return worker;
 }
 
-TBuildText TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry,
+TBuildText TBuildDriver::EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry,
                              TToolReport& report)
 {
     // The toolchain's output goes to the Output panel once the tool has ended, and its diagnostics to the
@@ -267,7 +267,7 @@ TBuildText TProcess::EndTool(TOutputThread& worker, const TToolStep& step, int r
                                  FailureCause(worker.Output(), own, worker.ExitCode));
 }
 
-std::string TProcess::FailureCause(const std::string& output, const std::vector<TCompilerMessage>& messages,
+std::string TBuildDriver::FailureCause(const std::string& output, const std::vector<TCompilerMessage>& messages,
                                    unsigned exitCode)
 {
     // The first error the parser found, as the Messages panel shows it without its kind label.
@@ -292,7 +292,7 @@ std::string TProcess::FailureCause(const std::string& output, const std::vector<
     return "exit status " + std::to_string(exitCode);
 }
 
-void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& report) const
+void TBuildDriver::AddToolOutput(const std::string& output, int entry, TToolReport& report) const
 {
     if (output.empty())
         return;
@@ -307,7 +307,7 @@ void TProcess::AddToolOutput(const std::string& output, int entry, TToolReport& 
     }
 }
 
-bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry, TBuildText* failure)
+bool TBuildDriver::RunTool(const TToolStep& step, std::string* output, int entry, TBuildText* failure)
 {
     int result = ResultFailed;
     std::unique_ptr<TOutputThread> worker;
@@ -336,7 +336,7 @@ bool TProcess::RunTool(const TToolStep& step, std::string* output, int entry, TB
     return !failed;
 }
 
-void TProcess::Deliver(TToolReport& report)
+void TBuildDriver::Deliver(TToolReport& report)
 {
     if (m_notify && !report.Output.empty()) {
         // Queued like a report: nothing waits for it.
@@ -352,7 +352,7 @@ void TProcess::Deliver(TToolReport& report)
     report.Messages.clear();
 }
 
-void TProcess::AddMessages(std::vector<TCompilerMessage> messages)
+void TBuildDriver::AddMessages(std::vector<TCompilerMessage> messages)
 {
     if (messages.empty())
         return;
@@ -379,7 +379,7 @@ void TProcess::AddMessages(std::vector<TCompilerMessage> messages)
     Report({}, {}, m_errors, m_hits);
 }
 
-void TProcess::MapMessage(TCompilerMessage& message, int entry) const
+void TBuildDriver::MapMessage(TCompilerMessage& message, int entry) const
 {
     std::string& file = message.Record.FileName;
     if (file.empty())
@@ -416,7 +416,7 @@ void TProcess::MapMessage(TCompilerMessage& message, int entry) const
     }
 }
 
-bool TProcess::Analyse()
+bool TBuildDriver::Analyse()
 {
     const TBuildCommands commands(m_settings, m_options);
     FilesWith(".fpp", m_preprocessInputs);
@@ -485,7 +485,7 @@ bool TProcess::Analyse()
     return (m_steps & StepCompile) || CheckFreeFormSources();
 }
 
-bool TProcess::CheckFreeFormSources()
+bool TBuildDriver::CheckFreeFormSources()
 {
     if (!m_hasFreeForm)
         return true;
@@ -532,7 +532,7 @@ bool TProcess::CheckFreeFormSources()
     return !failure;
 }
 
-void TProcess::ReportTextPastLastColumn()
+void TBuildDriver::ReportTextPastLastColumn()
 {
     const std::optional<int> last = pastcolumn::LastColumnOf(m_options.CompilerOptions);
     if (!last)
@@ -559,7 +559,7 @@ void TProcess::ReportTextPastLastColumn()
     AddMessages(std::move(messages));
 }
 
-TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::string& out)
+TBuildDriver::TToolStep TBuildDriver::StepFor(FileStage stage, const TFile& in, std::string& out)
 {
     const TBuildCommands commands(m_settings, m_options);
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
@@ -595,7 +595,7 @@ TProcess::TToolStep TProcess::StepFor(FileStage stage, const TFile& in, std::str
             .CantExecute = BuildText::CantExecuteCompiler};
 }
 
-void TProcess::EndStage(FileStage stage, const TFile& in, const std::string& out, bool ok)
+void TBuildDriver::EndStage(FileStage stage, const TFile& in, const std::string& out, bool ok)
 {
     if (!ok) {
         // A stopped or failed assembler must not leave a half-written object beside the source.
@@ -617,7 +617,7 @@ void TProcess::EndStage(FileStage stage, const TFile& in, const std::string& out
     }
 }
 
-bool TProcess::RunStage(FileStage stage, const std::vector<TFile>& inputs)
+bool TBuildDriver::RunStage(FileStage stage, const std::vector<TFile>& inputs)
 {
     for (const auto& in : inputs) {
         std::string out;
@@ -629,7 +629,7 @@ bool TProcess::RunStage(FileStage stage, const std::vector<TFile>& inputs)
     return true;
 }
 
-std::string TProcess::ObjectSignature(const TFile& in) const
+std::string TBuildDriver::ObjectSignature(const TFile& in) const
 {
     // The command lines without the names of this build's own files: the options, folders and tool.
     const TBuildCommands commands(m_settings, m_options);
@@ -644,14 +644,14 @@ std::string TProcess::ObjectSignature(const TFile& in) const
     return signature;
 }
 
-std::string TProcess::LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const
+std::string TBuildDriver::LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const
 {
     const TBuildCommands commands(m_settings, m_options);
     return m_settings.CompilerFile + "\n" + m_compilerStamp + "\n" + commands.Link(objects, m_program).Text() +
            (libraryPath ? "\n" + m_settings.LibPath : std::string());
 }
 
-const TProcess::TScannedSource& TProcess::Scan(const TFile& in)
+const TBuildDriver::TScannedSource& TBuildDriver::Scan(const TFile& in)
 {
     const auto [scan, fresh] = m_scans.try_emplace(in.Name);
     if (fresh) {
@@ -669,7 +669,7 @@ const TProcess::TScannedSource& TProcess::Scan(const TFile& in)
     return scan->second;
 }
 
-std::string TProcess::AnalysisSignature(const TToolStep& step, TBuildStamps::TInputs& read)
+std::string TBuildDriver::AnalysisSignature(const TToolStep& step, TBuildStamps::TInputs& read)
 {
     // Only saved sources whose included files all lie beside them: the analyser looks for an included
     // file there first, as the scan does, so both find the same files.
@@ -714,14 +714,14 @@ std::string TProcess::AnalysisSignature(const TToolStep& step, TBuildStamps::TIn
     return signature;
 }
 
-const TProcess::TScannedSource& TProcess::SourceScan(const TFile& in)
+const TBuildDriver::TScannedSource& TBuildDriver::SourceScan(const TFile& in)
 {
     // A preprocessed form has its "#include" files already in it: the source itself names them.
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
     return Scan(in.Name != source.Used ? TFile{source.Used, in.Entry} : in);
 }
 
-bool TProcess::ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs)
+bool TBuildDriver::ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs)
 {
     const TEntry& source = m_entries[static_cast<size_t>(in.Entry)];
     // Only a saved source is judged by its object: a temporary copy is always built.
@@ -742,7 +742,7 @@ bool TProcess::ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs)
     return true;
 }
 
-bool TProcess::ModulesOfSourceExist(const TFile& in)
+bool TBuildDriver::ModulesOfSourceExist(const TFile& in)
 {
     const auto& defines = SourceScan(in).Facts.Defines;
     return std::all_of(defines.begin(), defines.end(), [&](const TSourceFacts::TName& d) {
@@ -750,7 +750,7 @@ bool TProcess::ModulesOfSourceExist(const TFile& in)
     });
 }
 
-bool TProcess::CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan)
+bool TBuildDriver::CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan)
 {
     const TBuildOrder& order = plan.Order;
     plan.Warnings.assign(inputs.size(), {});
@@ -810,7 +810,7 @@ bool TProcess::CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan)
     return false;
 }
 
-bool TProcess::RunJobs()
+bool TBuildDriver::RunJobs()
 {
     // One job per compile input: its compile and assemble steps one after the other, on up to Workers
     // workers at once. Each job's output and messages are handed on whole and in project order.
@@ -997,14 +997,14 @@ bool TProcess::RunJobs()
     return true;
 }
 
-void TProcess::AddCompileSources(std::vector<TFile>& into) const
+void TBuildDriver::AddCompileSources(std::vector<TFile>& into) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (HasExtension(m_entries[i].Used, ".f") || IsFreeFormSource(m_entries[i].Used))
             into.push_back({m_entries[i].Used, static_cast<int>(i)});
 }
 
-bool TProcess::Compile()
+bool TBuildDriver::Compile()
 {
     AddCompileSources(m_compileInputs);
     if (JobsWanted())
@@ -1012,7 +1012,7 @@ bool TProcess::Compile()
     return RunStage(FileStage::Compile, m_compileInputs);
 }
 
-bool TProcess::Assemble()
+bool TBuildDriver::Assemble()
 {
     // Sources compiled by the jobs are assembled already; what is left are the project's own ".s" files.
     std::vector<TFile> inputs = std::move(m_assembleInputs);
@@ -1021,7 +1021,7 @@ bool TProcess::Assemble()
     return RunStage(FileStage::Assemble, inputs);
 }
 
-bool TProcess::Link()
+bool TBuildDriver::Link()
 {
     const TBuildCommands commands(m_settings, m_options);
     std::vector<std::string> objects;
@@ -1066,20 +1066,20 @@ bool TProcess::Link()
     return ok;
 }
 
-void TProcess::Execute()
+void TBuildDriver::Execute()
 {
     SetReturnValue(ResultFailed);
     try {
         if (Prepare()) {
             struct TStep {
                 uint8_t Bit;
-                bool (TProcess::*Run)();
+                bool (TBuildDriver::*Run)();
                 TBuildText Done;
             };
-            static const TStep steps[] = {{StepAnalyse, &TProcess::Analyse, BuildText::Analyzed},
-                                          {StepCompile, &TProcess::Compile, BuildText::Compiled},
-                                          {StepAssemble, &TProcess::Assemble, BuildText::Assembled},
-                                          {StepLink, &TProcess::Link, BuildText::Linked}};
+            static const TStep steps[] = {{StepAnalyse, &TBuildDriver::Analyse, BuildText::Analyzed},
+                                          {StepCompile, &TBuildDriver::Compile, BuildText::Compiled},
+                                          {StepAssemble, &TBuildDriver::Assemble, BuildText::Assembled},
+                                          {StepLink, &TBuildDriver::Link, BuildText::Linked}};
             bool ok = true;
             for (const auto& step : steps) {
                 if (!(m_steps & step.Bit))
@@ -1108,7 +1108,7 @@ void TProcess::Execute()
     Cleanup();
 }
 
-void TProcess::Cleanup()
+void TBuildDriver::Cleanup()
 {
     for (const auto& f : m_temporary)
         fsys::RemoveFile(f);
@@ -1121,7 +1121,7 @@ void TProcess::Cleanup()
     m_stems.clear();
 }
 
-std::string TProcess::FolderFor(const std::string& fileName)
+std::string TBuildDriver::FolderFor(const std::string& fileName)
 {
     const std::string name = fsys::FileNameOf(fileName);
     const std::string stem = fsys::ChangeExtension(name, "");
@@ -1141,7 +1141,7 @@ std::string TProcess::FolderFor(const std::string& fileName)
     return folder;
 }
 
-void TProcess::AfterExecute()
+void TBuildDriver::AfterExecute()
 {
     if (OnEnd && m_main)
         m_main->Post([this] { OnEnd(*this); });
