@@ -37,12 +37,15 @@ def read():
 
 held = []
 opened = []
+changes = []
 while True:
     message = read()
     method = message.get("method")
     log.write("%s\n" % method)
     if method == "initialize":
-        send({"jsonrpc": "2.0", "id": message["id"], "result": {"capabilities": {"hoverProvider": True}}})
+        sync = 2 if mode == "incremental" else 1
+        send({"jsonrpc": "2.0", "id": message["id"],
+              "result": {"capabilities": {"hoverProvider": True, "textDocumentSync": sync}}})
         if mode == "garbage":
             send_raw(b"Content-Length: twelve\r\n\r\n{}")
         elif mode == "huge":
@@ -54,6 +57,9 @@ while True:
     if method == "textDocument/didOpen":
         opened.append(message["params"]["textDocument"]["uri"])
         continue
+    if method == "textDocument/didChange":
+        changes.append(message["params"]["contentChanges"])
+        continue
     if method == "shutdown":
         if mode != "stubborn":
             send({"jsonrpc": "2.0", "id": message["id"], "result": None})
@@ -64,7 +70,7 @@ while True:
         continue
     if "id" not in message:
         continue
-    reply = {"jsonrpc": "2.0", "id": message["id"], "result": {"method": method, "opened": opened}}
+    reply = {"jsonrpc": "2.0", "id": message["id"], "result": {"method": method, "opened": opened, "changes": changes}}
     if mode == "silent":
         continue
     if mode == "crash" and method == "crash/now":

@@ -88,6 +88,30 @@ TEST(LspClient, ACrashedServerIsRestartedAndGetsTheOpenDocumentsAgain)
     EXPECT_EQ(server.client.Restarts(), 1);
 }
 
+TEST(LspClient, ChangesGoAsTheServerAsksAndAnOpenedDocumentBringsItsText)
+{
+    using nlohmann::json;
+    for (const std::string mode : {"incremental", "full"}) {
+        FakeServer server(mode);
+        server.client.OpenDocument("/p/a.f", "fortran", "      X = 1\n      END\n");
+        ASSERT_TRUE(lsptest::Ask(server.client, "d/ready", nullptr).Ok);
+        server.client.ChangeDocument("/p/a.f", "      X = 12\n      END\n");
+        server.client.ChangeDocument("/p/a.f", "      X = 12\n      END\n");  // no change: nothing sent
+        const auto reply = lsptest::Ask(server.client, "d/changes", nullptr);
+        ASSERT_TRUE(reply.Ok) << reply.Error;
+        const json& changes = reply.Result["changes"];
+        ASSERT_EQ(changes.size(), 2u) << changes;
+        // A server may read an opened file from disk: the page's text follows the didOpen at once.
+        EXPECT_EQ(changes[0], json::array({{{"text", "      X = 1\n      END\n"}}})) << mode;
+        if (mode == "incremental") {
+            const json range = {{"start", {{"line", 0}, {"character", 11}}}, {"end", {{"line", 0}, {"character", 11}}}};
+            EXPECT_EQ(changes[1], json::array({{{"range", range}, {"text", "2"}}}));
+        } else {
+            EXPECT_EQ(changes[1], json::array({{{"text", "      X = 12\n      END\n"}}}));
+        }
+    }
+}
+
 TEST(LspClient, AFloodOfNotificationsIsCappedAndRepliesStillArrive)
 {
     FakeServer server("flood");
