@@ -3,7 +3,8 @@
 #include "EditorTestHost.h"
 #include "build/BuildNotify.h"
 #include "tests/support/RecordingNotify.h"
-#include "build/Process.h"
+#include "build/BuildDriver.h"
+#include "editor/qt/EditorPages.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/MainThreadLoop.h"
 #include "platform/Process.h"
@@ -28,7 +29,7 @@ private Q_SLOTS:
         fsys::CreateDirectories(dir + "tmp");
         ::chmod((dir + "tmp").c_str(), 0700);
         TProject* project = ProjectManager->OpenProject(dir + "src/demo.fpr");
-        TStreakSynEdit* page = project->SourceAt(0)->EditorControl();
+        TStreakSynEdit* page = EditorControl(project->SourceAt(0));
         page->SetCaretLineColumn(2, 1);
         page->insert("      PRINT *, 'FROM THE PAGE'\n");
         QVERIFY(project->SourceAt(0)->GetModified());
@@ -43,9 +44,9 @@ private Q_SLOTS:
         settings.Config = IniConfig;
         MainThreadLoop loop;
         RecordingNotify notify;
-        TProcess process(&loop, &notify, &project->BuildProject(), BuildSteps::Program, settings);
+        TBuildDriver process(&loop, &notify, &project->BuildProject(), BuildSteps::Program, settings);
         bool ended = false;
-        process.OnEnd = [&](TProcess&) { ended = true; };
+        process.OnEnd = [&](TBuildDriver&) { ended = true; };
         process.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
         QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last().English().c_str());
@@ -58,9 +59,9 @@ private Q_SLOTS:
         page->SetCaretLineColumn(2, 1);
         page->insert("      I = (1\n");
         RecordingNotify failed;
-        TProcess again(&loop, &failed, &project->BuildProject(), BuildSteps::Program, settings);
+        TBuildDriver again(&loop, &failed, &project->BuildProject(), BuildSteps::Program, settings);
         ended = false;
-        again.OnEnd = [&](TProcess&) { ended = true; };
+        again.OnEnd = [&](TBuildDriver&) { ended = true; };
         again.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
         QVERIFY(!failed.Messages.empty());
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(error.FileName, dir + "src/hello.f");
         QCOMPARE(error.Line, 2);
         QCOMPARE(error.Kind, uint8_t(KindError));
-        QCOMPARE(error.Editor, static_cast<EditorHandle>(project->SourceAt(0)->EditorWindow()));
+        QCOMPARE(error.Editor, static_cast<EditorHandle>(EditorWindow(project->SourceAt(0))));
         QVERIFY(error.Editor != nullptr);
     }
 };
