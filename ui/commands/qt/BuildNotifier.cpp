@@ -1,4 +1,4 @@
-#include "ui/frame/qt/BuildNotifier.h"
+#include "ui/commands/qt/BuildNotifier.h"
 
 #include "build/qt/FrmProcess.h"
 #include "config/Config.h"
