@@ -268,7 +268,9 @@ void MainWindow(TBuilder& b)
     b.Cap("Toolbar:Main", "Main");
     b.Cap("Toolbar:Menu", "Menu");
     b.Cap("Toolbar:Messages", "Messages");
+    b.Cap("Toolbar:Outline", "Outline");
     b.Cap("Toolbar:Output", "Output");
+    b.Cap("Toolbar:References", "References");
     b.Cap("Toolbar:Run", "Run");
     b.Hint("List:Files");
     b.Hint("List:Messages");

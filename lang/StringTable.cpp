@@ -22,8 +22,8 @@ const char* const kNames[StringCount] = {
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
     "strModuleDefinedTwice", "strLspNotInstalled", "strLspFailed", "strLspStarting", "strLspRestarted",
-    "strLspNoFile", "strLspNoDefinition", "strLspNoReferences", "strLspReferencesFound", "strOutlinePanel",
-    "strReferencesPanel", "strFindentMissing", "strFindentFailed"};
+    "strLspNoFile", "strLspNoDefinition", "strLspNoReferences", "strLspReferencesFound", "strFindentMissing",
+    "strFindentFailed"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -104,8 +104,6 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "No definition of the name at the caret was found.",
     "No use of the name at the caret was found.",
     "%s places found.",
-    "Outline",
-    "References",
     "findent is not installed: install the findent package.",
     "The text is unchanged: %s"};
 

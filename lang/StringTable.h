@@ -32,9 +32,9 @@ enum TStringsEnum {
     // Two sources of a build that define one module.
     strModuleDefinedTwice,
     // The language server's state, as the hints of its commands and the status line tell it (%s: why it
-    // failed; the number of references found), and its two panels' titles.
+    // failed; the number of references found).
     strLspNotInstalled, strLspFailed, strLspStarting, strLspRestarted, strLspNoFile, strLspNoDefinition,
-    strLspNoReferences, strLspReferencesFound, strOutlinePanel, strReferencesPanel,
+    strLspNoReferences, strLspReferencesFound,
     // Re-indenting and form conversion through findent (%s: why it failed).
     strFindentMissing, strFindentFailed
 };

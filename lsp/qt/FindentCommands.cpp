@@ -112,7 +112,7 @@ std::optional<QString> FreeFormText(TStreakSynEdit& page, const findent::TSettin
 
 }  // namespace findentcmd
 
-void ConnectFindentCommands(ILanguageWindow& window, QObject* owner)
+void ConnectFindentCommands(TLanguageWindow& window, QObject* owner)
 {
     const auto report = [&window](const QString& error) {
         window.SetStatusMessage(error);

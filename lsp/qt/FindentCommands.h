@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class ILanguageWindow;
+class TLanguageWindow;
 class QObject;
 class TStreakSynEdit;
 
@@ -24,4 +24,4 @@ std::optional<QString> FreeFormText(TStreakSynEdit& page, const findent::TSettin
 }  // namespace findentcmd
 
 // Connects the two commands of the window to its active page; owner holds the connections.
-void ConnectFindentCommands(ILanguageWindow& window, QObject* owner);
+void ConnectFindentCommands(TLanguageWindow& window, QObject* owner);

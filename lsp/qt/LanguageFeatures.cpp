@@ -33,26 +33,20 @@ QString LspText(TStringsEnum id) { return edtext::Text(id); }
 
 }  // namespace
 
-TLanguageFeatures::TLanguageFeatures(std::unique_ptr<ILanguageWindow> window, QObject* parent)
-    : QObject(parent), m_window(std::move(window))
+TLanguageFeatures::TLanguageFeatures(IMainCore& core, QObject* parent)
+    : QObject(parent), m_window(std::make_unique<TLanguageWindow>(core))
 {
     m_servers = std::make_unique<lsp::TServers>([this](const std::string& folder) {
         lsp::TFortlsSettings settings;
         // The INCLUDE folders the project's compiler options name, and the folder itself.
-        settings.IncludeFolders = lsp::IncludeFoldersOf(m_window->CompilerOptions(m_window->ActiveEditorControl()), folder);
+        settings.IncludeFolders = lsp::IncludeFoldersOf(TLanguageWindow::CompilerOptions(), folder);
         return lsp::FortlsServer(folder, settings);
     });
 
     m_outline = new TOutlinePanel;
-    m_outlineDock = new QDockWidget(LspText(strOutlinePanel));
-    m_outlineDock->setObjectName("tbrOutline");
-    m_outlineDock->setWidget(m_outline);
+    m_outlineDock = m_window->AddPanel("tbrOutline", "Outline", m_outline);
     m_references = new TReferencesPanel;
-    m_referencesDock = new QDockWidget(LspText(strReferencesPanel));
-    m_referencesDock->setObjectName("tbrReferences");
-    m_referencesDock->setWidget(m_references);
-    m_window->AddPanel(m_outlineDock);
-    m_window->AddPanel(m_referencesDock);
+    m_referencesDock = m_window->AddPanel("tbrReferences", "References", m_references);
     for (auto [id, dock] : {std::pair{"actOutline", m_outlineDock}, std::pair{"actReferences", m_referencesDock}})
         if (QAction* action = m_window->Action(id)) {
             connect(action, &QAction::triggered, dock, [dock = dock](bool) { dock->setVisible(!dock->isVisible()); });

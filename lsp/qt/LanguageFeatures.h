@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class IMainCore;
 class QDockWidget;
 class QSocketNotifier;
 class QTimer;
@@ -30,10 +31,10 @@ class TServers;
 class TLanguageFeatures : public QObject {
     Q_OBJECT
 public:
-    explicit TLanguageFeatures(std::unique_ptr<ILanguageWindow> window, QObject* parent = nullptr);
+    explicit TLanguageFeatures(IMainCore& core, QObject* parent = nullptr);
     ~TLanguageFeatures() override;
 
-    ILanguageWindow& Window() const { return *m_window; }
+    TLanguageWindow& Window() const { return *m_window; }
 
     // The folder's server, started when it is new; none when it cannot be started.
     lsp::TClient* ClientFor(const std::string& folder);
@@ -72,7 +73,7 @@ private:
     void UpdateCommandHints();
     TPageLanguage* ActivePage();
 
-    std::unique_ptr<ILanguageWindow> m_window;
+    std::unique_ptr<TLanguageWindow> m_window;
     std::unique_ptr<lsp::TServers> m_servers;
     std::map<lsp::TClient*, QSocketNotifier*> m_notifiers;
     std::map<std::string, TPageLanguage*> m_owners;

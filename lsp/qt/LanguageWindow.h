@@ -1,6 +1,6 @@
 #pragma once
-// What the language features (the language server's and findent's commands) need of the main window, so that
-// they can be driven by the real frame and by a small window in tests alike.
+// What the language features (the language server's and findent's commands) take of the main window: the
+// frame's module interfaces, and the few questions about pages they ask that the frame leaves to modules.
 #include "ui/commands/CommandTable.h"
 
 #include <QList>
@@ -10,31 +10,37 @@
 #include <string>
 #include <string_view>
 
+class IMainCore;
 class QAction;
 class QDockWidget;
 class QMainWindow;
+class QWidget;
 class TStreakSynEdit;
 
-class ILanguageWindow {
+class TLanguageWindow {
 public:
-    virtual ~ILanguageWindow() = default;
-    virtual QMainWindow* Frame() = 0;
-    virtual TStreakSynEdit* ActiveEditorControl() const = 0;
-    virtual QList<TStreakSynEdit*> Pages() const = 0;
+    explicit TLanguageWindow(IMainCore& core) : m_core(core) {}
+
+    QMainWindow* Frame();
+    TStreakSynEdit* ActiveEditorControl() const;
+    QList<TStreakSynEdit*> Pages() const;
     // The file a page shows (empty for an untitled one), and the folder whose server answers for it: the
     // project file's for a named project, the file's own for a loose file.
-    virtual std::string PageFile(const TStreakSynEdit* page) const = 0;
-    virtual std::string ServerFolder(const TStreakSynEdit* page) const = 0;
-    // The compiler options of the page's project (its INCLUDE folders are the server's).
-    virtual std::string CompilerOptions(const TStreakSynEdit* page) const = 0;
-    // Opens the file as a page of the active project, or shows its page; the page, none when it cannot be read
-    // (the window has said why).
-    virtual TStreakSynEdit* ShowFile(const std::string& file) = 0;
+    static std::string PageFile(const TStreakSynEdit* page);
+    static std::string ServerFolder(const TStreakSynEdit* page);
+    // The compiler options (their INCLUDE folders are the server's).
+    static std::string CompilerOptions();
+    // Opens the file as a page of the active project, or shows its page; the page, none when it cannot be
+    // read (the window has said why).
+    TStreakSynEdit* ShowFile(const std::string& file);
     // A new untitled page of the given form, in front.
-    virtual TStreakSynEdit* NewPage(bool freeForm) = 0;
-    virtual QAction* Action(std::string_view id) const = 0;
-    virtual void SetFact(TRule rule, std::function<bool()> holds) = 0;
-    virtual void SetStatusMessage(const QString& text) = 0;
-    // Puts a panel into the window's docks (hidden until its View command shows it).
-    virtual void AddPanel(QDockWidget* panel) = 0;
+    TStreakSynEdit* NewPage(bool freeForm);
+    QAction* Action(std::string_view id) const;
+    void SetFact(TRule rule, std::function<bool()> holds);
+    void SetStatusMessage(const QString& text);
+    // A dock of the window's own kind holding the control, on the right, hidden until its command shows it.
+    QDockWidget* AddPanel(const char* name, const QString& caption, QWidget* control);
+
+private:
+    IMainCore& m_core;
 };
