@@ -7,6 +7,7 @@
 #include "lsp/qt/LanguageFeatures.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolTip>
 
@@ -33,12 +34,23 @@ TPageLanguage::TPageLanguage(TStreakSynEdit& page, TLanguageFeatures& features)
 {
     m_syncTimer = new QTimer(this);
     m_syncTimer->setSingleShot(true);
-    m_syncTimer->setInterval(SyncDelayMs);
-    connect(m_syncTimer, &QTimer::timeout, this, &TPageLanguage::SyncNow);
+    // Started once per pause in the typing, not at every key: when it runs out early it waits the rest.
+    connect(m_syncTimer, &QTimer::timeout, this, [this] {
+        const qint64 quiet = m_lastChange.elapsed();
+        if (quiet < SyncDelayMs)
+            m_syncTimer->start(int(SyncDelayMs - quiet));
+        else
+            SyncNow();
+    });
     m_completeTimer = new QTimer(this);
     m_completeTimer->setSingleShot(true);
-    m_completeTimer->setInterval(CompleteDelayMs);
-    connect(m_completeTimer, &QTimer::timeout, this, &TPageLanguage::Complete);
+    connect(m_completeTimer, &QTimer::timeout, this, [this] {
+        const qint64 quiet = m_lastLetter.elapsed();
+        if (quiet < CompleteDelayMs)
+            m_completeTimer->start(int(CompleteDelayMs - quiet));
+        else
+            Complete();
+    });
 
     connect(&page, &QsciScintilla::textChanged, this, &TPageLanguage::OnTextChanged);
     connect(&page, &TStreakSynEdit::PageTextChanged, this, &TPageLanguage::OnTextChanged);
@@ -94,9 +106,15 @@ TPageLanguage& TPageLanguage::Attach(TStreakSynEdit& page, TLanguageFeatures& fe
     return *helper;
 }
 
+// Asked on every typed character: the folder's client is looked up once and kept (a folder's client lives as
+// long as the features do).
 lsp::TClient* TPageLanguage::Client() const
 {
-    return m_folder.empty() || !m_features ? nullptr : m_features->ClientFor(m_folder);
+    if (m_folder.empty() || !m_features)
+        return nullptr;
+    if (!m_client)
+        m_client = m_features->ClientFor(m_folder);
+    return m_client;
 }
 
 void TPageLanguage::Follow()
@@ -125,6 +143,8 @@ void TPageLanguage::Follow()
     }
     m_path = path;
     m_owner = false;
+    m_client = nullptr;
+    m_triggersKnown = false;
     m_folder = path.empty() ? std::string() : m_features->Window().ServerFolder(&m_page);
     // A file outside its project's folder has no server of its own (the server only answers inside it).
     if (!m_path.empty() && !lsp::ProjectPathOfUri(lsp::FileUri(m_path), m_folder))
@@ -145,7 +165,9 @@ void TPageLanguage::OnTextChanged()
 {
     m_dirty = true;
     ++m_requestGeneration;
-    m_syncTimer->start();
+    m_lastChange.start();
+    if (!m_syncTimer->isActive())
+        m_syncTimer->start(SyncDelayMs);
 }
 
 void TPageLanguage::SyncNow()
@@ -280,16 +302,21 @@ void TPageLanguage::OnCharAdded(int ch)
     lsp::TClient* client = Client();
     if (!client || client->State() != lsp::TClient::EState::Ready)
         return;
-    const nlohmann::json caps = client->ServerCapabilities();
+    if (!m_triggersKnown) {
+        const nlohmann::json caps = client->ServerCapabilities();
+        m_signatureTriggers = lsp::TriggerCharactersOf(caps, "signatureHelpProvider");
+        m_completionTriggers = lsp::TriggerCharactersOf(caps, "completionProvider");
+        m_triggersKnown = true;
+    }
     if (ch == ')') {
         m_page.SendScintilla(SB::SCI_CALLTIPCANCEL);
         return;
     }
-    if (lsp::TriggerCharactersOf(caps, "signatureHelpProvider").find(char(ch)) != std::string::npos) {
+    if (m_signatureTriggers.find(char(ch)) != std::string::npos) {
         AskSignature();
         return;
     }
-    if (lsp::TriggerCharactersOf(caps, "completionProvider").find(char(ch)) != std::string::npos) {
+    if (m_completionTriggers.find(char(ch)) != std::string::npos) {
         Complete();
         return;
     }
@@ -297,8 +324,11 @@ void TPageLanguage::OnCharAdded(int ch)
         return;
     const long caret = m_page.SendScintilla(SB::SCI_GETCURRENTPOS);
     const long start = m_page.SendScintilla(SB::SCI_WORDSTARTPOSITION, caret, 1L);
-    if (caret - start >= CompleteAfterLetters)
-        m_completeTimer->start();
+    if (caret - start >= CompleteAfterLetters) {
+        m_lastLetter.start();
+        if (!m_completeTimer->isActive())
+            m_completeTimer->start(CompleteDelayMs);
+    }
 }
 
 void TPageLanguage::Complete()

@@ -6,6 +6,7 @@
 // and one that comes after the page has moved on is dropped.
 #include "lsp/LspReplies.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -78,10 +79,15 @@ private:
     TStreakSynEdit& m_page;
     QPointer<TLanguageFeatures> m_features;
     std::string m_path, m_folder;
+    mutable lsp::TClient* m_client = nullptr;
+    // The characters that ask the server for a call tip or completions, once it has said which.
+    std::string m_signatureTriggers, m_completionTriggers;
+    bool m_triggersKnown = false;
     bool m_owner = false;     // this page tells the server of its document (a linked page leaves it to another)
     bool m_dirty = false;     // changed since last sent
     bool m_wasModified = false;
     QTimer* m_syncTimer = nullptr;
+    QElapsedTimer m_lastChange, m_lastLetter;
     QTimer* m_completeTimer = nullptr;
     std::vector<lsp::TDiagnostic> m_diagnostics;
     std::vector<lsp::TCompletion> m_shownCompletions;
