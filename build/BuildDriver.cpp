@@ -70,24 +70,34 @@ int TBuildDriver::RunWorker(TMutexThread& worker)
     return worker.WaitFor();
 }
 
+void TBuildDriver::TakeSources()
+{
+    if (m_taken)
+        return;
+    m_taken = true;
+    m_takeError = "no project to build";
+    if (!SingleSource && !m_project)
+        return;
+    m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
+    m_temp = fsys::PrivateBuildFolder(m_settings.TempPath, &m_takeError);
+    if (m_temp.empty())
+        return;
+    m_written = m_sources.Take(m_temp, SingleSource, m_project, m_takeError);
+    m_messages.Labels = TKindLabels::Current();
+    m_pastColumnText = StringTable[strTextPastLastColumn];
+}
+
 bool TBuildDriver::Prepare()
 {
-    std::string error = "no project to build";
-    bool written = true;
     if (!SingleSource && !m_project) {
         Report(BuildText::UnknownFailure);
         return false;
     }
-    std::string temp;
-    Synchronize([&] {
-        m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
-        temp = fsys::PrivateBuildFolder(m_settings.TempPath, &error);
-        if (temp.empty())
-            return;
-        written = m_sources.Take(temp, SingleSource, m_project, error);
-        m_messages.Labels = TKindLabels::Current();
-        m_pastColumnText = StringTable[strTextPastLastColumn];
-    });
+    if (!m_taken)
+        Synchronize([this] { TakeSources(); });
+    std::string error = m_takeError;
+    const std::string& temp = m_temp;
+    const bool written = m_written;
     const auto cannotWrite = [&] {
         // A build that cannot write its files says so instead of ending silently.
         if (m_notify)
@@ -106,6 +116,7 @@ bool TBuildDriver::Prepare()
         return cannotWrite();
     m_program = m_sources.Program();
     m_upToDate.FullBuild = FullBuild;
+    m_upToDate.LastColumn = pastcolumn::LastColumnOf(m_options.CompilerOptions);
     m_upToDate.TakeCompilerStamp();
     return true;
 }
@@ -449,11 +460,18 @@ void TBuildDriver::ReportTextPastLastColumn()
         return;
     std::vector<TCompilerMessage> messages;
     for (const TFile& f : m_analyseInputs) {
-        std::string text, error;
-        if (!fsys::ReadFile(f.Name, text, &error))
-            continue;  // the analyser has said what it could not read
+        // A source scanned for this build has its lines noted already, from the text the tools read.
+        std::vector<int> lines;
+        if (const auto* scan = m_upToDate.Scanned(f); scan && !scan->Read.empty() && m_upToDate.LastColumn == last) {
+            lines = scan->PastLastColumn;
+        } else {
+            std::string text, error;
+            if (!fsys::ReadFile(f.Name, text, &error))
+                continue;  // the analyser has said what it could not read
+            lines = pastcolumn::LinesWithIgnoredText(text, *last);
+        }
         const TEntry& e = m_sources.EntryOf(f);
-        for (int line : pastcolumn::LinesWithIgnoredText(text, *last)) {
+        for (int line : lines) {
             TCompilerMessage m;
             m.Record.FileName = TBuildSources::MessageName(e);
             m.Record.Editor = e.Editor;
@@ -605,8 +623,9 @@ bool TBuildDriver::RunJobs()
     struct TJob {
         TFile In;       // the compile input
         TFile Current;  // the input of the step that runs: the compile input, then the assembler file
-        bool Tracked = false;  // its object is recorded with Inputs for later builds
+        bool Tracked = false;  // its object is recorded with Inputs and Signature for later builds
         TBuildStamps::TInputs Inputs;
+        std::string Signature;
         std::vector<std::string> Outputs;  // each step's text, kept with the object
         TToolStep Step;
         std::string Out;
@@ -649,8 +668,7 @@ bool TBuildDriver::RunJobs()
             for (const auto& u : deps)
                 ++users[static_cast<size_t>(u.To)];
         for (size_t i = 0; i < jobs.size(); ++i)
-            if (const auto stamp = fsys::StampOf(jobs[i].In.Name))
-                sizes[i] = stamp->Size;
+            sizes[i] = static_cast<int64_t>(m_upToDate.Scan(jobs[i].In).Size);
         scheduler.Priority.resize(jobs.size());
         for (size_t i = 0; i < jobs.size(); ++i)
             scheduler.Priority[i] = i;
@@ -667,10 +685,12 @@ bool TBuildDriver::RunJobs()
         TJob& job = jobs[i];
         // The inputs are taken now, once the modules it uses are made and before its compile starts.
         job.Tracked = assemble && m_settings.Incremental && m_upToDate.ObjectInputs(job.In, job.Inputs);
+        if (job.Tracked)
+            job.Signature = m_upToDate.ObjectSignature(job.In);
         if (job.Tracked && m_upToDate.Reusing() && m_upToDate.ModulesOfSourceExist(job.In)) {
             const std::string object = m_upToDate.ObjectOf(job.In);
             std::vector<std::string> kept;
-            if (stamps.UpToDate(object, m_upToDate.ObjectSignature(job.In), job.Inputs, &kept)) {
+            if (stamps.UpToDate(object, job.Signature, job.Inputs, &kept)) {
                 // Reused: what its compile printed is shown again, as a full build would show it.
                 for (const auto& text : kept)
                     m_messages.AddToolOutput(text, job.In.Entry, job.Report);
@@ -705,7 +725,7 @@ bool TBuildDriver::RunJobs()
         if (stage == FileStage::Assemble) {
             objects[i] = job.Out;
             if (job.Tracked)
-                stamps.Record(job.Out, m_upToDate.ObjectSignature(job.In), job.Inputs, job.Outputs);
+                stamps.Record(job.Out, job.Signature, job.Inputs, job.Outputs);
             else if (m_settings.Incremental)
                 stamps.Forget(job.Out);
         } else if (!assemble) {

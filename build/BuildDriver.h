@@ -56,6 +56,11 @@ public:
     // Called on the driver thread with each worker just before it starts: for logs and tests.
     std::function<void(const TChildThread&)> OnWorker;
 
+    // On the main thread before Resume: takes the options and the sources (writing the temporary copies)
+    // there and then, so that the driver starts its tools without waiting for that thread. Without it the
+    // driver asks the main thread for them when it starts.
+    void TakeSources();
+
     uint8_t Steps() const { return m_steps; }
     const std::string& OutputProgram() const { return m_program; }
     bool Running() const { return m_running; }
@@ -170,6 +175,8 @@ private:
     // Makes the analysis the first job of the compiles' scheduler.
     void PutAnalysisFirst(TJobScheduler& scheduler);
 
+    bool m_taken = false, m_written = true;  // TakeSources has run; the temporary copies were all written
+    std::string m_temp, m_takeError;
     TBuildSources m_sources;
     TUpToDate m_upToDate;
     TToolMessages m_messages;
