@@ -14,7 +14,7 @@
 #include "lang/StringTable.h"
 #include "project/ProjectModel.h"
 #include "ui/commands/CommandTable.h"
-#include "ui/frame/qt/BuildNotifier.h"
+#include "ui/commands/qt/BuildNotifier.h"
 #include "ui/panels/qt/ConsolePanel.h"
 #include "ui/panels/qt/InputPanel.h"
 #include "ui/panels/qt/MessagesPanel.h"
