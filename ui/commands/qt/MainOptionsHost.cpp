@@ -63,7 +63,7 @@ TPrintSettings* TMainOptionsHost::PrintSettings() { return &m_main.Printing().Sy
 
 QSizeF TMainOptionsHost::PaperSize()
 {
-    return m_main.Printing().Printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return m_main.Printing().Printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
 void TMainOptionsHost::RefreshPrintPreview()
