@@ -254,13 +254,6 @@ bool TStartup::CheckComponents()
     IniConfig->WriteStrings(Item::InstallLibFiles, libFiles);
     IniConfig->WriteValue(Item::AskInstallFileMissing, SettingValue(report));
 
-    // GetPath gives nothing when none of its folders exists (TMP, TEMP, TMPDIR, the installation's Tmp/):
-    // then make the last of them, so that the build has a temporary folder.
-    if (VelmoPath->GetPath(Item::TempPath).empty()) {
-        const std::string install = VelmoPath->GetPath(Item::InstallPath);
-        if (!install.empty())
-            fsys::CreateDirectories(fsys::IncludeTrailingSeparator(install) + "Tmp/");
-    }
     return goOn;
 }
 

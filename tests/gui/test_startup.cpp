@@ -5,6 +5,7 @@
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "config/Items.h"
+#include "config/VelmoPath.h"
 #include "platform/FileSystem.h"
 #include "ui/qt/FrmMain.h"
 
@@ -328,19 +329,23 @@ private Q_SLOTS:
         QCOMPARE(loaded, QStringList{install.Path("inst/Lang/german.prlx")});
     }
 
-    void temporaryFolderFallbackIsCreated()
+    void temporaryFolderFallbackIsPrivateAndNeverBesideTheProgram()
     {
         TInstall install;
         const QByteArray tmpdir = qgetenv("TMPDIR");
         qunsetenv("TMPDIR");
+        QString temp;
         {
             TStartup startup(install.Settings);
             int exitCode = -1;
             install.Answers = {{msg::YesToAll}};
             QVERIFY(startup.Start({}, exitCode));
+            temp = QString::fromStdString(VelmoPath->GetPath(Item::TempPath));
         }
         qputenv("TMPDIR", tmpdir);
-        QVERIFY(QFileInfo(install.Path("inst/Tmp")).isDir());
+        QVERIFY(!QFileInfo::exists(install.Path("inst/Tmp")));
+        QCOMPARE(temp, qEnvironmentVariable("XDG_RUNTIME_DIR") + "/velmo-" + QString::number(::geteuid()) + "/");
+        QCOMPARE(QFileInfo(temp).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     void iniThatCannotBeReadIsReportedAtStartOnly()
