@@ -750,6 +750,21 @@ bool TProcess::ModulesOfSourceExist(const TFile& in)
     });
 }
 
+TBuildStamps::TInputs TProcess::ModuleFilesMadeBy(const TFile& in)
+{
+    TBuildStamps::TInputs made;
+    for (const auto& d : SourceScan(in).Facts.Defines) {
+        std::vector<std::string> files{m_moduleFolder + ModuleFileName(d)};
+        // A module with separate module procedures gets a .smod for its submodules too.
+        if (!d.Submodule && d.Name.find('@') == std::string::npos)
+            files.push_back(m_moduleFolder + d.Name + ".smod");
+        for (const auto& file : files)
+            if (fsys::FileExists(file))
+                made.push_back({file, TBuildStamps::FileDigest(file)});
+    }
+    return made;
+}
+
 bool TProcess::CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan)
 {
     const TBuildOrder& order = plan.Order;
@@ -969,7 +984,8 @@ bool TProcess::RunJobs()
             if (stage == FileStage::Assemble) {
                 objects[static_cast<size_t>(job - jobs.data())] = job->Out;
                 if (job->Tracked)
-                    stamps.Record(job->Out, ObjectSignature(job->In), job->Inputs, job->Outputs);
+                    stamps.Record(job->Out, ObjectSignature(job->In), job->Inputs, job->Outputs,
+                                  ModuleFilesMadeBy(job->In));
                 else if (m_settings.Incremental)
                     stamps.Forget(job->Out);
             } else if (!assemble) {
