@@ -427,7 +427,7 @@ private Q_SLOTS:
             IniConfig->WriteValue(Item::GutterAutosize, SettingValue(r.autosize));
             IniConfig->WriteValue(Item::GutterShowLeadingZeros, SettingValue(r.leadingZeros));
             TCustomSource* s = OpenText("w" + std::to_string(++file) + ".f", std::string(123456, '\n'));
-            TStreakSynEdit* page = s->EditorControl();
+            TStreakSynEdit* page = EditorControl(s);
             const auto numberWidth = [page](const char* text) {
                 return int(page->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
                                                long(QsciScintillaBase::STYLE_LINENUMBER), text));
