@@ -17,7 +17,7 @@ e2e_release_keys
 # The program runs as a user of its own; as root that is nobody, who needs a folder it can enter.
 work=$(mktemp -d /tmp/velmo-install.XXXXXX)
 chmod 755 "$work"
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+e2e_guard
 
 cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
@@ -91,7 +91,7 @@ start_installed() {
     # setpriv and env replace themselves, so $! is velmo's own process.
     $as_user env HOME="$user_home" XDG_CONFIG_HOME="$user_home/config" XDG_RUNTIME_DIR="$user_home/runtime" \
         XDG_DATA_HOME="$user_home/data" XDG_CACHE_HOME="$user_home/cache" XDG_STATE_HOME="$user_home/state" \
-        TMPDIR="$user_home" PATH="$work/fakebin:$root/usr/bin:$PATH" $menu_command &
+        TMPDIR="$user_home" PATH="$work/fakebin:$root/usr/bin:$PATH" $menu_command >>"$work/velmo.log" 2>&1 &
     velmo=$!
     main_window() { win=$(e2e_search '^Velmo 3\.0' | head -n 1); [ -n "$win" ]; }
     wait_for 60 "no window of the installed velmo" main_window
