@@ -27,7 +27,9 @@ public:
     ~TPrintCommands();
 
     TSynEditPrint SynEditPrint1;
-    QPrinter Printer{QPrinter::HighResolution};
+    // The printer, made when first asked for: making one loads the print system's plugin and its libraries,
+    // megabytes that a start without printing does not need.
+    QPrinter& Printer();
     TSynExporterHTML SynExporterHTML;
     TSynExporterRTF SynExporterRTF;
 
@@ -51,4 +53,5 @@ public:
 
 private:
     QWidget* m_window;
+    std::unique_ptr<QPrinter> m_printer;
 };

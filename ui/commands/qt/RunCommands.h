@@ -3,7 +3,7 @@
 // build gets a driver of its own with its own progress dialog and end handler, registered with the
 // running work (build/RunRegistry) under the entry that holds the run lock of its project.
 #include "build/BuildSettings.h"
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/host/qt/BuildWindow.h"
 
 #include <QObject>
 
@@ -16,11 +16,11 @@
 class QAction;
 class TCustomSource;
 class TQtMainThread;
-class TRunProcess;
+class TRunDriver;
 class TBuildNotifier;
-class TfrmProcess;
+class TfrmBuildProgress;
 class TConsoleWrapper;
-class TProcessThread;
+class TChildThread;
 
 class TRunCommands : public QObject {
 public:
@@ -65,7 +65,7 @@ public:
     // After a build's end handler has run (tests and benchmarks).
     std::function<void()> OnBuildEnded;
     // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
-    std::function<void(const TProcessThread&)> OnWorker;
+    std::function<void(const TChildThread&)> OnWorker;
     // Every driver that has not ended yet (an ended one is freed a turn of the loop later).
     int RunningDrivers() const;
 
