@@ -1,4 +1,6 @@
 #pragma once
+// The print engine, the exporters and the printer of the main window, and the print and export commands over
+// them.
 #include "printing/Exporters.h"
 #include "printing/qt/SynEditPrint.h"
 
