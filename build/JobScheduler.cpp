@@ -37,11 +37,13 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         order.resize(count);
         std::iota(order.begin(), order.end(), size_t{0});
     }
+    m_aborted = false;
     bool failure = false, deferredMayStart = false;
-    size_t active = 0, delivered = 0;
+    size_t delivered = 0, firstOpen = 0;
+    std::vector<size_t> running;  // the jobs whose run is under way on a worker, in the order they started
     const auto stopped = [&] { return owner.Terminated(); };
     const auto deliverReady = [&] {
-        while (delivered < count && (state[delivered].Complete || (active == 0 && (failure || stopped()))))
+        while (delivered < count && (state[delivered].Complete || (running.empty() && (failure || stopped()))))
             Deliver(delivered++);
     };
     // What follows a run's end: the job's next run, or its end.
@@ -50,13 +52,14 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         const bool ok = Ended(job, s.Step, *s.Worker, result);
         s.Worker.reset();
         ++s.Step;
-        if (!ok) {
+        if (!ok || m_aborted) {
             failure = true;
             s.Complete = true;
             return nullptr;
         }
         s.Made = true;
-        std::unique_ptr<TMutexThread> next = failure || stopped() ? nullptr : Next(job, s.Step);
+        const bool goesOn = !stopped() && (!failure || Jobs[job].Finishes);
+        std::unique_ptr<TMutexThread> next = goesOn ? Next(job, s.Step) : nullptr;
         if (!next)
             s.Complete = true;
         return next;
@@ -78,7 +81,7 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             return;
         }
         s.Worker->Resume();
-        ++active;
+        running.push_back(job);
     };
 
     for (;;) {
@@ -86,7 +89,9 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         // while that happens.
         for (bool again = true; again && !failure && !stopped();) {
             again = false;
-            for (size_t p = 0; p < count && active < workers && !failure && !stopped(); ++p) {
+            while (firstOpen < count && state[order[firstOpen]].Started)
+                ++firstOpen;
+            for (size_t p = firstOpen; p < count && running.size() < workers && !failure && !stopped(); ++p) {
                 const size_t job = order[p];
                 TState& s = state[job];
                 if (s.Started || (Jobs[job].Deferred && !deferredMayStart))
@@ -108,34 +113,39 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
                 }
             }
         }
-        if (active == 0 && !deferredMayStart && !failure && !stopped() &&
+        if (running.empty() && !deferredMayStart && !failure && !stopped() &&
             std::any_of(state.begin(), state.end(), [](const TState& s) { return !s.Started; })) {
             deferredMayStart = true;  // all that can run has: what waits for what nobody makes goes now
             continue;
         }
         deliverReady();
-        if (active == 0)
+        if (running.empty())
             break;
         std::vector<int> fds{owner.StopFd()};
-        for (const auto& s : state)
-            if (s.Worker)
-                fds.push_back(s.Worker->FinishedFd());
-        if (WaitAny(fds) == 0) {
-            for (auto& s : state)
-                if (s.Worker)
-                    s.Worker->Stop();
+        for (const size_t job : running)
+            fds.push_back(state[job].Worker->FinishedFd());
+        if (WaitAny(fds) == 0 || m_aborted) {
+            for (const size_t job : running)
+                state[job].Worker->Stop();
         }
-        for (size_t job = 0; job < count; ++job) {
+        std::vector<size_t> still;
+        for (const size_t job : std::vector<size_t>(running)) {
             TState& s = state[job];
-            if (!s.Worker || (!s.Worker->Finished() && !stopped()))
+            if (!s.Worker->Finished() && !stopped() && !m_aborted) {
+                still.push_back(job);
                 continue;
+            }
             const int result = s.Worker->WaitFor();
-            --active;
             if ((s.Worker = ended(job, result))) {
                 s.Worker->Resume();
-                ++active;
+                still.push_back(job);
             }
+            if (m_aborted)
+                for (const size_t other : running)
+                    if (state[other].Worker)
+                        state[other].Worker->Stop();
         }
+        running = std::move(still);
         // Handed on before anything new starts, so that the window hears of each job in the order it ran.
         deliverReady();
     }

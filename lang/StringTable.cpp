@@ -21,9 +21,9 @@ const char* const kNames[StringCount] = {
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
-    "strModuleDefinedTwice", "strLspNotInstalled", "strLspFailed", "strLspStarting", "strLspRestarted",
-    "strLspNoFile", "strLspNoDefinition", "strLspNoReferences", "strLspReferencesFound", "strFindentMissing",
-    "strFindentFailed"};
+    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages", "strLspNotInstalled", "strLspFailed",
+    "strLspStarting", "strLspRestarted", "strLspNoFile", "strLspNoDefinition", "strLspNoReferences",
+    "strLspReferencesFound", "strFindentMissing", "strFindentFailed"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -96,6 +96,8 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "*.F03;*.F08",
     "Text past column %s is ignored by the compiler",
     "Error.       Module defined twice: %s",
+    "Velmo Projects (*.fpr)|*.fpr",
+    "Page $PAGENUM$ of $PAGECOUNT$",
     "The Fortran language server (fortls) is not installed: install the fortran-language-server package.",
     "The Fortran language server does not work: %s",
     "The Fortran language server is starting.",

@@ -31,6 +31,8 @@ enum TStringsEnum {
     strTextPastLastColumn,
     // Two sources of a build that define one module.
     strModuleDefinedTwice,
+    // The file dialogs' filter of project files; the page number of the printer's default header and footer.
+    strProjectsDialog, strPageOfPages,
     // The language server's state, as the hints of its commands and the status line tell it (%s: why it
     // failed; the number of references found).
     strLspNotInstalled, strLspFailed, strLspStarting, strLspRestarted, strLspNoFile, strLspNoDefinition,
