@@ -1,11 +1,16 @@
 #include "debug/qt/DebugController.h"
 
+#include "app/qt/QtMainThread.h"
+
 #include "platform/FdIo.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>
 
-TDebugController::TDebugController(QObject* parent) : QObject(parent) {}
+TDebugController::TDebugController(QObject* parent)
+    : QObject(parent), m_mainThread(std::make_unique<TQtMainThread>(this))
+{
+}
 
 TDebugController::~TDebugController()
 {
@@ -155,32 +160,30 @@ void TDebugController::DrainProgramOutput()
 // Steps are posted, not waited for: the window goes on at once, and the stop arrives as Stopped. A
 // refusal by gdb comes as console text.
 
-// The listener is called on the session's reader thread: each call is passed on to the window thread.
+// The listener is called on the session's reader thread: each call is passed on to the window thread,
+// through the mailbox whose own lock orders what the call carries.
 
 void TDebugController::DebugStateChanged(EDebugState)
 {
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT StateChanged(); }, Qt::QueuedConnection);
+    m_mainThread->Post([this] { Q_EMIT StateChanged(); });
 }
 
 void TDebugController::DebugStopped(const TDebugStop& stop)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, stop] {
-            m_lastStop = stop;
-            Q_EMIT Stopped();
-        },
-        Qt::QueuedConnection);
+    m_mainThread->Post([this, stop] {
+        m_lastStop = stop;
+        Q_EMIT Stopped();
+    });
 }
 
 void TDebugController::DebugConsole(const std::string& text)
 {
     const QString t = QString::fromStdString(text);
-    QMetaObject::invokeMethod(this, [this, t] { Q_EMIT ConsoleText(t); }, Qt::QueuedConnection);
+    m_mainThread->Post([this, t] { Q_EMIT ConsoleText(t); });
 }
 
 void TDebugController::DebugEnded(const std::string& message)
 {
     const QString m = QString::fromStdString(message);
-    QMetaObject::invokeMethod(this, [this, m] { Q_EMIT Ended(m); }, Qt::QueuedConnection);
+    m_mainThread->Post([this, m] { Q_EMIT Ended(m); });
 }

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TQtMainThread;
+
 class QSocketNotifier;
 
 struct TSourceLine {
@@ -63,6 +65,8 @@ private:
     bool Done(bool ok, const std::string& error);
     void DrainProgramOutput();
 
+    // The reader thread's calls to the window thread; made first, so that it outlives the session.
+    std::unique_ptr<TQtMainThread> m_mainThread;
     std::unique_ptr<TDebugSession> m_session;
     std::unique_ptr<QSocketNotifier> m_output;
     TDebugStop m_lastStop;
