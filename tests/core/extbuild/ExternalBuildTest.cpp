@@ -142,14 +142,24 @@ TEST(FolderProject, SettingsAreKeptInAFileOfOurOwnBesideTheSources)
     EXPECT_EQ(again.CacheEntries, project.CacheEntries);
 }
 
-TEST(MakeTargets, ExplicitTargetsOnlyInTheirOrder)
+TEST(MakeTargets, ExplicitTargetsAsMakeReadsThemWithTheTextScanAsFallback)
 {
+    // A target named through variables is seen by make alone; the default goal comes first wherever it stands.
     const std::string top = MakeTree("targets", {{"Makefile", "FC := gfortran\nX ::= 1\n.PHONY: all clean\n"
-                                                              "all: prog tool\nprog tool: main.o\n\t$(FC) -o $@ $^\n"
-                                                              "%.o: %.f90\n\t$(FC) -c $<\n$(OUT): x\n"
+                                                              "GEN := $(shell echo gen)\n"
+                                                              "tool: main.o\n\t$(FC) -o $@ $^\n"
+                                                              ".DEFAULT_GOAL := all\n"
+                                                              "all: prog tool\nprog: FC = ifort\nprog: main.o\n"
+                                                              "%.o: %.f90\n\t$(FC) -c $<\n$(GEN)-data: x\n"
                                                               "clean:\n\trm -f prog\n# note: here\n"}});
-    const std::vector<std::string> expected{"all", "prog", "tool", "clean"};
-    EXPECT_EQ(MakeTargetsOf(top + "Makefile"), expected);
+    const std::string makefile = top + "Makefile";
+    EXPECT_EQ(MakeTargetsOf(makefile), (std::vector<std::string>{"all", "tool", "prog", "clean", "gen-data"}));
+    EXPECT_EQ(ScanMakeTargets(makefile), (std::vector<std::string>{"tool", "all", "prog", "clean"}));
+    EXPECT_FALSE(TargetsOfMakeDatabase("make: *** No targets.  Stop.\n"));
+
+    // Without make, and with a makefile make cannot read, the scan answers.
+    const testenv::EnvVar path("PATH", testenv::Scratch("no-make"));
+    EXPECT_EQ(MakeTargetsOf(makefile), ScanMakeTargets(makefile));
 }
 
 TEST(CMakeBuild, ConfiguresWithNinjaBuildsAndDescribesItsTargets)
