@@ -1070,33 +1070,10 @@ void TProcess::Execute()
 {
     SetReturnValue(ResultFailed);
     try {
-        if (Prepare()) {
-            struct TStep {
-                uint8_t Bit;
-                bool (TProcess::*Run)();
-                TBuildText Done;
-            };
-            static const TStep steps[] = {{StepAnalyse, &TProcess::Analyse, BuildText::Analyzed},
-                                          {StepCompile, &TProcess::Compile, BuildText::Compiled},
-                                          {StepAssemble, &TProcess::Assemble, BuildText::Assembled},
-                                          {StepLink, &TProcess::Link, BuildText::Linked}};
-            bool ok = true;
-            for (const auto& step : steps) {
-                if (!(m_steps & step.Bit))
-                    continue;
-                ok = (this->*step.Run)();
-                m_steps &= static_cast<uint8_t>(~step.Bit);
-                if (!ok)
-                    break;
-                if (m_steps == 0) {
-                    Report(step.Done);
-                    break;
-                }
-            }
-            if (ok && (m_steps & (StepRun | StepDebug)))
-                RunSteps();
-            SetReturnValue(ok ? ResultDone : (Terminated() ? ResultStopped : ResultFailed));
-        }
+        const bool ok = BuildProgram();
+        if (ok && (m_steps & (StepRun | StepDebug)))
+            RunSteps();
+        SetReturnValue(ok ? ResultDone : (Terminated() ? ResultStopped : ResultFailed));
     } catch (...) {
         // Out of memory and the like: the build still ends with a failure shown and its files removed.
         SetReturnValue(ResultFailed);
@@ -1106,6 +1083,34 @@ void TProcess::Execute()
         }
     }
     Cleanup();
+}
+
+bool TProcess::BuildProgram()
+{
+    if (!Prepare())
+        return false;
+    struct TStep {
+        uint8_t Bit;
+        bool (TProcess::*Run)();
+        TBuildText Done;
+    };
+    static const TStep steps[] = {{StepAnalyse, &TProcess::Analyse, BuildText::Analyzed},
+                                  {StepCompile, &TProcess::Compile, BuildText::Compiled},
+                                  {StepAssemble, &TProcess::Assemble, BuildText::Assembled},
+                                  {StepLink, &TProcess::Link, BuildText::Linked}};
+    for (const auto& step : steps) {
+        if (!(m_steps & step.Bit))
+            continue;
+        const bool ok = (this->*step.Run)();
+        m_steps &= static_cast<uint8_t>(~step.Bit);
+        if (!ok)
+            return false;
+        if (m_steps == 0) {
+            Report(step.Done);
+            break;
+        }
+    }
+    return true;
 }
 
 void TProcess::Cleanup()

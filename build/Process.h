@@ -73,6 +73,10 @@ public:
 protected:
     void Execute() override;
     void AfterExecute() override;
+    // The steps that make the program (the sources' analysis, compile, assembly and link as the steps set
+    // asks); false when one failed or the build was stopped. A driver whose program another build makes
+    // replaces them.
+    virtual bool BuildProgram();
     // The run and debug steps (bits 16 and 32) of a derived driver; the program is built by then.
     virtual void RunSteps() {}
 
@@ -83,6 +87,8 @@ protected:
     int RunWorker(TMutexThread& worker);
     // A file of this build that is removed when the driver ends.
     void AddTemporary(const std::string& file) { m_temporary.push_back(file); }
+    // Diagnostics into the Messages panel, counted in the progress dialog.
+    void AddMessages(std::vector<TCompilerMessage> messages);
 
     IMainThread* m_main;
     IBuildNotify* m_notify;
@@ -186,7 +192,6 @@ private:
     bool ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs);
     // Whether the module files a source makes are all there for the sources that use them.
     bool ModulesOfSourceExist(const TFile& in);
-    void AddMessages(std::vector<TCompilerMessage> messages);
 
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
     // The sources the compiler reads as they stand, fixed and free form, in project order.

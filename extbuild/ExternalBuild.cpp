@@ -322,6 +322,8 @@ TToolResult RunBuildPlan(const TFolderProject& project, const TBuildPlan& plan, 
                 return result;
             }
         }
+        if (events.Starting)
+            events.Starting(command);
         result = RunToolCommand(command, events, stopFd, labels);
         if (!result.Succeeded())
             return result;

@@ -14,7 +14,7 @@ struct TToolCommand {
     std::string Folder;
     std::string SourceFolder;
     bool Configure = false;  // a CMake configure, which marks the build folder as configured when it succeeds
-    std::vector<std::string> Environment;  // NAME=value lines set on top of Velmo's own environment
+    std::vector<std::string> Environment{};  // NAME=value lines set on top of Velmo's own environment
 };
 
 // The runs of Compile (or, with clean, Compile All) of a folder project, in order; an empty list with the
@@ -47,6 +47,7 @@ struct TToolEvents {
     std::function<void(const std::string&)> Output;  // each piece of text as it comes
     std::function<void(int done, int total)> Progress;
     std::function<void(std::vector<TCompilerMessage>)> Messages;  // file names absolute
+    std::function<void(const TToolCommand&)> Starting = {};      // each run of a plan, before it starts
 };
 struct TToolResult {
     bool Started = false;

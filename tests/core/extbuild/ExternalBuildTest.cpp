@@ -1,6 +1,11 @@
 // Folders that bring their own CMake or make build, built with the real cmake, ninja, make and gfortran.
+#include "tests/core/build/BuildFixture.h"
+
+#include "build/BuildTexts.h"
+#include "config/Items.h"
 #include "extbuild/CMakeFileApi.h"
 #include "extbuild/ExternalBuild.h"
+#include "extbuild/FolderProcess.h"
 #include "extbuild/FolderProject.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
@@ -324,3 +329,89 @@ TEST(ExternalBuild, StopEndsTheWholeToolAndWhatItStarted)
 }
 
 }  // namespace
+
+// The driver of a folder project, as the window runs it: the folder's build with its reports, then its program.
+class FolderProcessTest : public BuildTest {
+protected:
+    void SetUp() override
+    {
+        BuildTest::SetUp();
+        Config->WriteInteger(Item::RunWith, static_cast<int>(runhost::Host::ConsoleEmulator));
+        fsys::CreateDirectories(Root + "bin");
+    }
+    // Runs the steps to the driver's end; the program's console output is kept.
+    int Run(const TFolderProject& folder, uint8_t steps, bool fullBuild = false)
+    {
+        Notes = RecordingNotify();
+        Console.clear();
+        TFolderProcess p(&Loop, &Notes, folder, steps, Settings);
+        p.FullBuild = fullBuild;
+        p.WrapperFolder = Root + "bin";
+        p.ConsoleOutput = [this](const std::string& text) { Console += text; };
+        p.ChooseExecutable = [this](const std::vector<std::string>& candidates) {
+            Offered = candidates;
+            return candidates.back();
+        };
+        p.KeepExecutable = [this](const std::string& program) { Kept = program; };
+        bool ended = false;
+        p.OnEnd = [&](TProcess&) { ended = true; };
+        p.Resume();
+        EXPECT_TRUE(Loop.RunUntil([&] { return ended; }, std::chrono::seconds(300)));
+        return p.ReturnValue();
+    }
+    RecordingNotify Notes;
+    std::string Console, Kept;
+    std::vector<std::string> Offered;
+};
+
+TEST_F(FolderProcessTest, CompileAndRunBuildTheFolderThenStartItsProgram)
+{
+    const std::string top = MakeTree("process", CMakeTree);
+    TFolderProject folder = Project(top);
+    EXPECT_EQ(Run(folder, BuildSteps::CompileAndRun), ResultDone) << Notes.Output;
+    EXPECT_NE(Notes.Output.find("$ cmake -S " + top), std::string::npos) << Notes.Output;
+    EXPECT_NE(Notes.Output.find("$ cmake --build "), std::string::npos) << Notes.Output;
+    EXPECT_TRUE(std::any_of(Notes.Files.begin(), Notes.Files.end(),
+                            [](const std::string& f) { return f.starts_with("[") && f.ends_with("]"); }))
+        << "no [done/total] progress";
+    EXPECT_NE(std::find(Notes.Progress.begin(), Notes.Progress.end(), BuildText::Compiled), Notes.Progress.end());
+    // The only program of the build is taken without a question, and kept.
+    EXPECT_TRUE(Offered.empty());
+    EXPECT_EQ(Kept, folder.BuildPath() + "area");
+    EXPECT_EQ(Console, "  2.25\r\n");
+
+    // A compile error stops before the run and leads to its line; so does a configure error.
+    ASSERT_TRUE(fsys::WriteFileAtomically(top + "src/shapes.f90", "module shapes\n  real :: = 1\nend module\n"));
+    EXPECT_EQ(Run(folder, BuildSteps::CompileAndRun), ResultFailed);
+    EXPECT_EQ(Console, "");
+    ASSERT_FALSE(Notes.Messages.empty()) << Notes.Output;
+    EXPECT_EQ(Notes.Messages.front().FileName, top + "src/shapes.f90");
+    EXPECT_EQ(Notes.Messages.front().Line, 2);
+    EXPECT_GE(Notes.LastErrors, 1);
+}
+
+TEST_F(FolderProcessTest, AMakeBuildOffersItsProgramsAndAFailureWithoutDiagnosticsSaysWhy)
+{
+    const std::string top = MakeTree("process-make", {{"Makefile", "all: one two\none: one.f90\n\tgfortran -o one one.f90\n"
+                                                                   "two: two.f90\n\tgfortran -o two two.f90\n"
+                                                                   "broken:\n\t@exit 3\n"},
+                                                      {"run.sh", "#!/bin/sh\n"},
+                                                      {"one.f90", "print '(A)', 'one'\nend\n"},
+                                                      {"two.f90", "print '(A)', 'two'\nend\n"}});
+    ASSERT_TRUE(fsys::SetExecutable(top + "run.sh"));
+    TFolderProject folder = Project(top);
+    Config->WriteString(Item::ProgramParameters, "");
+    EXPECT_EQ(Run(folder, BuildSteps::CompileAndRun), ResultDone) << Notes.Output;
+    EXPECT_EQ(Offered, (std::vector<std::string>{top + "one", top + "two"}));  // no script among them
+    EXPECT_EQ(Kept, top + "two");
+
+    folder.Executable = "one";  // named against the folder the build runs in
+    EXPECT_EQ(Run(folder, StepRun), ResultDone);
+    EXPECT_EQ(Console, "one\r\n");
+
+    folder.Target = "broken";
+    EXPECT_EQ(Run(folder, BuildSteps::Compile), ResultFailed);
+    ASSERT_EQ(Notes.Messages.size(), 1u);
+    EXPECT_NE(Notes.Messages[0].Text.find("make ended with exit status 2"), std::string::npos)
+        << Notes.Messages[0].Text;
+}
