@@ -11,6 +11,7 @@
 #include "project/qt/FrmProjectSelector.h"
 #include "ui/commands/qt/CommandCatalogue.h"
 #include "ui/commands/qt/FileDialogs.h"
+#include "ui/commands/qt/FolderCommands.h"
 #include "ui/panels/qt/FilesPanel.h"
 #include "ui/frame/qt/FrmMain.h"
 
@@ -55,6 +56,8 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     m_main.SelectEntryInFiles = [this](TCustomSource* entry) { m_panel->SelectEntry(entry); };
     m_main.AddToHistory = [this](TCustomSource* entry) { AddToHistory(entry); };
     m_main.FilesDropped = [this](const std::vector<std::string>& files) { OpenDropped(files); };
+    m_folders = new TFolderCommands(m_catalogue, &m_main);
+    m_main.OpenFolder = [this](const std::string& folder) { return m_folders->OpenFolder(folder); };
 
     // The history is one of the window's settings. The store is written to disk once, at the end, so
     // it takes every change at once.
@@ -287,8 +290,14 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
     m_main.BeginRedrawLock();
     m_history.BeginUpdate();
     for (const std::string& file : files) {
-        if (fsys::DirectoryExists(file) || !fsys::FileExists(file))
-            continue;  // folders and names that went are skipped
+        if (fsys::DirectoryExists(file)) {
+            // A folder with a build of its own opens as a project; any other folder is passed over.
+            if (BuildKindOfFolder(file) != TFolderBuildKind::None)
+                m_folders->OpenFolder(file);
+            continue;
+        }
+        if (!fsys::FileExists(file))
+            continue;  // names that went are skipped
         if (!fsys::IsRegularFile(file)) {
             refuse(FileNameShown(file));
             continue;

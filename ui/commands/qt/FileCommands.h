@@ -11,6 +11,7 @@ class QMenu;
 class TCommandCatalogue;
 class TCustomSource;
 class TFilesPanel;
+class TFolderCommands;
 class TProject;
 class TfrmMain;
 
@@ -24,6 +25,7 @@ public:
 
     TFileHistory& History() { return m_history; }
     TFilesPanel* Panel() const { return m_panel; }
+    TFolderCommands& Folders() const { return *m_folders; }
 
     void AddToHistory(TCustomSource* entry);
     bool SaveEntry(TCustomSource* entry, bool askName);
@@ -45,8 +47,9 @@ public:
     bool CloseAll();
     // Window > Close All: the editor windows from the last to the first, with No to All.
     void CloseAllWindows();
-    // Opens the regular files among the names; folders and missing names are skipped, other kinds of
-    // file and unreadable files are reported together in one box.
+    // Opens the regular files among the names, and the folders that bring their own build as projects; other
+    // folders and missing names are skipped, other kinds of file and unreadable files are reported together
+    // in one box.
     void OpenDropped(const std::vector<std::string>& files);
     // The file dialog for files to add to a project, then AddSource for each.
     void AddFilesTo(TProject* project);
@@ -64,6 +67,7 @@ private:
     TfrmMain& m_main;
     TFileHistory m_history;
     TFilesPanel* m_panel = nullptr;
+    TFolderCommands* m_folders = nullptr;  // owned by the catalogue
 };
 
 // Creates the file commands (owned by the catalogue) and plugs them into the frame.

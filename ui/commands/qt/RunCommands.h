@@ -15,6 +15,7 @@
 
 class QAction;
 class TCustomSource;
+class TProject;
 class TQtMainThread;
 class TRunProcess;
 class TBuildNotifier;
@@ -74,6 +75,8 @@ public:
 private:
     struct TRun;
     void Build(uint8_t steps, bool fullBuild = false);
+    // A folder project's modified sources saved before its own build reads them; false when one was not.
+    bool SaveFolderSources(TProject& project);
     // A connected action's command, checked against its rule.
     void RunCommand(int kind);
     void Ended(TRun* run);

@@ -602,6 +602,11 @@ int TfrmMain::OpenFiles(const QStringList& files)
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
         const std::string name = TextToFileName(file);
+        if (fsys::DirectoryExists(name) && OpenFolder) {
+            if (OpenFolder(fsys::AbsolutePath(name)))
+                ++opened;
+            continue;
+        }
         if (!fsys::IsRegularFile(name))
             continue;
         if (TFileHistory::IsProjectFile(name) ? OpenProjectFile(fsys::AbsolutePath(name)) : OpenFile(file))

@@ -174,6 +174,8 @@ public:
     std::function<void(TCustomSource*)> SelectEntryInFiles;  // the Files panel selects the entry's node
     // Files dropped from the file manager, as the file system's names; empty: OpenFiles takes them.
     std::function<void(const std::vector<std::string>&)> FilesDropped;
+    // A folder named on the command line: opened as a project when it brings its own build.
+    std::function<bool(const std::string& folder)> OpenFolder;
     // Adds a button to a panel's title bar (the Input panel's "Enabled").
     void AddPanelTitleButton(QDockWidget* panel, QWidget* button);
 
