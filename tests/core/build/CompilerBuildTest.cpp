@@ -318,7 +318,7 @@ TEST_F(CompilerBuild, StopDuringAParallelBuildEndsEveryWorker)
         Add(project, name, HelloSource);
     project.Sources[1]->Modify(HelloSource);  // one temporary copy in the build too
     std::chrono::steady_clock::duration took{};
-    Build(project, BuildSteps::Compile, nullptr, [&](TProcess& p) {
+    Build(project, BuildSteps::Compile, nullptr, [&](TBuildDriver& p) {
         // The shells write no event to wake the loop: look at their file now and then.
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         std::string text;
@@ -392,11 +392,11 @@ TEST_F(CompilerBuild, IncrementalBuildsCompileOnlyWhatChanged)
     {
         // Compile All.
         Commands.clear();
-        TProcess p(&Loop, &Notify, &project, BuildSteps::Program, Settings);
+        TBuildDriver p(&Loop, &Notify, &project, BuildSteps::Program, Settings);
         p.FullBuild = true;
         bool ended = false;
-        p.OnEnd = [&](TProcess&) { ended = true; };
-        p.OnWorker = [&](const TProcessThread& w) { Commands.push_back(w.Parameters); };
+        p.OnEnd = [&](TBuildDriver&) { ended = true; };
+        p.OnWorker = [&](const TChildThread& w) { Commands.push_back(w.Parameters); };
         p.Resume();
         ASSERT_TRUE(Loop.RunUntil([&] { return ended; }, 60s));
     }
@@ -456,10 +456,10 @@ TEST_F(CompilerBuild, IncrementalBuildsJudgeSourcesByWhatTheyHoldNotByTheirTimes
     Commands.clear();
     {
         fsys::WriteFileAtomically(Src("say.f"), say("EEEE"));
-        TProcess p(&Loop, &Notify, &project, BuildSteps::Program, Settings);
+        TBuildDriver p(&Loop, &Notify, &project, BuildSteps::Program, Settings);
         bool ended = false;
-        p.OnEnd = [&](TProcess&) { ended = true; };
-        p.OnWorker = [&](const TProcessThread& w) {
+        p.OnEnd = [&](TBuildDriver&) { ended = true; };
+        p.OnWorker = [&](const TChildThread& w) {
             if (w.Parameters.rfind("-c ", 0) == 0 && w.Parameters.find("say.s") != std::string::npos)
                 fsys::WriteFileAtomically(Src("say.f"), say("FFFF"));
         };

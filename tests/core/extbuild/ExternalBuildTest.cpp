@@ -5,7 +5,7 @@
 #include "config/Items.h"
 #include "extbuild/CMakeFileApi.h"
 #include "extbuild/ExternalBuild.h"
-#include "extbuild/FolderProcess.h"
+#include "extbuild/FolderDriver.h"
 #include "extbuild/FolderProject.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
@@ -331,7 +331,7 @@ TEST(ExternalBuild, StopEndsTheWholeToolAndWhatItStarted)
 }  // namespace
 
 // The driver of a folder project, as the window runs it: the folder's build with its reports, then its program.
-class FolderProcessTest : public BuildTest {
+class FolderDriverTest : public BuildTest {
 protected:
     void SetUp() override
     {
@@ -344,7 +344,7 @@ protected:
     {
         Notes = RecordingNotify();
         Console.clear();
-        TFolderProcess p(&Loop, &Notes, folder, steps, Settings);
+        TFolderDriver p(&Loop, &Notes, folder, steps, Settings);
         p.FullBuild = fullBuild;
         p.WrapperFolder = Root + "bin";
         p.ConsoleOutput = [this](const std::string& text) { Console += text; };
@@ -354,7 +354,7 @@ protected:
         };
         p.KeepExecutable = [this](const std::string& program) { Kept = program; };
         bool ended = false;
-        p.OnEnd = [&](TProcess&) { ended = true; };
+        p.OnEnd = [&](TBuildDriver&) { ended = true; };
         p.Resume();
         EXPECT_TRUE(Loop.RunUntil([&] { return ended; }, std::chrono::seconds(300)));
         return p.ReturnValue();
@@ -364,7 +364,7 @@ protected:
     std::vector<std::string> Offered;
 };
 
-TEST_F(FolderProcessTest, CompileAndRunBuildTheFolderThenStartItsProgram)
+TEST_F(FolderDriverTest, CompileAndRunBuildTheFolderThenStartItsProgram)
 {
     const std::string top = MakeTree("process", CMakeTree);
     TFolderProject folder = Project(top);
@@ -390,7 +390,7 @@ TEST_F(FolderProcessTest, CompileAndRunBuildTheFolderThenStartItsProgram)
     EXPECT_GE(Notes.LastErrors, 1);
 }
 
-TEST_F(FolderProcessTest, AMakeBuildOffersItsProgramsAndAFailureWithoutDiagnosticsSaysWhy)
+TEST_F(FolderDriverTest, AMakeBuildOffersItsProgramsAndAFailureWithoutDiagnosticsSaysWhy)
 {
     const std::string top = MakeTree("process-make", {{"Makefile", "all: one two\none: one.f90\n\tgfortran -o one one.f90\n"
                                                                    "two: two.f90\n\tgfortran -o two two.f90\n"

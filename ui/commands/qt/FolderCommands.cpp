@@ -6,7 +6,7 @@
 #include "config/Items.h"
 #include "extbuild/CMakeFileApi.h"
 #include "extbuild/ExternalBuild.h"
-#include "extbuild/FolderProcess.h"
+#include "extbuild/FolderDriver.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
@@ -158,7 +158,7 @@ TfrmFolderOptions::TfrmFolderOptions(TProject& project, QWidget* parent) : QDial
     for (const auto& entry : folder.CacheEntries)
         memCacheEntries->appendPlainText(Q(entry));
     cbxTarget = ChoiceBox("cbxTarget", TargetsOf(folder), folder.Target);
-    cbxExecutable = ChoiceBox("cbxExecutable", TFolderProcess::ExecutablesOf(folder), folder.Executable);
+    cbxExecutable = ChoiceBox("cbxExecutable", TFolderDriver::ExecutablesOf(folder), folder.Executable);
     if (folder.Kind == TFolderBuildKind::CMake) {
         form->addRow("&Build folder:", edtBuildFolder);
         form->addRow("Build &type:", cbxBuildType);

@@ -3,15 +3,15 @@
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/QtMainThread.h"
-#include "build/RunProcess.h"
+#include "build/RunDriver.h"
 #include "build/RunRegistry.h"
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "config/BuildPreferences.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "editor/qt/StreakSynEdit.h"
-#include "extbuild/FolderProcess.h"
+#include "extbuild/FolderDriver.h"
 #include "lang/StringTable.h"
 #include "project/ProjectModel.h"
 #include "ui/commands/CommandTable.h"
@@ -57,10 +57,10 @@ int RunWithSetting() { return IniConfig ? IniConfig->ValueInt(Item::RunWith) : 0
 
 struct TRunCommands::TRun {
     std::unique_ptr<TBuildNotifier> notify;
-    std::unique_ptr<TRunProcess> driver;
+    std::unique_ptr<TRunDriver> driver;
     TCustomSource* holder = nullptr;
     int work = 0;  // its place in the registry of running work
-    QPointer<TfrmProcess> dialog;
+    QPointer<TfrmBuildProgress> dialog;
     bool ended = false;
 };
 
@@ -203,7 +203,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
         m_panels.Output->Clear();
 
     QWidget* main = m_window.MainWidget();
-    auto* dialog = new TfrmProcess(main);
+    auto* dialog = new TfrmBuildProgress(main);
     TStreakSynEdit* page = m_window.ActiveEditorControl();
     dialog->ReportProgress(StringTable[strRunningAnalyzer], {}, -1, -1, page ? page->lines() : 0, false);
 
@@ -215,7 +215,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     TBuildSettings settings = Settings ? Settings() : InstalledSettings();
     if (TFolderProject* folder = project->Folder(); folder && steps != BuildSteps::Analyze) {
         // The folder's own build makes the program; Analyze alone reads the sources as any project's.
-        auto driver = std::make_unique<TFolderProcess>(m_mainThread.get(), r->notify.get(), *folder, steps, settings);
+        auto driver = std::make_unique<TFolderDriver>(m_mainThread.get(), r->notify.get(), *folder, steps, settings);
         driver->ChooseExecutable = [main](const std::vector<std::string>& candidates) {
             return ChooseFolderExecutable(main, candidates);
         };
@@ -232,8 +232,8 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
         r->driver = std::move(driver);
     } else {
         if (folder)
-            settings.IncludeFolders = TFolderProcess::IncludeFoldersOf(*folder);
-        r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
+            settings.IncludeFolders = TFolderDriver::IncludeFoldersOf(*folder);
+        r->driver = std::make_unique<TRunDriver>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
                                                   std::move(settings));
     }
     r->driver->WrapperFolder = WrapperFolder;
@@ -260,7 +260,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     // The run lock belongs to the project's own entry, or to the loose file that is built.
     r->holder = project->StandAlone() ? entry : project->ProjectSource();
     r->work = RunningWork().Start(project, r->holder, [r] { r->driver->Stop(); });
-    r->driver->OnEnd = [this, r](TProcess&) { Ended(r); };
+    r->driver->OnEnd = [this, r](TBuildDriver&) { Ended(r); };
     dialog->OnCancel = [this, r] {
         // The dialog's own driver: the same as Stop for the build it shows.
         if (!r->ended)

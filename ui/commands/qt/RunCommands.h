@@ -17,11 +17,11 @@ class QAction;
 class TCustomSource;
 class TProject;
 class TQtMainThread;
-class TRunProcess;
+class TRunDriver;
 class TBuildNotifier;
-class TfrmProcess;
+class TfrmBuildProgress;
 class TConsoleWrapper;
-class TProcessThread;
+class TChildThread;
 
 class TRunCommands : public QObject {
 public:
@@ -66,7 +66,7 @@ public:
     // After a build's end handler has run (tests and benchmarks).
     std::function<void()> OnBuildEnded;
     // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
-    std::function<void(const TProcessThread&)> OnWorker;
+    std::function<void(const TChildThread&)> OnWorker;
     // Every driver that has not ended yet (an ended one is freed a turn of the loop later).
     int RunningDrivers() const;
 

@@ -2,19 +2,19 @@
 // The build driver of a folder that brings its own build: Compile and Compile All run the folder's CMake or
 // make build (its output, progress and diagnostics reported as the driver's own), Run and Debug then start the
 // folder's chosen program in the host "Run with" names, as for any project.
-#include "build/RunProcess.h"
+#include "build/RunDriver.h"
 #include "extbuild/FolderProject.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class TFolderProcess : public TRunProcess {
+class TFolderDriver : public TRunDriver {
 public:
     // steps: BuildSteps::Compile, CompileAndRun, Debug or Execute; the analyser is not part of them.
-    TFolderProcess(IMainThread* mainThread, IBuildNotify* notify, TFolderProject folder, uint8_t steps,
+    TFolderDriver(IMainThread* mainThread, IBuildNotify* notify, TFolderProject folder, uint8_t steps,
                    TBuildSettings settings);
-    ~TFolderProcess() override { Shutdown(); }
+    ~TFolderDriver() override { Shutdown(); }
 
     // On the user-interface thread, when the project names no program and the build made more than one:
     // the one to run (empty: none), chosen from the candidates.

@@ -1,4 +1,4 @@
-#include "extbuild/FolderProcess.h"
+#include "extbuild/FolderDriver.h"
 
 #include "build/BuildTexts.h"
 #include "build/MessageGrammar.h"
@@ -37,13 +37,13 @@ bool IsProgramFile(const std::string& path, const std::string& name)
 
 }  // namespace
 
-TFolderProcess::TFolderProcess(IMainThread* mainThread, IBuildNotify* notify, TFolderProject folder, uint8_t steps,
+TFolderDriver::TFolderDriver(IMainThread* mainThread, IBuildNotify* notify, TFolderProject folder, uint8_t steps,
                                TBuildSettings settings)
-    : TRunProcess(mainThread, notify, nullptr, steps, std::move(settings)), m_folder(std::move(folder))
+    : TRunDriver(mainThread, notify, nullptr, steps, std::move(settings)), m_folder(std::move(folder))
 {
 }
 
-std::vector<std::string> TFolderProcess::ExecutablesOf(const TFolderProject& folder)
+std::vector<std::string> TFolderDriver::ExecutablesOf(const TFolderProject& folder)
 {
     std::vector<std::string> programs;
     if (folder.Kind == TFolderBuildKind::CMake) {
@@ -66,7 +66,7 @@ std::vector<std::string> TFolderProcess::ExecutablesOf(const TFolderProject& fol
     return programs;
 }
 
-std::vector<std::string> TFolderProcess::IncludeFoldersOf(const TFolderProject& folder)
+std::vector<std::string> TFolderDriver::IncludeFoldersOf(const TFolderProject& folder)
 {
     std::vector<std::string> folders;
     if (folder.Kind == TFolderBuildKind::CMake)
@@ -78,7 +78,7 @@ std::vector<std::string> TFolderProcess::IncludeFoldersOf(const TFolderProject& 
     return folders;
 }
 
-bool TFolderProcess::BuildProgram()
+bool TFolderDriver::BuildProgram()
 {
     Synchronize([this] { m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions(); });
     const bool ok = !(m_steps & StepCompile) || BuildFolder();
@@ -86,7 +86,7 @@ bool TFolderProcess::BuildProgram()
     return ok && (!(m_steps & (StepRun | StepDebug)) || FindProgram());
 }
 
-bool TFolderProcess::BuildFolder()
+bool TFolderDriver::BuildFolder()
 {
     TKindLabels labels;
     Synchronize([&] { labels = TKindLabels::Current(); });
@@ -154,7 +154,7 @@ bool TFolderProcess::BuildFolder()
     return true;
 }
 
-bool TFolderProcess::FindProgram()
+bool TFolderDriver::FindProgram()
 {
     m_program = m_folder.Executable;
     if (!m_program.empty() && m_program.front() != '/')

@@ -1,0 +1,149 @@
+#include "build/JobScheduler.h"
+
+#include "build/OutputThread.h"
+#include "platform/ChildProcess.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+// A run on the caller's thread: a tool in place, any other worker on its own thread while the caller waits.
+int RunOnCaller(TMutexThread& worker, TMutexThread& owner)
+{
+    if (auto* tool = dynamic_cast<TOutputThread*>(&worker)) {
+        tool->CallerStopFd = owner.StopFd();
+        return tool->RunHere();
+    }
+    worker.Resume();
+    if (WaitAny({worker.FinishedFd(), owner.StopFd()}) == 1 && !worker.Finished())
+        worker.Stop();
+    return worker.WaitFor();
+}
+}  // namespace
+
+TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
+{
+    struct TState {
+        bool Started = false, Complete = false, Made = false;
+        size_t Step = 0;
+        std::unique_ptr<TMutexThread> Worker;
+    };
+    const size_t count = Jobs.size();
+    const size_t workers = std::max<size_t>(1, Workers);
+    const bool here = OnCaller && workers == 1;
+    std::vector<TState> state(count);
+    std::vector<size_t> order = Priority;
+    if (order.empty()) {
+        order.resize(count);
+        std::iota(order.begin(), order.end(), size_t{0});
+    }
+    bool failure = false, deferredMayStart = false;
+    size_t active = 0, delivered = 0;
+    const auto stopped = [&] { return owner.Terminated(); };
+    const auto deliverReady = [&] {
+        while (delivered < count && (state[delivered].Complete || (active == 0 && (failure || stopped()))))
+            Deliver(delivered++);
+    };
+    // What follows a run's end: the job's next run, or its end.
+    const auto ended = [&](size_t job, int result) -> std::unique_ptr<TMutexThread> {
+        TState& s = state[job];
+        const bool ok = Ended(job, s.Step, *s.Worker, result);
+        s.Worker.reset();
+        ++s.Step;
+        if (!ok) {
+            failure = true;
+            s.Complete = true;
+            return nullptr;
+        }
+        s.Made = true;
+        std::unique_ptr<TMutexThread> next = failure || stopped() ? nullptr : Next(job, s.Step);
+        if (!next)
+            s.Complete = true;
+        return next;
+    };
+    // Starts the job's first run; on the caller, runs the whole job.
+    const auto launch = [&](size_t job) {
+        TState& s = state[job];
+        s.Worker = Next(job, 0);
+        if (!s.Worker) {
+            s.Complete = s.Made = true;
+            return;
+        }
+        if (here) {
+            while (s.Worker) {
+                const int result = RunOnCaller(*s.Worker, owner);
+                s.Worker = ended(job, result);
+            }
+            deliverReady();
+            return;
+        }
+        s.Worker->Resume();
+        ++active;
+    };
+
+    for (;;) {
+        // A job complete at once (up to date, or run on the caller) lets its users start: the pass repeats
+        // while that happens.
+        for (bool again = true; again && !failure && !stopped();) {
+            again = false;
+            for (size_t p = 0; p < count && active < workers && !failure && !stopped(); ++p) {
+                const size_t job = order[p];
+                TState& s = state[job];
+                if (s.Started || (Jobs[job].Deferred && !deferredMayStart))
+                    continue;
+                const auto& after = Jobs[job].After;
+                if (!std::all_of(after.begin(), after.end(), [&](size_t a) { return state[a].Made; }))
+                    continue;
+                s.Started = true;
+                if (!Begin(job)) {
+                    s.Complete = s.Made = true;
+                    again = true;
+                    continue;
+                }
+                launch(job);
+                if (s.Complete) {
+                    // Run on the caller: the next job is again the first ready one in order.
+                    again = true;
+                    break;
+                }
+            }
+        }
+        if (active == 0 && !deferredMayStart && !failure && !stopped() &&
+            std::any_of(state.begin(), state.end(), [](const TState& s) { return !s.Started; })) {
+            deferredMayStart = true;  // all that can run has: what waits for what nobody makes goes now
+            continue;
+        }
+        deliverReady();
+        if (active == 0)
+            break;
+        std::vector<int> fds{owner.StopFd()};
+        for (const auto& s : state)
+            if (s.Worker)
+                fds.push_back(s.Worker->FinishedFd());
+        if (WaitAny(fds) == 0) {
+            for (auto& s : state)
+                if (s.Worker)
+                    s.Worker->Stop();
+        }
+        for (size_t job = 0; job < count; ++job) {
+            TState& s = state[job];
+            if (!s.Worker || (!s.Worker->Finished() && !stopped()))
+                continue;
+            const int result = s.Worker->WaitFor();
+            --active;
+            if ((s.Worker = ended(job, result))) {
+                s.Worker->Resume();
+                ++active;
+            }
+        }
+        // Handed on before anything new starts, so that the window hears of each job in the order it ran.
+        deliverReady();
+    }
+    // Work that was all done stands, even when a stop came after it.
+    const bool allDone = std::all_of(state.begin(), state.end(), [](const TState& s) { return s.Complete; });
+    if (stopped() && (failure || !allDone))
+        return TOutcome::Stopped;
+    if (failure)
+        return TOutcome::Failed;
+    return allDone ? TOutcome::Done : TOutcome::Stuck;
+}
