@@ -36,6 +36,7 @@ QAction* Action(const char* id)
 }
 
 TFileCommands& Files() { return *frmMain->Catalogue->findChild<TFileCommands*>("FileCommands"); }
+TFolderCommands& Folders() { return *frmMain->findChild<TFolderCommands*>("FolderCommands"); }
 
 // A folder of the test holding the files.
 std::string Folder(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> files)
@@ -125,17 +126,17 @@ private Q_SLOTS:
             said = box.text();
             return 0;
         };
-        QVERIFY(!Files().Folders().OpenFolder(plain));
+        QVERIFY(!Folders().OpenFolder(plain));
         MessageBoxAnswerer = nullptr;
         QVERIFY2(said.contains("holds no CMakeLists.txt"), qPrintable(said));
-        QCOMPARE(Files().Folders().History().Names().size(), size_t(2));
+        QCOMPARE(Folders().History().Names().size(), size_t(2));
     }
 
     void compileAnalyzeAndOptionsGoThroughTheFoldersOwnBuild()
     {
         TBuildTestWindow w;
         const std::string shapes = ShapesFolder("built");
-        QVERIFY(Files().Folders().OpenFolder(shapes));
+        QVERIFY(Folders().OpenFolder(shapes));
         TProject* project = ProjectManager->ActiveProject();
         QVERIFY(w.Commands->CanCompile());
         QString last = w.RunCommand([&] { w.Commands->Compile(); });

@@ -9,7 +9,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "ui/frame/qt/Themes.h"
+#include "app/qt/Themes.h"
 
 #include <QAction>
 #include <QComboBox>

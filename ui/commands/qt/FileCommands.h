@@ -1,5 +1,7 @@
 #pragma once
 #include "ui/commands/FileHistory.h"
+#include "ui/host/qt/MainHost.h"
+#include "ui/panels/qt/FilesPanel.h"
 
 #include <QObject>
 #include <QString>
@@ -10,14 +12,11 @@
 class QMenu;
 class TCommandCatalogue;
 class TCustomSource;
-class TFilesPanel;
-class TFolderCommands;
 class TProject;
-class TfrmMain;
 
 // The File menu's commands over the project model, the file history behind Reopen and the Open button's
 // drop-down, files dropped onto the frame, and the Files panel in the frame's Files dock.
-class TFileCommands : public QObject {
+class TFileCommands : public QObject, public IFilesPanelCommands, public IMainModule {
     Q_OBJECT
 public:
     explicit TFileCommands(TCommandCatalogue& catalogue);
@@ -25,12 +24,11 @@ public:
 
     TFileHistory& History() { return m_history; }
     TFilesPanel* Panel() const { return m_panel; }
-    TFolderCommands& Folders() const { return *m_folders; }
 
     void AddToHistory(TCustomSource* entry);
-    bool SaveEntry(TCustomSource* entry, bool askName);
+    bool SaveEntry(TCustomSource* entry, bool askName) override;
     // Gives the entry its page and brings it to the front; a file that cannot be read is reported.
-    void OpenEntry(TCustomSource* entry);
+    void OpenEntry(TCustomSource* entry) override;
 
     // The Open command's dialog, then OpenChosen.
     void Open();
@@ -52,9 +50,18 @@ public:
     // in one box.
     void OpenDropped(const std::vector<std::string>& files);
     // The file dialog for files to add to a project, then AddSource for each.
-    void AddFilesTo(TProject* project);
+    void AddFilesTo(TProject* project) override;
     // Removes the entries from their project (No to All while several), stopping at the first refusal.
-    void RemoveSources(TProject* project, const std::vector<TCustomSource*>& entries);
+    void RemoveSources(TProject* project, const std::vector<TCustomSource*>& entries) override;
+
+    // IMainModule: opened and saved files enter the history; drops open here; the Files panel selects.
+    void EntryStored(TCustomSource* entry) override { AddToHistory(entry); }
+    bool FilesDropped(const std::vector<std::string>& names) override
+    {
+        OpenDropped(names);
+        return true;
+    }
+    void SelectInFiles(TCustomSource* entry) override;
 
     // The open dialog's starting folder: that of the newest history entry.
     std::string DialogFolder() const;
@@ -64,10 +71,9 @@ private:
     std::vector<std::string> ChooseFiles();
 
     TCommandCatalogue& m_catalogue;
-    TfrmMain& m_main;
+    IMainCore& m_main;
     TFileHistory m_history;
     TFilesPanel* m_panel = nullptr;
-    TFolderCommands* m_folders = nullptr;  // owned by the catalogue
 };
 
 // Creates the file commands (owned by the catalogue) and plugs them into the frame.

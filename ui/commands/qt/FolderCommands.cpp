@@ -12,7 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/XdgDirs.h"
 #include "project/ProjectModel.h"
-#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/CommandTable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -50,21 +51,21 @@ QComboBox* ChoiceBox(const char* name, const std::vector<std::string>& items, co
     box->setEditable(true);
     box->addItem(QString());
     for (const auto& item : items)
-        box->addItem(FileNameShown(item));
-    box->setCurrentText(FileNameShown(current));
+        box->addItem(FileNameToText(item));
+    box->setCurrentText(FileNameToText(current));
     return box;
 }
 
 }  // namespace
 
-TFolderCommands::TFolderCommands(TCommandCatalogue& catalogue, QWidget* window)
-    : QObject(&catalogue), m_catalogue(catalogue), m_window(window)
+TFolderCommands::TFolderCommands(IMainCore& main)
+    : QObject(main.Window()), m_actions(main.Actions()), m_window(main.Window())
 {
     setObjectName("FolderCommands");
     if (ProjectManager && ProjectManager->OwnFolder.empty())
         ProjectManager->OwnFolder = xdg::DataHome() + "/velmo/";
     m_history.OfFolders = true;
-    m_catalogue.SetFact(TRule::FolderHistory, [this] { return !m_history.Empty(); });
+    m_actions.SetFact(TRule::FolderHistory, [this] { return !m_history.Empty(); });
     if (IniConfig) {
         StringList names;
         IniConfig->ReadStrings(Item::FolderHistory, names);
@@ -74,18 +75,21 @@ TFolderCommands::TFolderCommands(TCommandCatalogue& catalogue, QWidget* window)
         if (IniConfig)
             IniConfig->WriteStrings(Item::FolderHistory, m_history.Names());
         RebuildHistoryMenu();
-        m_catalogue.ScheduleUpdate();
+        m_actions.ScheduleUpdate();
     };
-    if (QAction* open = m_catalogue.Action("actOpenFolder"))
+    if (QAction* open = m_actions.Action("actOpenFolder"))
         connect(open, &QAction::triggered, this, [this] { ChooseFolder(); });
-    if (QAction* options = m_catalogue.Action("actFolderOptions"))
+    if (QAction* options = m_actions.Action("actFolderOptions"))
         connect(options, &QAction::triggered, this, [this] {
             TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
             if (project && project->Folder())
                 TfrmFolderOptions(*project, m_window).exec();
         });
     RebuildHistoryMenu();
+    main.AddModule(this, this);
 }
+
+TFolderCommands* ConnectFolderCommands(IMainCore& main) { return new TFolderCommands(main); }
 
 bool TFolderCommands::OpenFolder(const std::string& folder)
 {
@@ -105,22 +109,22 @@ bool TFolderCommands::OpenFolder(const std::string& folder)
         return false;
     }
     m_history.Add(top);
-    m_catalogue.ScheduleUpdate();
+    m_actions.ScheduleUpdate();
     return true;
 }
 
 void TFolderCommands::ChooseFolder()
 {
-    const QString start = m_history.Empty() ? QString() : FileNameShown(m_history.Names().front());
+    const QString start = m_history.Empty() ? QString() : FileNameToText(m_history.Names().front());
     const QString chosen = QFileDialog::getExistingDirectory(
-        m_window, m_catalogue.Action("actOpenFolder")->text().remove('&'), start);
+        m_window, m_actions.Action("actOpenFolder")->text().remove('&'), start);
     if (!chosen.isEmpty())
-        OpenFolder(TextToFileName(chosen));
+        OpenFolder(DialogFileName(chosen));
 }
 
 void TFolderCommands::RebuildHistoryMenu()
 {
-    QMenu* menu = m_catalogue.Popup("actReopenFolder");
+    QMenu* menu = m_actions.Popup("actReopenFolder");
     if (!menu)
         return;
     menu->clear();
@@ -146,7 +150,7 @@ TfrmFolderOptions::TfrmFolderOptions(TProject& project, QWidget* parent) : QDial
     const TFolderProject& folder = *project.Folder();
     setWindowTitle(QString("Folder Options: %1").arg(FileNameShown(folder.Folder)));
     auto* form = new QFormLayout(this);
-    edtBuildFolder = new QLineEdit(FileNameShown(folder.BuildFolder));
+    edtBuildFolder = new QLineEdit(FileNameToText(folder.BuildFolder));
     edtBuildFolder->setObjectName("edtBuildFolder");
     cbxBuildType = new QComboBox;
     cbxBuildType->setObjectName("cbxBuildType");
@@ -203,7 +207,7 @@ std::string ChooseFolderExecutable(QWidget* parent, const std::vector<std::strin
 {
     QStringList items;
     for (const auto& candidate : candidates)
-        items << FileNameShown(candidate);
+        items << FileNameToText(candidate);
     bool chosen = false;
     const QString program = QInputDialog::getItem(parent, "Program to run",
                                                   "The build made several programs. Which one do Run and Debug start?",

@@ -2,6 +2,7 @@
 // File > Open Folder with its own history, and the options of a folder that brings its own CMake or make build:
 // such a folder opens as a project of its Fortran sources, and Velmo drives the folder's build.
 #include "ui/commands/FileHistory.h"
+#include "ui/host/qt/MainHost.h"
 
 #include <QDialog>
 #include <QObject>
@@ -12,16 +13,15 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class TCommandCatalogue;
 class TProject;
 
-class TFolderCommands : public QObject {
+class TFolderCommands : public QObject, public IMainModule {
 public:
-    TFolderCommands(TCommandCatalogue& catalogue, QWidget* window);
+    explicit TFolderCommands(IMainCore& main);
 
     // Opens the folder as a project, or brings it to the front when it is open; a folder without a build of its
     // own is reported. False when nothing was opened.
-    bool OpenFolder(const std::string& folder);
+    bool OpenFolder(const std::string& folder) override;
     // The folder dialog, then OpenFolder.
     void ChooseFolder();
     TFileHistory& History() { return m_history; }
@@ -29,10 +29,13 @@ public:
 private:
     void RebuildHistoryMenu();
 
-    TCommandCatalogue& m_catalogue;
+    IActions& m_actions;
     QWidget* m_window;
     TFileHistory m_history;
 };
+
+// Creates the folder commands (owned by the window) and registers them as a module of it.
+TFolderCommands* ConnectFolderCommands(IMainCore& main);
 
 // The options of a folder project's own build: where it builds and how (CMake), the target Compile builds and
 // the program Run and Debug start. OK writes them into the project and saves them.

@@ -3,7 +3,7 @@
 // build gets a driver of its own with its own progress dialog and end handler, registered with the
 // running work (build/RunRegistry) under the entry that holds the run lock of its project.
 #include "build/BuildSettings.h"
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/host/qt/BuildWindow.h"
 
 #include <QObject>
 

@@ -7,9 +7,8 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "project/ProjectModel.h"
 #include "project/qt/DesktopManager.h"
-#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/CommandTable.h"
 #include "ui/panels/qt/ConsolePanel.h"
-#include "ui/frame/qt/FrmMain.h"
 #include "ui/panels/qt/InputPanel.h"
 #include "ui/panels/qt/MessageNavigation.h"
 #include "ui/panels/qt/MessagesPanel.h"
@@ -20,29 +19,12 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 
-namespace {
-
-// Puts a panel into its dock in place of the frame's placeholder, and its context commands into the
-// dock's title-bar menu.
-void Install(QDockWidget* dock, QWidget* panel, QMenu* commands, QMenu* titleMenu)
-{
-    if (!dock)
-        return;
-    QWidget* placeholder = dock->widget();
-    dock->setWidget(panel);
-    if (placeholder && placeholder != panel)
-        placeholder->deleteLater();
-    if (titleMenu && commands)
-        titleMenu->addActions(commands->actions());
-}
-
-}  // namespace
-
-TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
+TFrameBuild::TFrameBuild(IMainCore& frame) : QObject(frame.Window()), m_frame(frame)
 {
     setObjectName("FrameBuild");
     m_panels.Output = new TOutputPanel;
@@ -53,8 +35,8 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     enabled->setDefaultAction(m_panels.Input->actEnableInput);
     enabled->setAutoRaise(true);
     enabled->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    frame.AddPanelTitleButton(frame.tbrInput, enabled);
-    if (QDockWidget* console = frame.tbrConsoleEmulator) {
+    frame.AddPanelTitleButton(frame.PanelDock("tbrInput"), enabled);
+    if (QDockWidget* console = frame.PanelDock("tbrConsoleEmulator")) {
         m_maximize = new QToolButton;
         m_maximize->setObjectName("ConsoleMaximizeButton");
         m_maximize->setAutoRaise(true);
@@ -67,20 +49,19 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     }
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
-    UseCatalogue(*m_frame.Catalogue);
+    UseCatalogue(m_frame.Actions());
     AddConsoleStopButton();
     // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
     // hidden the frame whose shortcut they are.
     qApp->installEventFilter(this);
-    Install(frame.tbrOutput, m_panels.Output, m_panels.Output->popOutput, frame.PanelMenu(frame.tbrOutput));
-    Install(frame.tbrMessages, m_panels.Messages, m_panels.Messages->popMessages, frame.PanelMenu(frame.tbrMessages));
-    Install(frame.tbrConsoleEmulator, m_panels.Console, m_panels.Console->popConsole,
-            frame.PanelMenu(frame.tbrConsoleEmulator));
-    Install(frame.tbrInput, m_panels.Input, m_panels.Input->popInput, frame.PanelMenu(frame.tbrInput));
+    frame.InstallPanel(frame.PanelDock("tbrOutput"), m_panels.Output, m_panels.Output->popOutput);
+    frame.InstallPanel(frame.PanelDock("tbrMessages"), m_panels.Messages, m_panels.Messages->popMessages);
+    frame.InstallPanel(frame.PanelDock("tbrConsoleEmulator"), m_panels.Console, m_panels.Console->popConsole);
+    frame.InstallPanel(frame.PanelDock("tbrInput"), m_panels.Input, m_panels.Input->popInput);
 
     m_panels.Console->OnStop = [this] { StopBuild(); };
-    if (frame.tbrConsoleEmulator)
-        m_panels.Console->GuardDock(frame.tbrConsoleEmulator, [this] { return IsBuildRunning(); }, [this] { StopBuild(); });
+    if (QDockWidget* console = frame.PanelDock("tbrConsoleEmulator"))
+        m_panels.Console->GuardDock(console, [this] { return IsBuildRunning(); }, [this] { StopBuild(); });
     m_panels.Messages->ActiveTarget = [this] {
         TMessageList::TActive active;
         if (TStreakSynEdit* page = ActiveEditorControl(); page && page->Entry) {
@@ -93,44 +74,34 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
         ShowMessageSource(record, ActiveEditorControl());
     };
 
-    frame.DetachConsole = [this] { m_panels.Console->Attach(nullptr); };
-    frame.ConsoleAttached = [this] { return m_panels.Console->Attached() != nullptr; };
-    frame.ShowConsole = [this] { ShowConsole(); };
-    frame.SendInput = [this] { m_commands->SendInput(); };
-    frame.LoadPanelSettings = [this] { LoadSettings(); };
-    frame.SavePanelSettings = [this] { SaveSettings(); };
+    frame.AddModule(this, this);
     LoadSettings();
 }
 
 TFrameBuild::~TFrameBuild()
 {
     qApp->removeEventFilter(this);
-    m_frame.DetachConsole = nullptr;
-    m_frame.ConsoleAttached = nullptr;
-    m_frame.ShowConsole = nullptr;
-    m_frame.SendInput = nullptr;
-    m_frame.LoadPanelSettings = nullptr;
-    m_frame.SavePanelSettings = nullptr;
     m_commands.reset();
 }
 
 QAction* TFrameBuild::StopAction() const
 {
-    return m_frame.Catalogue->Action("actStop");
+    return m_frame.Actions().Action("actStop");
 }
 
 void TFrameBuild::AddConsoleStopButton()
 {
     // The emulator floats in view while the frame is hidden during a run: Stop goes on its title bar.
     QAction* stop = StopAction();
-    if (!stop || !m_frame.tbrConsoleEmulator)
+    QDockWidget* console = m_frame.PanelDock("tbrConsoleEmulator");
+    if (!stop || !console)
         return;
     auto* button = new QToolButton;
     button->setObjectName("ConsoleStopButton");
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setDefaultAction(stop);
-    m_frame.AddPanelTitleButton(m_frame.tbrConsoleEmulator, button);
+    m_frame.AddPanelTitleButton(console, button);
 }
 
 bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
@@ -147,7 +118,7 @@ bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
+void TFrameBuild::UseCatalogue(IActions& catalogue)
 {
     // The catalogue enables and checks its actions; the commands run them.
     m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); });
@@ -205,15 +176,15 @@ void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
 
 bool TFrameBuild::ConsoleMaximized() const
 {
-    QDockWidget* console = m_frame.tbrConsoleEmulator;
-    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    QDockWidget* console = m_frame.PanelDock("tbrConsoleEmulator");
+    TDockSite* maximized = FindDockSite(m_frame.Window(), "ConsoleEmulatorDock");
     return console && maximized && CurrentDockSite(console) == maximized;
 }
 
 void TFrameBuild::ToggleConsoleMaximized()
 {
-    QDockWidget* console = m_frame.tbrConsoleEmulator;
-    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    QDockWidget* console = m_frame.PanelDock("tbrConsoleEmulator");
+    TDockSite* maximized = FindDockSite(m_frame.Window(), "ConsoleEmulatorDock");
     if (!console || !maximized)
         return;
     if (!ConsoleMaximized()) {
@@ -223,7 +194,7 @@ void TFrameBuild::ToggleConsoleMaximized()
         DockPanelInto(console, maximized);
         console->setVisible(true);
     } else {
-        TDockSite* back = FindDockSite(&m_frame, m_frame.ConsoleRestoreDock());
+        TDockSite* back = FindDockSite(m_frame.Window(), m_frame.ConsoleRestoreDock());
         DockPanelInto(console, back && back != maximized ? back : nullptr);
     }
     RefreshMaximizeButton();
@@ -254,7 +225,7 @@ void TFrameBuild::SaveSettings()
         m_panels.Output->SaveFont(*IniConfig);
 }
 
-QWidget* TFrameBuild::MainWidget() { return &m_frame; }
+QWidget* TFrameBuild::MainWidget() { return m_frame.Window(); }
 void TFrameBuild::SetStatusMessage(const QString& text) { m_frame.SetStatusMessage(text); }
 
 void TFrameBuild::SetRunningMode(bool running)
@@ -273,13 +244,13 @@ TStreakSynEdit* TFrameBuild::ActiveEditorControl() const { return m_frame.Active
 bool TFrameBuild::HasEditorWindow() const { return !m_frame.EditorWindows().isEmpty(); }
 bool TFrameBuild::IsBuildRunning() const { return m_frame.IsBuildRunning(); }
 void TFrameBuild::StopBuild() { m_frame.StopBuild(); }
-QDockWidget* TFrameBuild::OutputDock() { return m_frame.tbrOutput; }
-QDockWidget* TFrameBuild::MessagesDock() { return m_frame.tbrMessages; }
-QDockWidget* TFrameBuild::ConsoleDock() { return m_frame.tbrConsoleEmulator; }
+QDockWidget* TFrameBuild::OutputDock() { return m_frame.PanelDock("tbrOutput"); }
+QDockWidget* TFrameBuild::MessagesDock() { return m_frame.PanelDock("tbrMessages"); }
+QDockWidget* TFrameBuild::ConsoleDock() { return m_frame.PanelDock("tbrConsoleEmulator"); }
 
 void TFrameBuild::ShowConsole()
 {
-    if (QDockWidget* dock = m_frame.tbrConsoleEmulator)
+    if (QDockWidget* dock = m_frame.PanelDock("tbrConsoleEmulator"))
         dock->show();
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -291,5 +262,9 @@ void TFrameBuild::ShowConsole()
     m_panels.Console->memConsole->setFocus();
 }
 
-void TFrameBuild::PostShowConsole() { QCoreApplication::postEvent(&m_frame, new TFrameMessage(WM_SHOWCONSOLE)); }
-void TFrameBuild::PostSendInput() { QCoreApplication::postEvent(&m_frame, new TFrameMessage(WM_SENDINPUT)); }
+// Both wait until the window's loop comes round, behind whatever it has to do before.
+void TFrameBuild::PostShowConsole() { QMetaObject::invokeMethod(this, [this] { ShowConsole(); }, Qt::QueuedConnection); }
+void TFrameBuild::PostSendInput() { QMetaObject::invokeMethod(this, [this] { m_commands->SendInput(); }, Qt::QueuedConnection); }
+
+void TFrameBuild::StoppingBuild() { m_panels.Console->Attach(nullptr); }
+bool TFrameBuild::HoldsRunningProgram() const { return m_panels.Console->Attached() != nullptr; }

@@ -21,10 +21,17 @@
 #include "project/ProjectModel.h"
 #include "project/Session.h"
 #include "ui/commands/FileHistory.h"
-#include "ui/frame/qt/FrameBuild.h"
-
 #include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/qt/EditCommands.h"
+#include "ui/commands/qt/FileCommands.h"
+#include "ui/commands/qt/FolderCommands.h"
 #include "ui/commands/qt/FileDialogs.h"
+#include "ui/commands/qt/MainOptionsHost.h"
+#include "ui/commands/qt/PrintFileCommands.h"
+#include "ui/commands/qt/ToolsCommands.h"
+#include "ui/commands/qt/ViewCommands.h"
+#include "ui/commands/qt/WindowCommands.h"
+#include "ui/frame/qt/FrameBuild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,25 +54,6 @@
 #include <QToolButton>
 
 TfrmMain* frmMain = nullptr;
-
-// ---- frame messages ----
-
-TFrameMessage::TFrameMessage(int message, int wParam, int lParam)
-    : QEvent(TypeOf(message)), WParam(wParam), LParam(lParam)
-{
-}
-
-QEvent::Type TFrameMessage::TypeOf(int message)
-{
-    // The numbers lie in Qt's user range; registering them keeps anyone else from taking them.
-    static const bool reserved = [] {
-        for (int m : {WM_MDIKEY, WM_REFRESHSTATUS, WM_SHOWCONSOLE, WM_SENDINPUT})
-            QEvent::registerEventType(m);
-        return true;
-    }();
-    (void)reserved;
-    return static_cast<QEvent::Type>(message);
-}
 
 namespace {
 
@@ -162,7 +150,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_projects = std::make_unique<TProjectManager>();
     ConnectProjectManager();
 
-    Catalogue = new TCommandCatalogue(*this);
+    CreateModules();
 
     // 10. Hints of menus and toolbars arrive as status tips (see event()).
     // 12. Language.
@@ -194,13 +182,42 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     qApp->installEventFilter(this);
 
     // The panels of the build and the Run commands.
-    new TFrameBuild(*this);
+    m_frameBuild = new TFrameBuild(*this);
+    Catalogue->UpdateActions();
 
     // 16. The printer's header and footer when the INI file holds none.
     m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
 
     // 17. Settings.
     LoadSettings();
+}
+
+// The command catalogue and the modules of the menus' commands, which plug themselves into the frame.
+void TfrmMain::CreateModules()
+{
+    Catalogue = new TCommandCatalogue(*this);
+    CommandAction = [this](const char* id) { return Catalogue ? Catalogue->Action(id) : nullptr; };
+    ConnectFileCommands(*Catalogue);
+    ConnectPrintFileCommands(*Catalogue);
+    ConnectEditCommands(*Catalogue);
+    ConnectViewCommands(*Catalogue);
+    ConnectToolsCommands(*Catalogue);
+    ConnectWindowCommands(*Catalogue);
+    ConnectOptionsCommands(*Catalogue);
+    ConnectFolderCommands(*this);
+}
+
+IActions& TfrmMain::Actions() { return *Catalogue; }
+
+void TfrmMain::AddModule(IMainModule* module, QObject* lifetime) { m_modules.push_back({module, lifetime}); }
+
+std::vector<IMainModule*> TfrmMain::Modules() const
+{
+    std::vector<IMainModule*> modules;
+    for (const TModule& m : m_modules)
+        if (m.Lifetime)
+            modules.push_back(m.Module);
+    return modules;
 }
 
 void TfrmMain::CreateToolbars()
@@ -258,25 +275,28 @@ void TfrmMain::CreateToolbars()
     });
 }
 
+// A dock with a placeholder content, the frame's title bar and an empty title-bar menu.
+QDockWidget* TfrmMain::CreatePanel(const char* name, const QString& caption, const char* menuName)
+{
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(name);
+    auto* content = new QWidget(dock);
+    content->setObjectName(QString(name) + "Content");
+    dock->setWidget(content);
+    auto* menu = new QMenu(dock);
+    menu->setObjectName(menuName);
+    m_panelMenus.insert(dock, menu);
+    dock->setTitleBarWidget(new TPanelTitleBar(dock, menu));
+    return dock;
+}
+
 void TfrmMain::CreatePanels()
 {
-    const auto panel = [this](const char* name, const char* caption, const char* menuName) {
-        auto* dock = new QDockWidget(caption, this);
-        dock->setObjectName(name);
-        auto* content = new QWidget(dock);
-        content->setObjectName(QString(name) + "Content");
-        dock->setWidget(content);
-        auto* menu = new QMenu(dock);
-        menu->setObjectName(menuName);
-        m_panelMenus.insert(dock, menu);
-        dock->setTitleBarWidget(new TPanelTitleBar(dock, menu));
-        return dock;
-    };
-    tbrFiles = panel("tbrFiles", "Files", "popFileView");
-    tbrMessages = panel("tbrMessages", "Messages", "popMessages");
-    tbrOutput = panel("tbrOutput", "Output", "popOutput");
-    tbrConsoleEmulator = panel("tbrConsoleEmulator", "Console Emulator", "popConsole");
-    tbrInput = panel("tbrInput", "Input Data", "popInput");
+    tbrFiles = CreatePanel("tbrFiles", "Files", "popFileView");
+    tbrMessages = CreatePanel("tbrMessages", "Messages", "popMessages");
+    tbrOutput = CreatePanel("tbrOutput", "Output", "popOutput");
+    tbrConsoleEmulator = CreatePanel("tbrConsoleEmulator", "Console Emulator", "popConsole");
+    tbrInput = CreatePanel("tbrInput", "Input Data", "popInput");
 
     addDockWidget(Qt::LeftDockWidgetArea, tbrFiles);
     addDockWidget(Qt::BottomDockWidgetArea, tbrMessages);
@@ -377,6 +397,8 @@ void TfrmMain::ConnectProjectManager()
 
 TfrmMain::~TfrmMain()
 {
+    // The modules are not told what a window half gone does.
+    m_modules.clear();
     qApp->removeEventFilter(this);
     // The status items go back to their window now: the link's handler must not run on a frame half gone.
     LinkStatusGroup(nullptr);
@@ -390,6 +412,14 @@ TfrmMain::~TfrmMain()
     m_projects.reset();
     m_desktopManager.reset();
     m_dockManager.reset();
+    // The modules go while the frame is still whole, as they may call it while they go: the commands, then
+    // the build side, whose running work may still report.
+    delete Catalogue;
+    Catalogue = nullptr;
+    delete m_frameBuild;
+    m_refreshPosted = true;  // no refresh is asked for any more, and none still waiting runs
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    CommandAction = nullptr;
     if (EditorHost == this)
         EditorHost = nullptr;
     if (frmMain == this)
@@ -408,7 +438,48 @@ void TfrmMain::AddPanelTitleButton(QDockWidget* panel, QWidget* button)
     }
 }
 
-QList<QDockWidget*> TfrmMain::Panels() const { return {tbrFiles, tbrMessages, tbrOutput, tbrConsoleEmulator, tbrInput}; }
+QList<QDockWidget*> TfrmMain::Panels() const
+{
+    return QList<QDockWidget*>{tbrFiles, tbrMessages, tbrOutput, tbrConsoleEmulator, tbrInput} + m_addedPanels;
+}
+
+QDockWidget* TfrmMain::PanelDock(std::string_view name) const
+{
+    for (QDockWidget* dock : Panels())
+        if (dock && dock->objectName() == QLatin1String(name.data(), qsizetype(name.size())))
+            return dock;
+    return nullptr;
+}
+
+void TfrmMain::InstallPanel(QDockWidget* dock, QWidget* panel, QMenu* commands)
+{
+    if (!dock)
+        return;
+    QWidget* placeholder = dock->widget();
+    dock->setWidget(panel);
+    if (placeholder && placeholder != panel)
+        placeholder->deleteLater();
+    if (QMenu* titleMenu = PanelMenu(dock); titleMenu && commands)
+        titleMenu->addActions(commands->actions());
+}
+
+QDockWidget* TfrmMain::AddPanel(const char* name, const QString& caption, const char* menuName, int area)
+{
+    QDockWidget* dock = CreatePanel(name, caption, menuName);
+    addDockWidget(static_cast<Qt::DockWidgetArea>(area), dock);
+    if (m_translation)
+        m_translation->Bind("Toolbar:" + QString(name).remove(0, 3).toStdString(), dock);
+    m_addedPanels.push_back(dock);
+    return dock;
+}
+
+QToolBar* TfrmMain::Toolbar(std::string_view name) const
+{
+    for (QToolBar* bar : Toolbars())
+        if (bar && bar->objectName() == QLatin1String(name.data(), qsizetype(name.size())))
+            return bar;
+    return nullptr;
+}
 
 QWidget* TfrmMain::DesktopPanel(int item)
 {
@@ -432,8 +503,8 @@ QList<QToolBar*> TfrmMain::StyledToolbars() { return {tbrMain, tbrEdit, tbrRun, 
 void TfrmMain::SwitchTheme(const QString& name)
 {
     m_theme = name;
-    if (ApplyTheme)
-        ApplyTheme(name);
+    for (IMainModule* module : Modules())
+        module->ThemeSwitched(name);
     // The client area is repainted in the new look.
     m_mdi->viewport()->update();
 }
@@ -508,8 +579,8 @@ bool TfrmMain::IsBuildRunning() const
 
 void TfrmMain::StopBuild()
 {
-    if (DetachConsole)
-        DetachConsole();
+    for (IMainModule* module : Modules())
+        module->StoppingBuild();
     if (TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr)
         RunningWork().Stop(project);
 }
@@ -539,7 +610,7 @@ void TfrmMain::RefreshStatusBar()
     if (m_refreshPosted)
         return;
     m_refreshPosted = true;
-    QCoreApplication::postEvent(this, new TFrameMessage(WM_REFRESHSTATUS));
+    QMetaObject::invokeMethod(this, &TfrmMain::DoRefreshStatusBar, Qt::QueuedConnection);
 }
 
 void TfrmMain::DoRefreshStatusBar()
@@ -602,9 +673,13 @@ int TfrmMain::OpenFiles(const QStringList& files)
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
         const std::string name = TextToFileName(file);
-        if (fsys::DirectoryExists(name) && OpenFolder) {
-            if (OpenFolder(fsys::AbsolutePath(name)))
-                ++opened;
+        if (fsys::DirectoryExists(name)) {
+            const std::string folder = fsys::AbsolutePath(name);
+            for (IMainModule* module : Modules())
+                if (module->OpenFolder(folder)) {
+                    ++opened;
+                    break;
+                }
             continue;
         }
         if (!fsys::IsRegularFile(name))
@@ -631,9 +706,9 @@ bool TfrmMain::OpenFileName(const std::string& file, std::string* error)
         return true;
     }
     try {
-        TCustomSource* entry = ProjectManager->ActiveProject()->AddSource(file);
-        if (entry && AddToHistory)
-            AddToHistory(entry);
+        if (TCustomSource* entry = ProjectManager->ActiveProject()->AddSource(file))
+            for (IMainModule* module : Modules())
+                module->EntryStored(entry);
     } catch (const EFileError& e) {
         if (error) {
             *error = e.what();
@@ -691,8 +766,8 @@ bool TfrmMain::SaveEntry(TCustomSource* entry, bool askName)
     try {
         if (!entry->SaveAs(name))
             return false;
-        if (AddToHistory)
-            AddToHistory(entry);
+        for (IMainModule* module : Modules())
+            module->EntryStored(entry);
         return true;
     } catch (const EFileError& e) {
         ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
@@ -746,8 +821,8 @@ void TfrmMain::LoadSettings()
     m_synFortranSyn->LoadAttributes(*IniConfig);
     // 128-158: the printer's settings.
     m_printing->LoadSettings(*IniConfig);
-    if (LoadPanelSettings)
-        LoadPanelSettings();
+    for (IMainModule* module : Modules())
+        module->LoadSettings();
     RefreshStatusBar();
 }
 
@@ -801,8 +876,8 @@ void TfrmMain::SaveSettings()
     // the print engine.
     m_synFortranSyn->SaveAttributes(*IniConfig);
     m_printing->SaveSettings(*IniConfig);
-    if (SavePanelSettings)
-        SavePanelSettings();
+    for (IMainModule* module : Modules())
+        module->SaveSettings();
     if (m_desktopManager->CurrentIsDefault()) {
         std::string error;
         m_desktopManager->SaveDesktopChecked(std::string(), &error);
@@ -873,27 +948,6 @@ bool TfrmMain::event(QEvent* e)
         ApplyLanguage(*static_cast<TApplyLanguageEvent*>(e));
         return true;
     }
-    switch (static_cast<int>(e->type())) {
-    case WM_REFRESHSTATUS:
-        DoRefreshStatusBar();
-        return true;
-    case WM_MDIKEY: {
-        auto* m = static_cast<TFrameMessage*>(e);
-        HandleMdiKey(m->WParam, m->LParam);
-        m->Result = -1;
-        return true;
-    }
-    case WM_SHOWCONSOLE:
-        if (ShowConsole)
-            ShowConsole();
-        return true;
-    case WM_SENDINPUT:
-        if (SendInput)
-            SendInput();
-        return true;
-    default:
-        break;
-    }
     if (e->type() == QEvent::StatusTip) {
         SetStatusHint(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
@@ -932,7 +986,10 @@ void TfrmMain::HandleMdiKey(int code, int direction)
         if (TfrmEditor* window = ActiveEditorWindow())
             direction == 1 ? window->NextPage() : window->PreviousPage();
     } else if (code == 3) {
-        if (IsBuildRunning() && ConsoleAttached && ConsoleAttached()) {
+        const std::vector<IMainModule*> modules = Modules();
+        const bool holding =
+            std::any_of(modules.begin(), modules.end(), [](IMainModule* m) { return m->HoldsRunningProgram(); });
+        if (IsBuildRunning() && holding) {
             StopBuild();
         } else if (TCustomSource* entry = ActiveEntry()) {
             bool dontAsk = false;
@@ -965,10 +1022,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     } else if (watched == m_mdi->viewport() && type == QEvent::ContextMenu) {
-        if (QMenu* menu = WindowMenu ? WindowMenu() : nullptr) {
-            menu->exec(static_cast<QContextMenuEvent*>(e)->globalPos());
-            return true;
-        }
+        for (IMainModule* module : Modules())
+            if (QMenu* menu = module->ClientAreaMenu()) {
+                menu->exec(static_cast<QContextMenuEvent*>(e)->globalPos());
+                return true;
+            }
     }
     return TfrmBase::eventFilter(watched, e);
 }
@@ -996,25 +1054,21 @@ void TfrmMain::WatchKeyboard(QObject* watched, QEvent* e, bool& swallow)
     if (e->type() == QEvent::KeyRelease) {
         if (m_mdiSequence && k == Qt::Key_Control) {
             m_mdiSequence = false;
-            TFrameMessage m(WM_MDIKEY, 1);
-            QCoreApplication::sendEvent(this, &m);
+            HandleMdiKey(1);
         }
         return;
     }
     if (pageKey) {
         if (!m_mdiSequence) {
             m_mdiSequence = true;
-            TFrameMessage begin(WM_MDIKEY, 0);
-            QCoreApplication::sendEvent(this, &begin);
+            HandleMdiKey(0);
         }
         // Shift+Tab arrives as Backtab from a real keyboard.
         const int direction = (k == Qt::Key_Backtab || Shift(key)) ? 0 : 1;
-        TFrameMessage m(WM_MDIKEY, 2, direction);
-        QCoreApplication::sendEvent(this, &m);
+        HandleMdiKey(2, direction);
         swallow = true;
     } else if (closeKey) {
-        TFrameMessage m(WM_MDIKEY, 3);
-        QCoreApplication::sendEvent(this, &m);
+        HandleMdiKey(3);
         swallow = true;
     }
 }
@@ -1051,12 +1105,17 @@ std::vector<std::string> TfrmMain::DroppedFiles(const QMimeData* mime)
 
 void TfrmMain::OpenDropped(const std::vector<std::string>& names)
 {
-    if (FilesDropped) {
-        FilesDropped(names);
-        return;
-    }
+    for (IMainModule* module : Modules())
+        if (module->FilesDropped(names))
+            return;
     QStringList files;
     for (const std::string& name : names)
         files << FileNameToText(name);
     OpenFiles(files);
+}
+
+void TfrmMain::SelectInFiles(TCustomSource* entry)
+{
+    for (IMainModule* module : Modules())
+        module->SelectInFiles(entry);
 }

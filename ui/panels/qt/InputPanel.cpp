@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "ui/panels/qt/ConsolePanel.h"
-#include "ui/commands/qt/PanelCommand.h"
+#include "ui/panels/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QMenu>

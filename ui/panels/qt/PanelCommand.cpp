@@ -1,4 +1,4 @@
-#include "ui/commands/qt/PanelCommand.h"
+#include "ui/panels/qt/PanelCommand.h"
 
 #include "ui/commands/CommandTable.h"
 

@@ -1,4 +1,4 @@
-#include "ui/frame/qt/BuildNotifier.h"
+#include "ui/commands/qt/BuildNotifier.h"
 
 #include "build/qt/FrmBuildProgress.h"
 #include "config/Config.h"

@@ -2,7 +2,7 @@
 // The window's side of one build: what the build driver's notifications do to the status bar, the
 // progress dialog and the panels. One per driver, so that a driver's reports reach its own dialog only.
 #include "build/BuildNotify.h"
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/host/qt/BuildWindow.h"
 
 #include <QPointer>
 
