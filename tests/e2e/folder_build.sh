@@ -11,9 +11,9 @@ for tool in gfortran cmake ninja make; do
     command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 0; }
 done
 . "$(dirname "$0")/../support/e2e-session.sh"
+. "$(dirname "$0")/../support/folder-e2e.sh"
 e2e_begin folder-build '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Run]\nRun with=4\nEnable input=0\nMinimize on run=0\n[Build]\nClose progress when done=1\n'
 e2e_at_exit '[ ! -s "$work/pid" ] || kill -KILL "$(cat "$work/pid")" 2>/dev/null || true'
-clip() { "$bin/clipboard_text" 2>/dev/null; }
 
 # The same sources in both folders: a module in src/, the program in app/, which asks for a number, writes its
 # square and waits to be stopped.
@@ -52,22 +52,7 @@ sources "$work/mk"
 printf 'area: shapes.o main.o\n\tgfortran -o $@ shapes.o main.o\nshapes.o: src/shapes.f90\n\tgfortran -c src/shapes.f90\nmain.o: app/main.f90 shapes.o\n\tgfortran -c app/main.f90\nclean:\n\trm -f area *.o *.mod\n' \
     > "$work/mk/Makefile"
 
-# The build tools through wrappers that log each run's end, so that the test knows when a build has ended.
-mkdir -p "$work/tools"
-for tool in cmake make; do
-    real=$(command -v $tool)
-    printf '#!/bin/sh
-"%s" "$@"
-rc=$?
-echo "end $rc" >> "%s/tool-ends"
-exit $rc
-' "$real" "$work" > "$work/tools/$tool"
-    chmod +x "$work/tools/$tool"
-done
-PATH=$work/tools:$PATH
-export PATH
-: > "$work/tool-ends"
-ends() { wc -l < "$work/tool-ends"; }
+folder_tool_wrappers cmake make
 
 gone() { ! kill -0 "$pid" 2>/dev/null || grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null; }
 nothing_left() { ! pgrep -f "^$work/app/tarvik" >/dev/null && ! pgrep -f "cmake --build $work" >/dev/null; }
@@ -95,39 +80,21 @@ build_run_stop() {
 # message; Return on it shows the line.
 error_leads_to_line() {
     sed -i '4s/.*/  integer :: = u/' "$1/app/main.f90"
-    before=$(ends)
-    e2e_key "$win" ctrl+F9
-    dialog=$(e2e_dialog '^Process$')
-    # The dialog stays with the error until OK; before the build's end its button would stop the build.
-    build_ended() { [ "$(ends)" -gt "$before" ]; }
-    wait_for 240 "the build of $1 did not end" build_ended
-    # Its report may still be on its way: OK until the dialog has gone.
-    closed() {
-        e2e_no_dialog '^Process$' && return 0
-        e2e_activate "$dialog"
-        xdotool key Return
-        e2e_no_dialog '^Process$'
-    }
-    wait_for 30 "the progress dialog of $1 did not close" closed
-    e2e_activate "$win"
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    # Into the Messages panel (the lower left of the frame), to its first message, and to its source line.
-    xdotool mousemove --window "$win" $((WIDTH / 4)) $((HEIGHT - 40)) click 1
-    xdotool key Home Return
-    line_shown() {
-        xdotool key Home shift+End ctrl+c
-        [ "$(clip)" = '  integer :: = u' ]
-    }
-    wait_for 30 "Return on the message did not show line 4 of $1/app/main.f90: $(clip)" line_shown
-    xdotool key Escape
+    folder_build_failed ctrl+F9 "$1"
+    folder_message_shows '  integer :: = u'
 }
 
 e2e_window_manager
 # The CMake folder through File > Open Folder and its folder dialog.
 e2e_start_velmo
-e2e_key "$win" alt+f
-sleep 0.5
-xdotool key f
+# The menu may not be open yet when its key comes: the keys again until the dialog is there.
+tries=0
+until [ -n "$(e2e_find_dialog 'Open Folder')" ]; do
+    tries=$((tries + 1)); [ $tries -gt 5 ] && fail "File > Open Folder showed no folder dialog"
+    e2e_key "$win" Escape alt+f
+    xdotool key f
+    i=0; while [ $i -lt 50 ] && [ -z "$(e2e_find_dialog 'Open Folder')" ]; do sleep 0.1; i=$((i + 1)); done
+done
 chooser=$(e2e_dialog 'Open Folder')
 e2e_activate "$chooser"
 xdotool key ctrl+a

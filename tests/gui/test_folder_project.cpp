@@ -120,14 +120,20 @@ private Q_SLOTS:
         QCOMPARE(ProjectManager->ActiveProject()->Folder()->Kind, TFolderBuildKind::Make);
         QVERIFY(!ProjectManager->FindFolder(plain));
 
-        // Opened by name (the command line's way), a folder without a build is refused with the reason.
+        // Chosen in the folder dialog, a folder without a build is refused with the reason.
         QString said;
         MessageBoxAnswerer = [&](QMessageBox& box) {
             said = box.text();
             return 0;
         };
-        QVERIFY(!Folders().OpenFolder(plain));
+        WhenModal([plain](QWidget* dialog) {
+            auto* chooser = static_cast<QFileDialog*>(dialog);
+            chooser->setDirectory(QString::fromStdString(plain));
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        Action("actOpenFolder")->trigger();
         MessageBoxAnswerer = nullptr;
+        QVERIFY(!ProjectManager->FindFolder(plain));
         QVERIFY2(said.contains("holds no CMakeLists.txt"), qPrintable(said));
         QCOMPARE(Folders().History().Names().size(), size_t(2));
     }
@@ -136,7 +142,7 @@ private Q_SLOTS:
     {
         TBuildTestWindow w;
         const std::string shapes = ShapesFolder("built");
-        QVERIFY(Folders().OpenFolder(shapes));
+        QVERIFY(Folders().Open(shapes));
         TProject* project = ProjectManager->ActiveProject();
         QVERIFY(w.Commands->CanCompile());
         QString last = w.RunCommand([&] { w.Commands->Compile(); });

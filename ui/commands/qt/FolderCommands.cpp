@@ -93,6 +93,12 @@ TFolderCommands* ConnectFolderCommands(IMainCore& main) { return new TFolderComm
 
 bool TFolderCommands::OpenFolder(const std::string& folder)
 {
+    // A folder named on the command line or dropped that brings no build is passed over, as any folder was.
+    return BuildKindOfFolder(folder) != TFolderBuildKind::None && Open(folder);
+}
+
+bool TFolderCommands::Open(const std::string& folder)
+{
     if (!ProjectManager)
         return false;
     const std::string top = fsys::IncludeTrailingSeparator(fsys::AbsolutePath(folder));
@@ -119,7 +125,7 @@ void TFolderCommands::ChooseFolder()
     const QString chosen = QFileDialog::getExistingDirectory(
         m_window, m_actions.Action("actOpenFolder")->text().remove('&'), start);
     if (!chosen.isEmpty())
-        OpenFolder(DialogFileName(chosen));
+        Open(DialogFileName(chosen));
 }
 
 void TFolderCommands::RebuildHistoryMenu()
@@ -137,7 +143,7 @@ void TFolderCommands::RebuildHistoryMenu()
                 ReportFolderError(QString("The folder %1 no longer exists.").arg(FileNameShown(name)));
                 return;
             }
-            OpenFolder(name);
+            Open(name);
         });
     }
     if (m_history.Empty())

@@ -21,6 +21,8 @@ public:
 
     // Opens the folder as a project, or brings it to the front when it is open; a folder without a build of its
     // own is reported. False when nothing was opened.
+    bool Open(const std::string& folder);
+    // The window's: a folder named on the command line or dropped; one without a build of its own is left alone.
     bool OpenFolder(const std::string& folder) override;
     // The folder dialog, then OpenFolder.
     void ChooseFolder();
