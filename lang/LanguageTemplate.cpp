@@ -164,7 +164,7 @@ void MainWindow(TBuilder& b)
     b.Action("RemoveFromProject", "Remove From Project...");
     b.Action("SetActiveProject", "Set Active Project...", "", "Ctrl+F12");
     b.Action("ProjectOptions", "Project Options...", "Show the project options");
-    b.Action("FolderOptions", "&Folder Options...",
+    b.Action("FolderOptions", "Fol&der Options...",
              "Choose the build type, cache entries, target and program of the folder's own build");
     b.Leave();
 

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(project, QStringList({"&New Project", "&Open Project...", "&Save Project", "Save Project As...",
                                        "&Close Project", "Add To Project...", "Add Active &File To Project",
                                        "Remove From Project...", "Set Active Project...", "Project Options...",
-                                       "&Folder Options..."}));
+                                       "Fol&der Options..."}));
         QCOMPARE(Catalogue().Popup("popEditor"), Catalogue().Popup("mnuEdit"));
         // A right click in a page shows the Edit menu, not the control's own.
         TStreakSynEdit* page = OpenText("prog.f", "      END\n");

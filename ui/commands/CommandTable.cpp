@@ -176,7 +176,7 @@ std::vector<TCommandDef> BuildTable()
         // Project
         {"actOpenProject", "&Open Project...", "Open an existing project", "", "Project", R::Always, 0, 0,
          "Project/Action:OpenProject"},
-        {"actFolderOptions", "&Folder Options...",
+        {"actFolderOptions", "Fol&der Options...",
          "Choose the build type, cache entries, target and program of the folder's own build", "", "Project",
          R::FolderProject, 0, 0, "Project/Action:FolderOptions"},
         {"actSaveProject", "&Save Project", "Save the active project and its source files", "", "Project",
