@@ -35,6 +35,16 @@ QAction* Action(const char* id)
     return frmMain->Catalogue->Action(id);
 }
 
+// Gone, or a zombie that only waits for whoever adopted it.
+bool ProcessGone(int pid)
+{
+    std::string stat;
+    if (!fsys::ReadFile("/proc/" + std::to_string(pid) + "/stat", stat))
+        return true;
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && stat.compare(close, 4, ") Z ") == 0;
+}
+
 TFileCommands& Files() { return *frmMain->Catalogue->findChild<TFileCommands*>("FileCommands"); }
 TFolderCommands& Folders() { return *frmMain->findChild<TFolderCommands*>("FolderCommands"); }
 
@@ -194,6 +204,41 @@ private Q_SLOTS:
         // The configure for Release ran first.
         QVERIFY(ReadAll(shapes + "build-velmo/CMakeCache.txt").find("CMAKE_BUILD_TYPE:STRING=Release") !=
                 std::string::npos);
+
+        // CMakeLists.txt edited in a page (a loose file) is saved and configures again on the next Compile.
+        page->undo();
+        TCustomSource* script = ProjectManager->StandAloneProject()->AddSource(shapes + "CMakeLists.txt");
+        TStreakSynEdit* scriptPage = EditorControl(script);
+        scriptPage->SetCaretLineColumn(1, 1);
+        scriptPage->insert("message(STATUS \"edited in a page\")\n");
+        QVERIFY(script->GetModified());
+        last = w.RunCommand([&] { w.Commands->Compile(); });
+        QVERIFY(w.WaitDriversEnded(300000));
+        QVERIFY2(w.Panels.Output->Text().contains("-- edited in a page"), qPrintable(w.Panels.Output->Text()));
+        QVERIFY(!script->GetModified());
+    }
+
+    // Stop, the one for every build, ends the folder's tool and whatever it started.
+    void stopEndsTheFoldersBuildAndAllItStarted()
+    {
+        TBuildTestWindow w;
+        const std::string dir = Folder("slow", {{"Makefile", "all:\n\t@sleep 300 & echo $$! > sleeper; wait\n"},
+                                                {"a.f90", "end\n"}});
+        QVERIFY(Folders().Open(dir));
+        bool stopped = false, wasRunning = false;
+        w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmBuildProgress&) {
+            if (!stopped && !ReadAll(dir + "sleeper").empty()) {
+                wasRunning = w.Commands->IsBuildRunning();
+                w.Commands->StopBuild();
+                stopped = true;
+            }
+            return stopped;
+        });
+        QVERIFY(w.WaitDriversEnded());
+        QVERIFY(stopped && wasRunning);
+        QVERIFY(!w.Commands->IsBuildRunning());
+        const int pid = std::stoi(ReadAll(dir + "sleeper"));
+        QVERIFY(QTest::qWaitFor([pid] { return ProcessGone(pid); }, 30000));
     }
 };
 

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -353,6 +354,10 @@ protected:
             return candidates.back();
         };
         p.KeepExecutable = [this](const std::string& program) { Kept = program; };
+        p.OnWorker = [this](const TChildThread& worker) {
+            const std::lock_guard<std::mutex> lock(WorkersMutex);
+            Workers.push_back(worker.Program + " " + worker.Parameters);
+        };
         bool ended = false;
         p.OnEnd = [&](TBuildDriver&) { ended = true; };
         p.Resume();
@@ -362,6 +367,8 @@ protected:
     RecordingNotify Notes;
     std::string Console, Kept;
     std::vector<std::string> Offered;
+    std::mutex WorkersMutex;
+    std::vector<std::string> Workers;  // what the run and debug steps started
 };
 
 TEST_F(FolderDriverTest, CompileAndRunBuildTheFolderThenStartItsProgram)
@@ -414,4 +421,24 @@ TEST_F(FolderDriverTest, AMakeBuildOffersItsProgramsAndAFailureWithoutDiagnostic
     ASSERT_EQ(Notes.Messages.size(), 1u);
     EXPECT_NE(Notes.Messages[0].Text.find("make ended with exit status 2"), std::string::npos)
         << Notes.Messages[0].Text;
+}
+
+TEST_F(FolderDriverTest, DebugRunsTheDebuggerOnTheFoldersProgramAfterItsBuild)
+{
+    if (!CanExecute("gdb"))
+        GTEST_SKIP() << "gdb is not installed";
+    // A terminal without a window: it runs the command it is given (the real one has tests of its own).
+    const std::string term = Root + "term";
+    ASSERT_TRUE(fsys::WriteFileAtomically(term, "#!/bin/sh\n[ \"$1\" = -T ] && shift 2\n[ \"$1\" = -e ] && shift\n"
+                                                "exec \"$@\" </dev/null >/dev/null 2>&1\n"));
+    ASSERT_TRUE(fsys::SetExecutable(term));
+    const testenv::EnvVar terminal("VELMO_TERMINAL", term);
+    Config->WriteString(Item::AdditionalDebuggerParameters, "-nx -batch -ex run");
+    Settings.DebuggerFile = "/usr/bin/gdb";
+    const TFolderProject folder = Project(MakeTree("debug", CMakeTree));
+    EXPECT_EQ(Run(folder, BuildSteps::Debug), ResultDone) << Notes.Output;
+    EXPECT_EQ(Notes.Last(), BuildText::Debugging);
+    const std::string program = folder.BuildPath() + "area";
+    ASSERT_FALSE(Workers.empty());
+    EXPECT_NE(Workers.back().find("\"--exec=" + program + "\""), std::string::npos) << Workers.back();
 }

@@ -290,9 +290,13 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
 
 bool TRunCommands::SaveFolderSources(TProject& project)
 {
-    // The folder's own build reads the files on disk, so what the pages hold is saved first.
-    for (TSource* source : project.Sources())
-        if (source->GetModified()) {
+    // The folder's own build reads the files on disk, so what the pages of its files hold is saved first: its
+    // sources, and any other file of the folder open in a page (CMakeLists.txt, a makefile, an included file).
+    const std::string& top = project.Folder()->Folder;
+    for (int p = 0; ProjectManager && p < ProjectManager->ProjectCount(); ++p)
+        for (TSource* source : ProjectManager->ProjectAt(p)->Sources()) {
+            if (!source->GetModified() || !source->FileName().starts_with(top))
+                continue;
             try {
                 if (!source->SaveAs(""))
                     return false;

@@ -75,7 +75,8 @@ public:
 private:
     struct TRun;
     void Build(uint8_t steps, bool fullBuild = false);
-    // A folder project's modified sources saved before its own build reads them; false when one was not.
+    // The modified pages of a folder project's files saved before its own build reads them; false when one
+    // was not.
     bool SaveFolderSources(TProject& project);
     // A connected action's command, checked against its rule.
     void RunCommand(int kind);
