@@ -74,7 +74,8 @@ TEST_F(ProjectModelTest, AFolderOpensAsAProjectOfItsFortranSourcesWithItsSetting
 }
 
 // As root every folder is writable, so the folder is opened by a user who may not write it: this test
-// program again, run as nobody, with only this case.
+// program again, run as nobody, with only this case, in a folder of /tmp that nobody can reach (the test's own
+// temporary folders are the owner's alone).
 TEST_F(ProjectModelTest, AFolderTheUserMayNotWriteKeepsItsSettingsInVelmosOwnFolder)
 {
     namespace fs = std::filesystem;
@@ -82,26 +83,33 @@ TEST_F(ProjectModelTest, AFolderTheUserMayNotWriteKeepsItsSettingsInVelmosOwnFol
     if (geteuid() == 0 && testenv::Env(asOther).empty()) {
         if (!CanExecute("setpriv"))
             GTEST_SKIP() << "setpriv (util-linux) is needed to run this case as another user";
-        const std::string top = MakeFolder(Dir + "readonly/");
-        const std::string own = Dir + "own/";
+        const std::string shared = fsys::MakeTemporaryFolder("/tmp/velmo-folder-test-");
+        ASSERT_FALSE(shared.empty());
+        const std::string top = MakeFolder(shared + "readonly/");
+        const std::string own = shared + "own/", tmp = shared + "tmp/";
         fsys::CreateDirectories(own);
-        fs::permissions(own, fs::perms::all);
-        // Only the test's own folders are opened to others: up to the private root the test runs in.
-        const std::string root = fs::path(testenv::Env("TMPDIR")).parent_path().string();
-        for (fs::path p = fs::path(Dir).parent_path(); p.string().starts_with(root) && p.string().size() >= root.size();
-             p = p.parent_path())
-            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fsys::CreateDirectories(tmp);
+        fs::permissions(shared, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        for (const std::string& open : {own, tmp})
+            fs::permissions(open, fs::perms::all);
         for (const auto& entry : fs::recursive_directory_iterator(top))
             fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-        const testenv::EnvVar as(asOther, top);
-        const testenv::EnvVar ownFolder("VELMO_TEST_OWN_FOLDER", own);
-        const auto run = proc::RunAndCapture({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                              fsys::ExecutablePath(),
-                                              "--gtest_filter=*AFolderTheUserMayNotWriteKeepsItsSettings*"},
-                                             120000);
+        fs::permissions(top, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        proc::RunResult run;
+        {
+            const testenv::EnvVar as(asOther, top);
+            const testenv::EnvVar ownFolder("VELMO_TEST_OWN_FOLDER", own);
+            const testenv::EnvVar childTmp("TMPDIR", tmp);
+            run = proc::RunAndCapture({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                       fsys::ExecutablePath(),
+                                       "--gtest_filter=*AFolderTheUserMayNotWriteKeepsItsSettings*"},
+                                      120000);
+        }
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_NE(run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << run.Output;
         EXPECT_FALSE(fsys::EntryExists(top + FolderProjectFileName));
+        std::error_code ignored;
+        fs::remove_all(shared, ignored);
         return;
     }
     std::string top = testenv::Env(asOther), own = testenv::Env("VELMO_TEST_OWN_FOLDER");
