@@ -15,6 +15,7 @@
 
 class QAction;
 class TCustomSource;
+class TProject;
 class TQtMainThread;
 class TRunDriver;
 class TBuildNotifier;
@@ -74,6 +75,9 @@ public:
 private:
     struct TRun;
     void Build(uint8_t steps, bool fullBuild = false);
+    // The modified pages of a folder project's files saved before its own build reads them; false when one
+    // was not.
+    bool SaveFolderSources(TProject& project);
     // A connected action's command, checked against its rule.
     void RunCommand(int kind);
     void Ended(TRun* run);
