@@ -22,22 +22,27 @@ TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
 
     connect(&controller, &TDebugController::Stopped, this, [this] {
         m_frame = 0;
-        const TDebugSnapshot snapshot = m_controller.Session().Snapshot(m_frame);
-        m_stack->Show(snapshot.Frames);
-        m_locals->Show(snapshot.Locals, m_frame);
-        m_watches->Refresh(m_frame);
-        // A step changes no hit count: the list is asked for again only when a breakpoint was hit.
-        if (m_controller.LastStop().Reason != "end-stepping-range" || m_breakpoints->topLevelItemCount() == 0)
-            m_breakpoints->Refresh();
-        const TDebugStop& stop = m_controller.LastStop();
-        if (ShowLine)
-            ShowLine(QString::fromStdString(stop.FullName.empty() ? stop.File : stop.FullName), stop.Line);
+        const TDebugStop stop = m_controller.LastStop();
+        auto show = [this, stop](const TDebugSnapshot& snapshot) {
+            m_stack->Show(snapshot.Frames);
+            m_locals->Show(snapshot.Locals, m_frame);
+            m_watches->Refresh(m_frame);
+            // A step changes no hit count: the list is asked for again only when a breakpoint was hit.
+            if (stop.Reason != "end-stepping-range" || m_breakpoints->topLevelItemCount() == 0)
+                m_breakpoints->Refresh();
+            if (ShowLine)
+                ShowLine(QString::fromStdString(stop.FullName.empty() ? stop.File : stop.FullName), stop.Line);
+        };
+        if (stop.Snapshot)
+            show(*stop.Snapshot);
+        else
+            m_controller.Snapshot(m_frame, this, show);
     });
     connect(&controller, &TDebugController::Ended, this, [this] {
         m_stack->Clear();
         m_locals->Clear();
         m_watches->Refresh();
-        m_breakpoints->Refresh();
+        m_breakpoints->Clear();
         if (ShowLine)
             ShowLine(QString(), 0);
     });
