@@ -3,7 +3,7 @@
 // the installation objects, the window shown (offscreen unless a display is given).
 #include "config/Config.h"
 #include "config/VelmoPath.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <cstdio>
 #include <cstdlib>

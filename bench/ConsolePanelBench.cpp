@@ -3,7 +3,7 @@
 // reached the panel and the seconds until the program's last line was in the control.
 #include "app/qt/QtMainThread.h"
 #include "hosting/ConsoleWrapper.h"
-#include "ui/qt/ConsolePanel.h"
+#include "ui/panels/qt/ConsolePanel.h"
 
 #include <QApplication>
 

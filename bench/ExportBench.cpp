@@ -1,7 +1,7 @@
 // Exports a source file to a complete HTML document as the export command does: the file's bytes as the
 // editor shows them (ANSI code page), the Fortran highlighter's tokens, the document written whole.
 // Usage: bench_export SOURCE TARGET
-#include "options/Exporters.h"
+#include "printing/Exporters.h"
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 

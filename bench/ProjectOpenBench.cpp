@@ -4,10 +4,10 @@
 #include "BenchWindow.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/CommandCatalogue.h"
-#include "ui/qt/FileCommands.h"
-#include "ui/qt/FilesPanel.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/qt/FileCommands.h"
+#include "ui/panels/qt/FilesPanel.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QApplication>
 

@@ -11,9 +11,9 @@
 #include "config/VelmoPath.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/FrameBuild.h"
-#include "ui/qt/FrmMain.h"
-#include "ui/qt/RunCommands.h"
+#include "ui/frame/qt/FrameBuild.h"
+#include "ui/frame/qt/FrmMain.h"
+#include "ui/commands/qt/RunCommands.h"
 
 #include <QApplication>
 #include <QLabel>

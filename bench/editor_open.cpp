@@ -10,10 +10,11 @@
 // typed character to the end of the paint that shows it.
 #include "config/Config.h"
 #include "editor/qt/EditorHost.h"
+#include "editor/qt/EditorPages.h"
 #include "editor/qt/StreakSynEdit.h"
-#include "options/qt/FrmPrintPreview.h"
-#include "options/qt/PrintCommands.h"
-#include "options/qt/SynEditPrintPreview.h"
+#include "printing/qt/FrmPrintPreview.h"
+#include "printing/qt/PrintCommands.h"
+#include "printing/qt/SynEditPrintPreview.h"
 #include "project/ProjectModel.h"
 
 #include <QApplication>
@@ -177,9 +178,9 @@ int main(int argc, char** argv)
         TPageSession session(ini);
         THost& host = session.host;
         TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
-        WaitForPaint(entry->EditorControl()->viewport());
+        WaitForPaint(EditorControl(entry)->viewport());
         TPrintCommands commands(&host.window);
-        const TPrintedSource source{entry->EditorControl(), entry->FileName(), entry->DisplayName()};
+        const TPrintedSource source{EditorControl(entry), entry->FileName(), entry->DisplayName()};
         for (int i = 0; i < repeats; ++i) {
             Settle();
             timer.start();
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
     } else if (mode == "type") {
         TPageSession session(ini);
         TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
-        TStreakSynEdit* page = entry->EditorControl();
+        TStreakSynEdit* page = EditorControl(entry);
         WaitForPaint(page->viewport());
         page->setFocus();
         page->SetCaretLineColumn(std::atoi(argv[3]), std::atoi(argv[4]));
@@ -234,7 +235,7 @@ int main(int argc, char** argv)
             const double cpuBefore = ThreadCpuMs();
             TCustomSource* entry = session.manager->StandAloneProject()->AddSource(file);
             loads.push_back(timer.nsecsElapsed() / 1e6);
-            WaitForPaint(entry->EditorControl()->viewport());
+            WaitForPaint(EditorControl(entry)->viewport());
             times.push_back(timer.nsecsElapsed() / 1e6);
             // Whatever the open left to do after its first paint (scans, further paints) belongs to it too.
             QEventLoop settle;
@@ -242,7 +243,7 @@ int main(int argc, char** argv)
             settle.exec();
             busy.push_back(ThreadCpuMs() - cpuBefore);
             resident = ResidentKiB();
-            margins = MarginWidths(*entry->EditorControl());
+            margins = MarginWidths(*EditorControl(entry));
             if (i + 1 < repeats) {
                 bool dontAsk = true;
                 entry->Close(dontAsk, true);

@@ -1,6 +1,6 @@
 // Writes the help's page of keys: help_keys <file>.
 #include "platform/FileSystem.h"
-#include "ui/KeysPage.h"
+#include "ui/commands/KeysPage.h"
 
 #include <cstdio>
 

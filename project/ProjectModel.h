@@ -16,10 +16,6 @@
 class TEditorTabBar;
 class TProject;
 class TSourceLinker;
-// The editor windows' own types: EditorControl() and EditorWindow() give the pages as those, and are
-// defined with the windows in editor/qt.
-class TfrmEditor;
-class TStreakSynEdit;
 
 // A file could not be read or written; the text is the platform's reason, ready for a message box.
 class EFileError : public std::runtime_error {
@@ -76,9 +72,7 @@ public:
     TSourceLinker* Linker() const { return m_linker; }
     IPage* Page() const { return m_page; }
     IPageWindow* PageWindow() const { return m_window; }
-    TStreakSynEdit* EditorControl() const;  // Page() as the editor control
-    TfrmEditor* EditorWindow() const;       // PageWindow() as the editor window
-    // The editor window as the build's messages name it: the window object itself, as EditorWindow() gives it.
+    // The editor window as the build's messages name it: the window object itself (editor/qt/EditorPages.h).
     EditorHandle Editor() const override { return m_window ? dynamic_cast<void*>(m_window) : nullptr; }
 
     // What the windows and link groups tell the entry.
@@ -174,7 +168,6 @@ public:
     IBuildProject& BuildProject() { return m_buildView; }
     // The window that the project's entries open into; none until the first opens.
     IPageWindow* PageWindow() const { return m_window; }
-    TfrmEditor* EditorWindow() const;  // PageWindow() as the editor window
     void SetPageWindow(IPageWindow* window) { m_window = window; }
     bool StandAlone() const { return m_standAlone; }
     int SourceCounter = 0;

@@ -268,20 +268,20 @@ TfrmEditor::TfrmEditor(bool createShown, bool createMaximized)
                              command("actEditorSelModeColumn")});
     } else {
         modeMenu->addAction(edtext::strInsert(), this, [this]() {
-            if (m_shownEntry && m_shownEntry->EditorControl())
-                m_shownEntry->EditorControl()->SetInsertMode(true);
+            if (m_shownEntry && EditorControl(m_shownEntry))
+                EditorControl(m_shownEntry)->SetInsertMode(true);
         });
         modeMenu->addAction(edtext::strOverwrite(), this, [this]() {
-            if (m_shownEntry && m_shownEntry->EditorControl())
-                m_shownEntry->EditorControl()->SetInsertMode(false);
+            if (m_shownEntry && EditorControl(m_shownEntry))
+                EditorControl(m_shownEntry)->SetInsertMode(false);
         });
         const std::pair<QString, TSelectionMode> selModes[] = {{edtext::strSelNormal(), TSelectionMode::Normal},
                                                                {edtext::strSelLine(), TSelectionMode::Line},
                                                                {edtext::strSelColumn(), TSelectionMode::Column}};
         for (const auto& [caption, mode] : selModes)
             selMenu->addAction(caption, this, [this, mode = mode]() {
-                if (m_shownEntry && m_shownEntry->EditorControl())
-                    m_shownEntry->EditorControl()->SetSelectionMode(mode);
+                if (m_shownEntry && EditorControl(m_shownEntry))
+                    EditorControl(m_shownEntry)->SetSelectionMode(mode);
             });
     }
     m_statusMode->setMenu(modeMenu);
@@ -408,9 +408,9 @@ void TfrmEditor::OnTabChosen(int index)
 }
 
 // The model's pages as the editor's own controls and windows.
-TStreakSynEdit* TCustomSource::EditorControl() const { return static_cast<TStreakSynEdit*>(Page()); }
-TfrmEditor* TCustomSource::EditorWindow() const { return static_cast<TfrmEditor*>(PageWindow()); }
-TfrmEditor* TProject::EditorWindow() const { return static_cast<TfrmEditor*>(PageWindow()); }
+TStreakSynEdit* EditorControl(const TCustomSource* entry) { return static_cast<TStreakSynEdit*>(entry->Page()); }
+TfrmEditor* EditorWindow(const TCustomSource* entry) { return static_cast<TfrmEditor*>(entry->PageWindow()); }
+TfrmEditor* EditorWindow(const TProject* project) { return static_cast<TfrmEditor*>(project->PageWindow()); }
 
 void TfrmEditor::Activate()
 {
@@ -435,8 +435,8 @@ bool TfrmEditor::IsActiveWindow() const
 
 void TfrmEditor::ShowEntry(TCustomSource* entry)
 {
-    if (entry && entry->EditorWindow() && entry->EditorWindow() != this) {
-        entry->EditorWindow()->ShowEntry(entry);
+    if (entry && EditorWindow(entry) && EditorWindow(entry) != this) {
+        EditorWindow(entry)->ShowEntry(entry);
         return;
     }
     const bool chosen = entry != m_shownEntry;
@@ -446,7 +446,7 @@ void TfrmEditor::ShowEntry(TCustomSource* entry)
             m_choosing = true;
             m_tabEditor->setCurrentIndex(m_tabEditor->IndexOfEntry(entry));
             m_choosing = false;
-            if (TStreakSynEdit* control = entry->EditorControl()) {
+            if (TStreakSynEdit* control = EditorControl(entry)) {
                 m_pages->setCurrentWidget(control);
                 control->setFocus();
                 control->RaiseStatusChange(scAll);
@@ -466,7 +466,7 @@ void TfrmEditor::ShowEntry(TCustomSource* entry)
     // A page made just now is not on screen yet when it is chosen (a hidden widget takes no focus), and an
     // activated window gives the focus back to what it last had: typing must reach the page shown.
     if ((chosen || activated) && m_shownEntry)
-        if (TStreakSynEdit* control = m_shownEntry->EditorControl())
+        if (TStreakSynEdit* control = EditorControl(m_shownEntry))
             QMetaObject::invokeMethod(control, [control] { control->setFocus(); }, Qt::QueuedConnection);
 }
 
@@ -487,8 +487,8 @@ void TfrmEditor::RemovePage(TCustomSource* entry)
     m_choosing = true;
     m_tabEditor->removeTab(index);
     m_choosing = false;
-    if (entry->EditorControl())
-        m_pages->removeWidget(entry->EditorControl());
+    if (EditorControl(entry))
+        m_pages->removeWidget(EditorControl(entry));
     ShowEntry(next);
     if (m_tabEditor->count() == 0 && !m_released) {
         m_released = true;
@@ -501,7 +501,7 @@ void TfrmEditor::RemovePage(TCustomSource* entry)
 
 void TfrmEditor::FreePage(TCustomSource* entry)
 {
-    TStreakSynEdit* control = entry->EditorControl();
+    TStreakSynEdit* control = EditorControl(entry);
     RemovePage(entry);
     entry->PageFreed();
     delete control;
@@ -512,7 +512,7 @@ void TfrmEditor::ReleasePage(TCustomSource* entry)
     const int index = m_tabEditor->IndexOfEntry(entry);
     if (index < 0)
         return;
-    if (TStreakSynEdit* control = entry->EditorControl()) {
+    if (TStreakSynEdit* control = EditorControl(entry)) {
         m_pages->removeWidget(control);
         disconnect(control, nullptr, this, nullptr);
     }
@@ -535,7 +535,7 @@ void TfrmEditor::UpdateCaption()
 
 void TfrmEditor::EntryRenamed(TCustomSource* entry)
 {
-    if (TStreakSynEdit* control = entry->EditorControl())
+    if (TStreakSynEdit* control = EditorControl(entry))
         control->SetSourceKind(entry->SourceKind());
     if (entry == m_shownEntry)
         UpdateCaption();
@@ -579,7 +579,7 @@ void TfrmEditor::MarkErrorLine(int line)
     // A background chosen without a text colour still gets text that reads on it.
     const QColor fg = attribute.Foreground == clNone ? ReadableTextOn(bg) : ColorToQColor(attribute.Foreground);
     for (int i = 0; i < m_tabEditor->count(); ++i)
-        if (TStreakSynEdit* control = m_tabEditor->EntryAt(i)->EditorControl()) {
+        if (TStreakSynEdit* control = EditorControl(m_tabEditor->EntryAt(i))) {
             control->SetErrorLineColors(fg, bg);
             control->AddErrorMark(line);
         }
@@ -591,7 +591,7 @@ void TfrmEditor::ClearErrorLines()
         return;
     m_errorLines.clear();
     for (int i = 0; i < m_tabEditor->count(); ++i)
-        if (TStreakSynEdit* control = m_tabEditor->EntryAt(i)->EditorControl())
+        if (TStreakSynEdit* control = EditorControl(m_tabEditor->EntryAt(i)))
             control->ClearErrorMarks();
 }
 
@@ -675,14 +675,14 @@ void TfrmEditor::ChooseSourceForm(std::optional<TSourceForm> form)
     const TSourceKind kind = m_shownEntry->SourceKind();
     for (int i = 0; i < m_tabEditor->count(); ++i)
         if (TCustomSource* entry = m_tabEditor->EntryAt(i); entry && entry->IsFile(m_shownEntry->FileName()))
-            if (TStreakSynEdit* control = entry->EditorControl())
+            if (TStreakSynEdit* control = EditorControl(entry))
                 control->SetSourceKind(kind);
     UpdateFormMenu();
 }
 
 void TfrmEditor::OnStatusChange(TStreakSynEdit* control, int changes)
 {
-    if (!m_shownEntry || m_shownEntry->EditorControl() != control)
+    if (!m_shownEntry || EditorControl(m_shownEntry) != control)
         return;
     if (changes & (scCaretX | scCaretY))
         m_statusPosition->setText(QString::asprintf("%3d : %3d   ", control->CaretLine(), control->CaretColumn()));

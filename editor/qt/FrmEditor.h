@@ -1,6 +1,7 @@
 #pragma once
 #include "app/qt/FormBase.h"
 #include "editor/SourceForm.h"
+#include "editor/qt/EditorPages.h"
 #include "project/Pages.h"
 
 #include <QFrame>

@@ -3,7 +3,7 @@
 #include "config/Items.h"
 #include "config/SettingEncodings.h"
 #include "lang/qt/Translate.h"
-#include "options/PrintSettings.h"
+#include "printing/PrintSettings.h"
 
 #include <QString>
 

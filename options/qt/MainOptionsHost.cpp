@@ -4,16 +4,16 @@
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "options/qt/FrmOptions.h"
-#include "options/qt/FrmPrintPreview.h"
-#include "options/qt/PrintCommands.h"
+#include "printing/qt/FrmPrintPreview.h"
+#include "printing/qt/PrintCommands.h"
 #include "project/ProjectModel.h"
 #include "project/qt/DesktopManager.h"
-#include "ui/qt/CommandCatalogue.h"
-#include "ui/qt/FrmMain.h"
-#include "ui/qt/ConsolePanel.h"
-#include "ui/qt/MessagesPanel.h"
-#include "ui/qt/OutputPanel.h"
-#include "ui/qt/Themes.h"
+#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/frame/qt/FrmMain.h"
+#include "ui/panels/qt/ConsolePanel.h"
+#include "ui/panels/qt/MessagesPanel.h"
+#include "ui/panels/qt/OutputPanel.h"
+#include "ui/frame/qt/Themes.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -53,8 +53,8 @@ void TMainOptionsHost::SetPanelLineLimit(int lines)
 void TMainOptionsHost::ApplyEditorSettingsToAll()
 {
     for (TStreakSynEdit* page : m_main.Pages())
-        if (page->Entry && page->Entry->EditorWindow())
-            page->Entry->EditorWindow()->ApplyEditorSettings(page);
+        if (page->Entry && EditorWindow(page->Entry))
+            EditorWindow(page->Entry)->ApplyEditorSettings(page);
 }
 
 TPrintSettings* TMainOptionsHost::PrintSettings() { return &m_main.Printing().SynEditPrint1.Settings; }

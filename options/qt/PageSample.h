@@ -1,5 +1,5 @@
 #pragma once
-#include "options/PrintSettings.h"
+#include "printing/PrintSettings.h"
 
 #include <QSizeF>
 #include <QWidget>

@@ -8,14 +8,14 @@
 #include "editor/qt/FrmEditor.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "project/qt/DesktopManager.h"
-#include "ui/qt/ConsolePanel.h"
-#include "ui/qt/FrameBuild.h"
-#include "ui/qt/FrmMain.h"
-#include "ui/qt/InputPanel.h"
-#include "ui/qt/MessagesPanel.h"
-#include "ui/qt/OutputPanel.h"
-#include "ui/qt/InputPanel.h"
-#include "ui/qt/RunCommands.h"
+#include "ui/panels/qt/ConsolePanel.h"
+#include "ui/frame/qt/FrameBuild.h"
+#include "ui/frame/qt/FrmMain.h"
+#include "ui/panels/qt/InputPanel.h"
+#include "ui/panels/qt/MessagesPanel.h"
+#include "ui/panels/qt/OutputPanel.h"
+#include "ui/panels/qt/InputPanel.h"
+#include "ui/commands/qt/RunCommands.h"
 
 #include <QDockWidget>
 #include <QLabel>

@@ -2,10 +2,10 @@
 #include "EditorTestHost.h"
 #include "build/qt/FrmProcess.h"
 #include "config/Items.h"
-#include "ui/qt/ConsolePanel.h"
-#include "ui/qt/InputPanel.h"
-#include "ui/qt/MessagesPanel.h"
-#include "ui/qt/OutputPanel.h"
+#include "ui/panels/qt/ConsolePanel.h"
+#include "ui/panels/qt/InputPanel.h"
+#include "ui/panels/qt/MessagesPanel.h"
+#include "ui/panels/qt/OutputPanel.h"
 
 #include <QAction>
 #include <QApplication>

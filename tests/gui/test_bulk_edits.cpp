@@ -4,9 +4,10 @@
 #include "config/Items.h"
 #include "editor/SynFortranSyn.h"
 #include "editor/qt/SearchDialogs.h"
+#include "editor/qt/EditorPages.h"
 #include "editor/qt/StreakSynEdit.h"
-#include "ui/TextTemplates.h"
-#include "ui/qt/EditCommands.h"
+#include "ui/commands/TextTemplates.h"
+#include "ui/commands/qt/EditCommands.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -20,7 +21,7 @@ class TestBulkEdits : public QObject, TEditorTestCase {
     TStreakSynEdit* OpenText(const std::string& name, const std::string& text)
     {
         WriteAll(dir + name, text);
-        return ProjectManager->StandAloneProject()->AddSource(dir + name)->EditorControl();
+        return EditorControl(ProjectManager->StandAloneProject()->AddSource(dir + name));
     }
     static QList<int> BookmarkLines(TStreakSynEdit& page)
     {

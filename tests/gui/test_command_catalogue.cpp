@@ -15,11 +15,11 @@
 #include "lang/qt/Translate.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
-#include "ui/Launchers.h"
-#include "ui/qt/CommandCatalogue.h"
-#include "ui/qt/EditCommands.h"
-#include "ui/qt/FrmMain.h"
-#include "ui/qt/ToolsCommands.h"
+#include "ui/commands/Launchers.h"
+#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/qt/EditCommands.h"
+#include "ui/frame/qt/FrmMain.h"
+#include "ui/commands/qt/ToolsCommands.h"
 
 #include <QAction>
 #include <QApplication>

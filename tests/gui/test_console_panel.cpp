@@ -4,8 +4,8 @@
 #include "hosting/ConsoleWrapper.h"
 #include "platform/Process.h"
 #include "TestFiles.h"
-#include "ui/ConsoleText.h"
-#include "ui/qt/ConsolePanel.h"
+#include "ui/panels/ConsoleText.h"
+#include "ui/panels/qt/ConsolePanel.h"
 
 #include <QApplication>
 #include <QDockWidget>

@@ -46,7 +46,7 @@ private Q_SLOTS:
     void guidesFollowTheSettings()
     {
         TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         QCOMPARE(page->Streaks().Count(), 3);
         QCOMPARE(page->Streaks().At(0).Column, 5);
         QCOMPARE(page->Streaks().At(2).Column, 72);
@@ -54,11 +54,11 @@ private Q_SLOTS:
         QCOMPARE(page->Streaks().At(1).DisplayName(), QString("Column = 6"));
         QCOMPARE(page->edgeMode(), QsciScintilla::EdgeMultipleLines);
         IniConfig->WriteValue(Item::ShowVerticalLine, SettingValue(false));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         QCOMPARE(page->Streaks().Count(), 0);
         IniConfig->WriteValue(Item::ShowVerticalLine, SettingValue(true));
         IniConfig->WriteValue(Item::VerticalLineColumn, SettingValue(std::string("")));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         QCOMPARE(page->Streaks().Count(), 0);
     }
 
@@ -84,18 +84,18 @@ private Q_SLOTS:
         // A .f90 file is free form: the free-form scanner, the status says so, no guide is drawn, and the
         // guides stay set for the fixed-form pages.
         TCustomSource* free = OpenText("m.F90", "module m\nend module m\n");
-        TStreakSynEdit* page = free->EditorControl();
+        TStreakSynEdit* page = EditorControl(free);
         QCOMPARE(form(page), TSourceForm::Free);
         QVERIFY(page->SourceKind().Preprocessed);
-        QCOMPARE(free->EditorWindow()->StatusFormText(), QString("Free form"));
+        QCOMPARE(EditorWindow(free)->StatusFormText(), QString("Free form"));
         QVERIFY(!guideDrawn(page));
         QCOMPARE(page->Streaks().Count(), 3);
         // The user's choice wins over the name, and choosing "as the file name says" goes back.
-        free->EditorWindow()->ChooseSourceForm(TSourceForm::Fixed);
+        EditorWindow(free)->ChooseSourceForm(TSourceForm::Fixed);
         QCOMPARE(form(page), TSourceForm::Fixed);
-        QCOMPARE(free->EditorWindow()->StatusFormText(), QString("Fixed form"));
+        QCOMPARE(EditorWindow(free)->StatusFormText(), QString("Fixed form"));
         QVERIFY(guideDrawn(page));
-        free->EditorWindow()->ChooseSourceForm(std::nullopt);
+        EditorWindow(free)->ChooseSourceForm(std::nullopt);
         QCOMPARE(form(page), TSourceForm::Free);
 
         // A named project keeps its sources' choices in its project file, and a reopened project has them.
@@ -104,10 +104,10 @@ private Q_SLOTS:
         TProject* project = ProjectManager->OpenProject(dir + "demo.fpr");
         TSource* sub = project->SourceAt(0);
         sub->Open(true);
-        QCOMPARE(form(sub->EditorControl()), TSourceForm::Fixed);
-        sub->EditorWindow()->ShowEntry(sub);
-        sub->EditorWindow()->ChooseSourceForm(TSourceForm::Free);
-        QCOMPARE(form(sub->EditorControl()), TSourceForm::Free);
+        QCOMPARE(form(EditorControl(sub)), TSourceForm::Fixed);
+        EditorWindow(sub)->ShowEntry(sub);
+        EditorWindow(sub)->ChooseSourceForm(TSourceForm::Free);
+        QCOMPARE(form(EditorControl(sub)), TSourceForm::Free);
         QVERIFY(project->ProjectSource()->SaveAs(""));
         QVERIFY(ReadAll(dir + "demo.fpr").find("[Source Forms]\n1=Free,sub.f\n") != std::string::npos);
         bool dontAsk = true;
@@ -151,24 +151,24 @@ private Q_SLOTS:
             fresh();
             IniConfig->WriteValue(r.item, r.value);
             TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");
-            const long got = s->EditorControl()->SendScintilla(r.message, 0UL);
+            const long got = EditorControl(s)->SendScintilla(r.message, 0UL);
             QVERIFY2(got == r.expected, qPrintable(QString("item %1: %2").arg(r.item).arg(got)));
         }
         // Insert mode off: typing overwrites.
         fresh();
         IniConfig->WriteValue(Item::InsertMode, SettingValue(false));
         TCustomSource* s = OpenText("o.f", "abc\n");
-        QTest::keyClicks(s->EditorControl(), "X");
-        QCOMPARE(s->EditorControl()->text(), QString("Xbc\n"));
-        QCOMPARE(s->EditorControl()->CustomCaret(), 0);  // the overwrite block is the control's own
+        QTest::keyClicks(EditorControl(s), "X");
+        QCOMPARE(EditorControl(s)->text(), QString("Xbc\n"));
+        QCOMPARE(EditorControl(s)->CustomCaret(), 0);  // the overwrite block is the control's own
         // Caret shapes the control lacks are drawn by the page.
         fresh();
         IniConfig->WriteValue(Item::InsertCaret, SettingValue(int32_t(2)));
         s = OpenText("c.f", "abc\n");
-        QCOMPARE(s->EditorControl()->CustomCaret(), 2);
-        s->EditorControl()->SetInsertMode(false);
-        QCOMPARE(s->EditorControl()->CustomCaret(), 0);
-        s->EditorControl()->grab();  // paints with the caret drawn
+        QCOMPARE(EditorControl(s)->CustomCaret(), 2);
+        EditorControl(s)->SetInsertMode(false);
+        QCOMPARE(EditorControl(s)->CustomCaret(), 0);
+        EditorControl(s)->grab();  // paints with the caret drawn
     }
 
     // The stored face draws only where it is installed ("Courier New" is not on Debian); elsewhere the
@@ -194,7 +194,7 @@ private Q_SLOTS:
             host = std::make_unique<TTestHost>();
             IniConfig->WriteValue(Item::Font, SettingValue(std::string(r.face)));
             IniConfig->WriteValue(Item::FontSize, SettingValue(int32_t(r.size)));
-            TStreakSynEdit* page = ProjectManager->StandAloneProject()->AddSource("")->EditorControl();
+            TStreakSynEdit* page = EditorControl(ProjectManager->StandAloneProject()->AddSource(""));
             char face[128] = {};
             page->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, static_cast<void*>(face));
             QCOMPARE(QString(face), r.shownFace);
@@ -210,7 +210,7 @@ private Q_SLOTS:
             text += "line\n";
         // Smart tabs: Tab goes to the next word start of the line above.
         TCustomSource* s = OpenText("k.f", text);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         page->setFocus();
         page->SetCaretLineColumn(2, 1);
         QTest::keyClick(page, Qt::Key_Tab);
@@ -233,7 +233,7 @@ private Q_SLOTS:
         for (const Row& r : rows) {
             if (r.item)
                 IniConfig->WriteValue(r.item, SettingValue(true));
-            s->EditorWindow()->ApplyEditorSettings(page);
+            EditorWindow(s)->ApplyEditorSettings(page);
             page->SetCaretLineColumn(10, 1);
             QTest::keyClick(page, Qt::Key_PageDown);
             QCOMPARE(page->CaretLine(), 10 + r.step);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         }
         // Without "Want tabs" Tab leaves the page and inserts nothing.
         IniConfig->WriteValue(Item::WantTabs, SettingValue(false));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         const QString before = page->text();
         QTest::keyClick(page, Qt::Key_Tab);
         QCOMPARE(page->text(), before);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         for (int i = 0; i < 20; ++i)
             text += "0123456789abcdef\n";
         TCustomSource* s = OpenText("m.f", text);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         QWidget* view = page->viewport();
         QApplication::processEvents();
         const auto pointOf = [page](int line, int column) {
@@ -281,7 +281,7 @@ private Q_SLOTS:
         // Without item 61 neither Alt nor Ctrl makes a block. (A press inside a selection would drag it:
         // a click elsewhere clears it first.)
         IniConfig->WriteValue(Item::AltSetsColumnMode, SettingValue(false));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         for (Qt::KeyboardModifier mod : {Qt::AltModifier, Qt::ControlModifier}) {
             send(QEvent::MouseButtonPress, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
             send(QEvent::MouseButtonRelease, pointOf(15, 0), Qt::LeftButton, Qt::NoModifier);
@@ -298,7 +298,7 @@ private Q_SLOTS:
     void scrollWidthIsKnownBeforeTheFirstPaint()
     {
         TCustomSource* s = OpenText("w.f", "      X = 1\n\tY = 2 + 3 + 4 + 5 + 6 + 7 + 8\nC     END\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         const long preset = page->SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
         QVERIFY(preset > 1);
         // What the control finds by drawing the lines:
@@ -311,11 +311,11 @@ private Q_SLOTS:
     void scrollBarsAsNeeded()
     {
         TCustomSource* s = OpenText("short.f", "x\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         QApplication::processEvents();
         QVERIFY(page->verticalScrollBar()->isVisible());
         IniConfig->WriteValue(Item::HideScrollbarsAsNecessary, SettingValue(true));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         QApplication::processEvents();
         QVERIFY(!page->verticalScrollBar()->isVisible());
     }
@@ -324,7 +324,7 @@ private Q_SLOTS:
     {
         IniConfig->WriteValue(Item::UndoLimit, SettingValue(int32_t(2)));
         TCustomSource* s = OpenText("u.f", "\n\n\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         for (int line = 1; line <= 3; ++line) {
             page->SetCaretLineColumn(line, 1);  // a step of its own on each line
             QTest::keyClicks(page, "x");
@@ -345,7 +345,7 @@ private Q_SLOTS:
         for (int i = 0; i < 500; ++i)
             text += "x\n";
         TCustomSource* s = OpenText("h.f", text);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         Q_EMIT page->verticalScrollBar()->sliderMoved(41);
         QCOMPARE(page->ScrollHintText(), QString("Top Line: 42"));
     }
@@ -375,10 +375,10 @@ private Q_SLOTS:
         if (inputMethod) {
             QInputMethodEvent commit;
             commit.setCommitString(typed);
-            QApplication::sendEvent(s->EditorControl(), &commit);
+            QApplication::sendEvent(EditorControl(s), &commit);
         } else {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, typed);
-            QApplication::sendEvent(s->EditorControl(), &press);
+            QApplication::sendEvent(EditorControl(s), &press);
         }
         QVERIFY(s->SaveAs(""));
         QCOMPARE(QByteArray::fromStdString(ReadAll(dir + "t.f")), saved);
@@ -387,12 +387,12 @@ private Q_SLOTS:
     void activeLineAndHighlighterFollowTheSettings()
     {
         TCustomSource* s = OpenText("a.f", "x\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         QVERIFY(page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
         QVERIFY(qobject_cast<TFortranLexer*>(page->lexer()));
         IniConfig->WriteValue(Item::HighlightActiveLine, SettingValue(false));
         IniConfig->WriteValue(Item::SyntaxHighlight, SettingValue(false));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         QVERIFY(!page->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
         QCOMPARE(page->lexer(), nullptr);
     }
@@ -403,10 +403,10 @@ private Q_SLOTS:
         for (int i = 0; i < 120; ++i)
             text += "x\n";
         TCustomSource* s = OpenText("g.f", text);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         IniConfig->WriteValue(Item::GutterStartAtZero, SettingValue(true));
         IniConfig->WriteValue(Item::GutterShowLeadingZeros, SettingValue(true));
-        s->EditorWindow()->ApplyEditorSettings(page);
+        EditorWindow(s)->ApplyEditorSettings(page);
         QCOMPARE(page->marginType(0), QsciScintilla::MarginType(QsciScintillaBase::SC_MARGIN_RTEXT));
         QByteArray buf(8, '\0');
         page->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, 0UL, buf.data());
@@ -418,12 +418,12 @@ private Q_SLOTS:
     void captionsOfLooseAndNamedEntries()
     {
         TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");
-        QCOMPARE(s->EditorWindow()->windowTitle(), QString("Source1.f"));
+        QCOMPARE(EditorWindow(s)->windowTitle(), QString("Source1.f"));
         WriteAll(dir + "main.f", "x\n");
         WriteAll(dir + "demo.fpr", "[Sources]\nFILE1=main.f\n");
         ProjectManager->OpenProject(dir + "demo.fpr");
         TProject* second = ProjectManager->OpenProject(dir + "demo.fpr");
-        QCOMPARE(second->SourceAt(0)->EditorWindow()->windowTitle(), QString("demo.fpr - main.f:2"));
+        QCOMPARE(EditorWindow(second->SourceAt(0))->windowTitle(), QString("demo.fpr - main.f:2"));
     }
 
     void statusTexts()
@@ -432,23 +432,23 @@ private Q_SLOTS:
         for (int i = 0; i < 20; ++i)
             text += "0123456789\n";
         TCustomSource* s = OpenText("s.f", text);
-        TfrmEditor* w = s->EditorWindow();
-        s->EditorControl()->SetCaretLineColumn(12, 7);
+        TfrmEditor* w = EditorWindow(s);
+        EditorControl(s)->SetCaretLineColumn(12, 7);
         QApplication::processEvents();
         QCOMPARE(w->StatusPositionText(), QString(" 12 :   7   "));
         QCOMPARE(w->StatusStateText(), QString());
         QCOMPARE(w->StatusModeText(), QString("Insert"));
         QCOMPARE(w->StatusSelModeText(), QString("Normal"));
-        QTest::keyClick(s->EditorControl(), Qt::Key_Insert);
+        QTest::keyClick(EditorControl(s), Qt::Key_Insert);
         QCOMPARE(w->StatusModeText(), QString("Overwrite"));
-        QTest::keyClicks(s->EditorControl(), "ab");
+        QTest::keyClicks(EditorControl(s), "ab");
         QCOMPARE(w->StatusStateText(), QString("Modified"));
         // Overwriting replaces the characters under the caret.
-        QCOMPARE(s->EditorControl()->text(11), QString("012345ab89\n"));
+        QCOMPARE(EditorControl(s)->text(11), QString("012345ab89\n"));
         // Item 29 false shows the window's own status bar.
         QVERIFY(!w->GetStatusbarVisible());
         IniConfig->WriteValue(Item::MergeStatusbar, SettingValue(false));
-        w->ApplyEditorSettings(s->EditorControl());
+        w->ApplyEditorSettings(EditorControl(s));
         QVERIFY(w->GetStatusbarVisible());
     }
 
@@ -458,8 +458,8 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i)
             text += "      X = 1\n";
         TCustomSource* s = OpenText("e.f", text);
-        TfrmEditor* w = s->EditorWindow();
-        TStreakSynEdit* page = s->EditorControl();
+        TfrmEditor* w = EditorWindow(s);
+        TStreakSynEdit* page = EditorControl(s);
         w->MarkErrorLine(40);
         w->MarkErrorLine(40);
         QCOMPARE(w->ErrorLines(), std::vector<int>{40});
@@ -508,7 +508,7 @@ private Q_SLOTS:
         TProject* p = ProjectManager->OpenProject("");
         p->AddSource("");
         p->AddSource("");
-        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        TfrmEditor* w = EditorWindow(p->SourceAt(0));
         QPointer<QMdiSubWindow> sub = w->SubWindow();
         QCOMPARE(w->PageCount(), 3);
         w->ShowEntry(p->SourceAt(1));
@@ -521,7 +521,7 @@ private Q_SLOTS:
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(sub.isNull());
-        QCOMPARE(p->EditorWindow(), nullptr);
+        QCOMPARE(EditorWindow(p), nullptr);
     }
 
     void tabDropsReorder_data()
@@ -543,7 +543,7 @@ private Q_SLOTS:
         TProject* p = ProjectManager->OpenProject("");
         for (int i = 0; i < 4; ++i)
             p->AddSource("");
-        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        TfrmEditor* w = EditorWindow(p->SourceAt(0));
         TCustomSource* active = w->ShownEntry();
         w->MoveTab(from, drop);
         QString got;
@@ -559,17 +559,17 @@ private Q_SLOTS:
         TProject* p = ProjectManager->OpenProject("");
         p->AddSource("");
         TSource* moved = p->SourceAt(1);
-        TfrmEditor* first = moved->EditorWindow();
+        TfrmEditor* first = EditorWindow(moved);
         moved->MoveToWindow(nullptr, nullptr);
-        TfrmEditor* second = moved->EditorWindow();
+        TfrmEditor* second = EditorWindow(moved);
         TCustomSource* back = p->SourceAt(0);
-        TStreakSynEdit* control = back->EditorControl();
+        TStreakSynEdit* control = EditorControl(back);
         TTabDrag drag{first->TabRow(), 0, 0};
         back->MoveToWindow(&drag, second);
-        QCOMPARE(back->EditorWindow(), second);
+        QCOMPARE(EditorWindow(back), second);
         QCOMPARE(second->PageEntry(0), back);
         QCOMPARE(second->PageEntry(1), moved);
-        QCOMPARE(back->EditorControl(), control);
+        QCOMPARE(EditorControl(back), control);
         QCOMPARE(second->ShownEntry(), back);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(host->Area->subWindowList().size(), 1);
@@ -579,7 +579,7 @@ private Q_SLOTS:
     {
         TProject* p = ProjectManager->OpenProject("");
         p->AddSource("");
-        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        TfrmEditor* w = EditorWindow(p->SourceAt(0));
         QCOMPARE(w->ShownEntry(), p->SourceAt(1));
         w->NextPage();
         QCOMPARE(w->ShownEntry(), p->SourceAt(0));
@@ -597,19 +597,19 @@ private Q_SLOTS:
     {
         TProject* p = ProjectManager->OpenProject("");
         p->AddSource("");
-        p->SourceAt(0)->EditorControl()->insert("keep me");
-        TfrmEditor* w = p->SourceAt(0)->EditorWindow();
+        EditorControl(p->SourceAt(0))->insert("keep me");
+        TfrmEditor* w = EditorWindow(p->SourceAt(0));
         ProjectManager->OnCloseSourceQuery = [](TCustomSource* e, bool& canClose, bool&) { canClose = !e->GetModified(); };
         QVERIFY(!w->SubWindow()->close());
         QCOMPARE(w->PageCount(), 1);
         QVERIFY(!ClosingSeveral);
-        QCOMPARE(p->SourceAt(0)->EditorControl()->text(), QString("keep me"));
+        QCOMPARE(EditorControl(p->SourceAt(0))->text(), QString("keep me"));
     }
 
     void searchFindsSelectsAndReportsMisses()
     {
         TCustomSource* s = OpenText("f.f", "alpha beta\nBeta gamma\nbetamax beta\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         TSearchCommands commands(&host->Window);
         QCOMPARE(commands.Search(*page, "beta", "", 0), 1);
         QCOMPARE(page->selectedText(), QString("beta"));
@@ -656,7 +656,7 @@ private Q_SLOTS:
     void replaceOneAllAndWithPrompt()
     {
         TCustomSource* s = OpenText("r.f", "a x a x a\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         QCOMPARE(SearchReplace(*page, "a", "b", soReplace | soEntireScope), 1);
         QCOMPARE(page->text(), QString("b x a x a\n"));
         QCOMPARE(SearchReplace(*page, "x", "yy", soReplace | soReplaceAll | soEntireScope), 2);
@@ -689,11 +689,11 @@ private Q_SLOTS:
             MessageBoxButton(box, msg::YesToAll)->click();
             return int(msg::mrNone);
         };
-        QCOMPARE(s->EditorWindow()->AskReplace("a"), int(msg::mrYesToAll));
+        QCOMPARE(EditorWindow(s)->AskReplace("a"), int(msg::mrYesToAll));
         QCOMPARE(shown, QString("Replace this occurrence of 'a'"));
         // A real box runs the event loop, in which the page trims the line it edited last: the replacements
         // still land on the matches.
-        TStreakSynEdit* tidy = OpenText("t.f", "a x  \na y  \na z  \nend a\n")->EditorControl();
+        TStreakSynEdit* tidy = EditorControl(OpenText("t.f", "a x  \na y  \na z  \nend a\n"));
         QVERIFY(tidy->Options().TrimTrailingSpaces);
         turn = 0;
         tidy->ReplacePrompt = [&](const QString&) {
@@ -708,7 +708,7 @@ private Q_SLOTS:
     void findDialogPresetsAndSearchAgain()
     {
         TCustomSource* s = OpenText("d.f", "alpha beta\ngamma beta\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         TSearchCommands commands(&host->Window);
         struct Case {
             long anchor, caret;
@@ -757,7 +757,7 @@ private Q_SLOTS:
     void replaceDialogAllThenOnceAndItsOwnItems()
     {
         TCustomSource* s = OpenText("q.f", "o o o\n");
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         auto owned = std::make_unique<TSearchCommands>(&host->Window);
         TSearchCommands& commands = *owned;
         int asked = 0;
@@ -839,7 +839,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             text += "0123456789\n";
         TCustomSource* s = OpenText("l.f", text);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         page->SetCaretLineColumn(2, 4);
         TSearchCommands commands(&host->Window);
         const auto go = [&](const QString& typed, bool closeBox) {

@@ -2,11 +2,12 @@
 #include "tests/support/WindowTests.h"
 #include "app/qt/MessageBoxes.h"
 #include "config/Items.h"
+#include "editor/qt/EditorPages.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/CommandCatalogue.h"
-#include "ui/qt/FileCommands.h"
-#include "ui/qt/FilesPanel.h"
+#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/qt/FileCommands.h"
+#include "ui/panels/qt/FilesPanel.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -360,7 +361,7 @@ private Q_SLOTS:
         TCustomSource* entry = ProjectManager->StandAloneProject()->SourceAt(1);
         QCOMPARE(entry->FileName(), odd);
         QCOMPARE(Model().index(1, 0).data().toString(), QString::fromUtf8("caf\uFFFD x.f"));
-        entry->EditorControl()->insert("C x\n");
+        EditorControl(entry)->insert("C x\n");
         QVERIFY(Commands().SaveEntry(entry, false));
         QCOMPARE(Read(odd), std::string("C x\n      END\n"));
     }

@@ -5,7 +5,7 @@
 #include "lang/qt/Translate.h"
 #include "build/qt/FrmProcess.h"
 #include "lang/qt/frmLingo.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 #include "config/Config.h"
 #include "options/qt/FrmOptions.h"
 #include "options/qt/OptionsHost.h"

@@ -58,7 +58,7 @@ class TestLongLines : public QObject, TEditorTestCase {
         const std::string name = dir + "long.f";
         WriteAll(name, text);
         TCustomSource* s = ProjectManager->StandAloneProject()->AddSource(name);
-        StyleAll(s->EditorControl());
+        StyleAll(EditorControl(s));
         return s;
     }
 
@@ -79,7 +79,7 @@ private Q_SLOTS:
         line += "1";
         const std::string text = line + "\n      Y = 'ab'\n";
         TCustomSource* s = Open(text, highlight);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         QCOMPARE(bool(page->lexer()), highlight);
         const long length = long(line.size());
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         std::string line = LongLine("      X = 1", "+2.5*Y", 300000);
         const std::string text = line + "\n      END\n";
         TCustomSource* s = Open(text, highlight);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
 
         page->SetCaretLineColumn(1, 150001);
         QTest::keyClicks(page, "Z");
@@ -190,7 +190,7 @@ private Q_SLOTS:
         // what shows must be what styling the line afresh shows, and all the rest stays hidden.
         std::string line = LongLine("      X = 1", "+'A, B'*Y2.5", 300000);
         TCustomSource* s = Open(line + "\n      END\n", true);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
         QVERIFY(lexer);
         page->SetCaretLineColumn(1, 150001);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         std::string line = LongLine("      S = ", "A+", 200000);
         const std::string text = line + "'x\\\n     &rest' + 1\n";
         TCustomSource* s = Open(text, true);
-        TStreakSynEdit* page = s->EditorControl();
+        TStreakSynEdit* page = EditorControl(s);
         auto* lexer = qobject_cast<TFortranLexer*>(page->lexer());
         QVERIFY(lexer);
         QCOMPARE(lexer->LineEndRange(0), int(rsApostrophe));

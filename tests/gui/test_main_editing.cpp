@@ -8,7 +8,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>

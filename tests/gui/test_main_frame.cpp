@@ -15,8 +15,8 @@
 #include "project/qt/FrmDesktop.h"
 #include "tests/support/WindowTests.h"
 #include "project/ProjectModel.h"
-#include "ui/qt/FrmMain.h"
-#include "ui/qt/MessagesPanel.h"
+#include "ui/frame/qt/FrmMain.h"
+#include "ui/panels/qt/MessagesPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>

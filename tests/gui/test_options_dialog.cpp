@@ -9,7 +9,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
-#include "options/PrintSettings.h"
+#include "printing/PrintSettings.h"
 #include "options/qt/ColorControls.h"
 #include "options/qt/FrmOptions.h"
 #include "options/qt/OptionsHost.h"

@@ -8,9 +8,9 @@
 #include "options/qt/ColorControls.h"
 #include "options/qt/FrmOptions.h"
 #include "options/qt/MainOptionsHost.h"
-#include "options/qt/PrintCommands.h"
+#include "printing/qt/PrintCommands.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,14 +2,14 @@
 #include "config/Config.h"
 #include "config/Items.h"
 #include "editor/qt/FortranLexer.h"
-#include "options/PreviewZoom.h"
-#include "options/qt/FrmPrintPreview.h"
-#include "options/qt/PrintCommands.h"
-#include "options/qt/SynEditPrintPreview.h"
+#include "printing/PreviewZoom.h"
+#include "printing/qt/FrmPrintPreview.h"
+#include "printing/qt/PrintCommands.h"
+#include "printing/qt/SynEditPrintPreview.h"
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "ui/qt/Themes.h"
+#include "ui/frame/qt/Themes.h"
 
 #include <QAction>
 #include <QComboBox>

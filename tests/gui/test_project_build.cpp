@@ -4,6 +4,7 @@
 #include "build/BuildNotify.h"
 #include "tests/support/RecordingNotify.h"
 #include "build/Process.h"
+#include "editor/qt/EditorPages.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/MainThreadLoop.h"
 #include "platform/Process.h"
@@ -28,7 +29,7 @@ private Q_SLOTS:
         fsys::CreateDirectories(dir + "tmp");
         ::chmod((dir + "tmp").c_str(), 0700);
         TProject* project = ProjectManager->OpenProject(dir + "src/demo.fpr");
-        TStreakSynEdit* page = project->SourceAt(0)->EditorControl();
+        TStreakSynEdit* page = EditorControl(project->SourceAt(0));
         page->SetCaretLineColumn(2, 1);
         page->insert("      PRINT *, 'FROM THE PAGE'\n");
         QVERIFY(project->SourceAt(0)->GetModified());
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(error.FileName, dir + "src/hello.f");
         QCOMPARE(error.Line, 2);
         QCOMPARE(error.Kind, uint8_t(KindError));
-        QCOMPARE(error.Editor, static_cast<EditorHandle>(project->SourceAt(0)->EditorWindow()));
+        QCOMPARE(error.Editor, static_cast<EditorHandle>(EditorWindow(project->SourceAt(0))));
         QVERIFY(error.Editor != nullptr);
     }
 };

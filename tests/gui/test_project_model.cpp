@@ -17,7 +17,7 @@
 class TestProjectModel : public QObject, TEditorTestCase {
     Q_OBJECT
 
-    TStreakSynEdit* Page(TCustomSource* e) { return e->EditorControl(); }
+    TStreakSynEdit* Page(TCustomSource* e) { return EditorControl(e); }
     void SaveTo(TCustomSource* e, const std::string& name) { QVERIFY(e->SaveAs(name)); }
 
 private Q_SLOTS:
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(s->FileName(), dir + "copy.f");
         // Switching the display code page keeps the bytes.
         IniConfig->WriteValue(Item::ANSIText, SettingValue(!ansi));
-        s->EditorWindow()->ApplyEditorSettings(Page(s));
+        EditorWindow(s)->ApplyEditorSettings(Page(s));
         QVERIFY(!s->GetModified());
         SaveTo(s, dir + "copy2.f");
         QCOMPARE(ReadAll(dir + "copy2.f"), bytes);
@@ -135,8 +135,8 @@ private Q_SLOTS:
         Page(b)->setCursorPosition(1, 1);
         QCoreApplication::processEvents();
         IniConfig->WriteValue(Item::ANSIText, SettingValue(!IniConfig->ValueBool(Item::ANSIText)));
-        a->EditorWindow()->ApplyEditorSettings(Page(a));
-        b->EditorWindow()->ApplyEditorSettings(Page(b));
+        EditorWindow(a)->ApplyEditorSettings(Page(a));
+        EditorWindow(b)->ApplyEditorSettings(Page(b));
         QCoreApplication::processEvents();
         for (int line : {1, 0, 1}) {
             Page(a)->setCursorPosition(line, 1);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         TProject* sa = ProjectManager->StandAloneProject();
         for (const char* name : {"dir.f", "pipe.f"}) {
             QVERIFY_THROWS_EXCEPTION(EFileError, sa->AddSource(dir + name));
-            QCOMPARE(sa->SourceAt(0)->EditorControl(), nullptr);
+            QCOMPARE(EditorControl(sa->SourceAt(0)), nullptr);
         }
     }
 
@@ -172,8 +172,8 @@ private Q_SLOTS:
         QVERIFY(a->Linker() && a->Linker() == b->Linker());
         QCOMPARE(a->LinkIndex(), 0);
         QCOMPARE(b->LinkIndex(), 1);
-        QCOMPARE(a->EditorWindow()->windowTitle(), QString("demo.fpr - main.f:1"));
-        QCOMPARE(b->EditorWindow()->windowTitle(), QString("demo.fpr - main.f:2"));
+        QCOMPARE(EditorWindow(a)->windowTitle(), QString("demo.fpr - main.f:1"));
+        QCOMPARE(EditorWindow(b)->windowTitle(), QString("demo.fpr - main.f:2"));
         Page(a)->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         Page(a)->insert("more");
         QCOMPARE(Page(b)->text(), QString("text\nmore"));
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(p1->RemoveSource(a, dontAsk));
         QCOMPARE(b->Linker(), nullptr);
         QCOMPARE(Page(b)->text(), QString("text\nmore"));
-        QCOMPARE(b->EditorWindow()->windowTitle(), QString("demo.fpr - main.f"));
+        QCOMPARE(EditorWindow(b)->windowTitle(), QString("demo.fpr - main.f"));
     }
 
     void savingOntoAFileOfAnotherProjectLinksThem()
@@ -211,12 +211,12 @@ private Q_SLOTS:
         TProject* p = ProjectManager->OpenProject(dir + "demo.fpr");
         bool dontAsk = true;
         QVERIFY(p->SourceAt(0)->Close(dontAsk, true));
-        QCOMPARE(p->EditorWindow(), nullptr);
+        QCOMPARE(EditorWindow(p), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         p->SourceAt(1)->Open(true);
-        QVERIFY(p->SourceAt(1)->EditorControl());
+        QVERIFY(EditorControl(p->SourceAt(1)));
         QCOMPARE(Page(p->SourceAt(1))->text(), QString("B\n"));
-        QCOMPARE(p->EditorWindow(), p->SourceAt(1)->EditorWindow());
+        QCOMPARE(EditorWindow(p), EditorWindow(p->SourceAt(1)));
     }
 
     void projectSelectorListsAndActivates()
@@ -240,23 +240,23 @@ private Q_SLOTS:
         TProject* p = ProjectManager->OpenProject("");
         TSource* s = p->SourceAt(0);
         p->AddSource("");
-        TfrmEditor* first = s->EditorWindow();
-        TStreakSynEdit* control = s->EditorControl();
+        TfrmEditor* first = EditorWindow(s);
+        TStreakSynEdit* control = EditorControl(s);
         control->insert("kept");
         s->MoveToWindow(nullptr, nullptr);
-        QVERIFY(s->EditorWindow() != first);
-        QCOMPARE(s->EditorControl(), control);
+        QVERIFY(EditorWindow(s) != first);
+        QCOMPARE(EditorControl(s), control);
         QCOMPARE(control->text(), QString("kept"));
         QCOMPARE(first->PageCount(), 1);
-        QCOMPARE(s->EditorWindow()->PageCount(), 1);
+        QCOMPARE(EditorWindow(s)->PageCount(), 1);
         // The control still reports to its new window, and no more to the old one.
-        s->EditorWindow()->MarkErrorLine(1);
+        EditorWindow(s)->MarkErrorLine(1);
         control->insert("!");
-        QVERIFY(s->EditorWindow()->ErrorLines().empty());
+        QVERIFY(EditorWindow(s)->ErrorLines().empty());
         QVERIFY(s->GetModified());
         control->SetCaretLineColumn(1, 3);
         QApplication::processEvents();
-        QCOMPARE(s->EditorWindow()->StatusPositionText(), QString("  1 :   3   "));
+        QCOMPARE(EditorWindow(s)->StatusPositionText(), QString("  1 :   3   "));
     }
 };
 

@@ -4,11 +4,12 @@
 #include "app/qt/MessageBoxes.h"
 #include "build/RunRegistry.h"
 #include "build/BuildTexts.h"
+#include "editor/qt/EditorPages.h"
 #include "config/qt/WindowSettings.h"
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
-#include "ui/qt/CommandCatalogue.h"
+#include "ui/commands/qt/CommandCatalogue.h"
 #include "platform/Process.h"
 
 #include <QStackedWidget>
@@ -457,7 +458,7 @@ private Q_SLOTS:
                                    {"b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 3.5\n      PRINT *, I\n      END\n"}});
         // b.f has unsaved changes, so the analyser reads its temporary copy; a.f is in front.
         project->SourceAt(1)->Open(true);
-        project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 4, 0);
+        EditorControl(project->SourceAt(1))->insertAt("C     EDITED\n", 4, 0);
         QVERIFY(project->SourceAt(1)->GetModified());
         project->SourceAt(0)->Open(true);
         w.RunCommand([&] { w.Commands->Analyze(); });
@@ -480,7 +481,7 @@ private Q_SLOTS:
         QVERIFY(page && page->Entry);
         QCOMPARE(page->Entry, static_cast<TCustomSource*>(project->SourceAt(1)));
         QCOMPARE(page->CaretLine(), 3);
-        QCOMPARE(project->SourceAt(1)->EditorWindow()->ErrorLines(), std::vector<int>{3});
+        QCOMPARE(EditorWindow(project->SourceAt(1))->ErrorLines(), std::vector<int>{3});
     }
 
     void doubleClickingACompilerMessageLeadsToItsFileLineAndColumn()
@@ -494,7 +495,7 @@ private Q_SLOTS:
                                    {"b.f", "      SUBROUTINE B\n      INTEGER I\n      I = 2 +* 3\n      END\n"}});
         // b.f has unsaved changes: the compiler reads its temporary copy, one line further down.
         project->SourceAt(1)->Open(true);
-        project->SourceAt(1)->EditorControl()->insertAt("C     EDITED\n", 0, 0);
+        EditorControl(project->SourceAt(1))->insertAt("C     EDITED\n", 0, 0);
         project->SourceAt(0)->Open(true);
         w.RunCommand([&] { w.Commands->Compile(); });
         QVERIFY(w.WaitDriversEnded());

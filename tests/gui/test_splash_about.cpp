@@ -1,13 +1,13 @@
 #include "app/ProgramTexts.h"
 #include "app/qt/MessageBoxes.h"
-#include "app/qt/Startup.h"
+#include "startup/qt/Startup.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "lang/StringTable.h"
-#include "options/qt/FrmAbout.h"
-#include "options/qt/FrmSplash.h"
-#include "options/qt/SplashPicture.h"
+#include "about/qt/FrmAbout.h"
+#include "about/qt/FrmSplash.h"
+#include "about/qt/SplashPicture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "app/ShellUtils.h"
-#include "app/qt/LocalService.h"
+#include "startup/qt/LocalService.h"
 #include "app/qt/MessageBoxes.h"
-#include "app/qt/Startup.h"
+#include "startup/qt/Startup.h"
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QCheckBox>
 #include <QDir>

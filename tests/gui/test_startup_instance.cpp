@@ -1,8 +1,8 @@
-#include "app/qt/LocalService.h"
-#include "app/qt/SingleInstance.h"
+#include "startup/qt/LocalService.h"
+#include "startup/qt/SingleInstance.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessSpawn.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QDir>
 #include "editor/qt/StreakSynEdit.h"

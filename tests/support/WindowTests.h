@@ -2,7 +2,7 @@
 // Helpers of the window tests: answering modal dialogs, and a main window on a fresh store.
 #include "config/Config.h"
 #include "platform/FileSystem.h"
-#include "ui/qt/FrmMain.h"
+#include "ui/frame/qt/FrmMain.h"
 
 #include <QApplication>
 #include <QTimer>

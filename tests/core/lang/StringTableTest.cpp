@@ -2,7 +2,7 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/StringTable.h"
-#include "ui/CommandTable.h"
+#include "ui/commands/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "lang/LanguageTemplate.h"
-#include "ui/CommandTable.h"
+#include "ui/commands/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/ConsoleText.h"
+#include "ui/panels/ConsoleText.h"
 
 #include <gtest/gtest.h>
 

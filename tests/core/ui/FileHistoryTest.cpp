@@ -1,5 +1,5 @@
 #include "tests/core/TestEnv.h"
-#include "ui/FileHistory.h"
+#include "ui/commands/FileHistory.h"
 
 #include <gtest/gtest.h>
 

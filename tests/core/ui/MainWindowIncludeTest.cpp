@@ -13,7 +13,7 @@ namespace {
 
 bool IncludesTheMainWindow(const std::string& line)
 {
-    static const std::regex include(R"re(^\s*#\s*include\s*[<"]ui/qt/FrmMain\.h[>"])re");
+    static const std::regex include(R"re(^\s*#\s*include\s*[<"]ui/frame/qt/FrmMain\.h[>"])re");
     return std::regex_search(line, include);
 }
 
@@ -23,10 +23,10 @@ TEST(MainWindowBoundary, TheCheckFindsIncludesOfTheMainWindowOnly)
         const char* line;
         bool includes;
     } cases[] = {
-        {"#include \"ui/qt/FrmMain.h\"", true},
-        {"  #  include <ui/qt/FrmMain.h>  // the frame", true},
-        {"// #include \"ui/qt/FrmMain.h\"", false},
-        {"#include \"ui/qt/FrmMainParts.h\"", false},
+        {"#include \"ui/frame/qt/FrmMain.h\"", true},
+        {"  #  include <ui/frame/qt/FrmMain.h>  // the frame", true},
+        {"// #include \"ui/frame/qt/FrmMain.h\"", false},
+        {"#include \"ui/frame/qt/FrmMainParts.h\"", false},
         {"#include \"FrmMain.h\"", false},
     };
     for (const auto& c : cases)
@@ -38,12 +38,12 @@ TEST(MainWindowBoundary, NoModuleButTheStartUpIncludesTheMainWindow)
     // The frame itself and the start-up that makes it. The commands, the panels' frame and the options host
     // that still include it are being moved behind small interfaces; no file may join them.
     const std::set<std::string> allowed{
-        "app/qt/Startup.cpp",        "ui/qt/FrmMain.cpp",
+        "startup/qt/Startup.cpp",        "ui/frame/qt/FrmMain.cpp",
 
-        "options/qt/MainOptionsHost.cpp", "ui/qt/CommandCatalogue.cpp", "ui/qt/EditCommands.cpp",
-        "ui/qt/FileCommands.cpp",    "ui/qt/FileDialogs.cpp",      "ui/qt/FilesPanel.cpp",
-        "ui/qt/FrameBuild.cpp",      "ui/qt/PrintFileCommands.cpp", "ui/qt/ToolsCommands.cpp",
-        "ui/qt/ViewCommands.cpp",    "ui/qt/WindowCommands.cpp",
+        "options/qt/MainOptionsHost.cpp", "ui/commands/qt/CommandCatalogue.cpp", "ui/commands/qt/EditCommands.cpp",
+        "ui/commands/qt/FileCommands.cpp",    "ui/commands/qt/FileDialogs.cpp",      "ui/panels/qt/FilesPanel.cpp",
+        "ui/frame/qt/FrameBuild.cpp",      "ui/commands/qt/PrintFileCommands.cpp", "ui/commands/qt/ToolsCommands.cpp",
+        "ui/commands/qt/ViewCommands.cpp",    "ui/commands/qt/WindowCommands.cpp",
     };
     const std::string top = std::string(VELMO_SOURCE_DIR) + "/";
     std::istringstream lines(ProgramSourceLinesWhere({"tests", "bench", "fuzz", "docs", "scripts"}, IncludesTheMainWindow));
@@ -55,7 +55,7 @@ TEST(MainWindowBoundary, NoModuleButTheStartUpIncludesTheMainWindow)
         if (!allowed.count(file))
             found += line + "\n";
     }
-    EXPECT_EQ(found, "") << "reach the main window through an interface of its own (ui/qt/BuildWindow.h is one)";
+    EXPECT_EQ(found, "") << "reach the main window through an interface of its own (ui/frame/qt/BuildWindow.h is one)";
 }
 
 }  // namespace

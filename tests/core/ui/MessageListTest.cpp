@@ -1,4 +1,4 @@
-#include "ui/MessageList.h"
+#include "ui/panels/MessageList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/TextTemplates.h"
+#include "ui/commands/TextTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,295 @@
+#include "ui/frame/qt/FrameBuild.h"
+
+#include "config/Config.h"
+#include "config/Items.h"
+#include "config/qt/WindowSettings.h"
+#include "editor/qt/FrmEditor.h"
+#include "editor/qt/StreakSynEdit.h"
+#include "project/ProjectModel.h"
+#include "project/qt/DesktopManager.h"
+#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/panels/qt/ConsolePanel.h"
+#include "ui/frame/qt/FrmMain.h"
+#include "ui/panels/qt/InputPanel.h"
+#include "ui/panels/qt/MessageNavigation.h"
+#include "ui/panels/qt/MessagesPanel.h"
+#include "ui/panels/qt/OutputPanel.h"
+#include "ui/commands/qt/RunCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// Puts a panel into its dock in place of the frame's placeholder, and its context commands into the
+// dock's title-bar menu.
+void Install(QDockWidget* dock, QWidget* panel, QMenu* commands, QMenu* titleMenu)
+{
+    if (!dock)
+        return;
+    QWidget* placeholder = dock->widget();
+    dock->setWidget(panel);
+    if (placeholder && placeholder != panel)
+        placeholder->deleteLater();
+    if (titleMenu && commands)
+        titleMenu->addActions(commands->actions());
+}
+
+}  // namespace
+
+TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
+{
+    setObjectName("FrameBuild");
+    m_panels.Output = new TOutputPanel;
+    m_panels.Messages = new TMessagesPanel;
+    m_panels.Console = new TConsolePanel;
+    m_panels.Input = new TInputPanel(IniConfig);
+    auto* enabled = new QToolButton;
+    enabled->setDefaultAction(m_panels.Input->actEnableInput);
+    enabled->setAutoRaise(true);
+    enabled->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    frame.AddPanelTitleButton(frame.tbrInput, enabled);
+    if (QDockWidget* console = frame.tbrConsoleEmulator) {
+        m_maximize = new QToolButton;
+        m_maximize->setObjectName("ConsoleMaximizeButton");
+        m_maximize->setAutoRaise(true);
+        frame.AddPanelTitleButton(console, m_maximize);
+        connect(m_maximize, &QToolButton::clicked, this, [this] { ToggleConsoleMaximized(); });
+        // The glyph follows the panel whichever way it changes docks.
+        connect(console, &QDockWidget::topLevelChanged, this, [this] { RefreshMaximizeButton(); });
+        connect(console, &QDockWidget::dockLocationChanged, this, [this] { RefreshMaximizeButton(); });
+        RefreshMaximizeButton();
+    }
+
+    m_commands = std::make_unique<TRunCommands>(*this, m_panels);
+    UseCatalogue(*m_frame.Catalogue);
+    AddConsoleStopButton();
+    // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
+    // hidden the frame whose shortcut they are.
+    qApp->installEventFilter(this);
+    Install(frame.tbrOutput, m_panels.Output, m_panels.Output->popOutput, frame.PanelMenu(frame.tbrOutput));
+    Install(frame.tbrMessages, m_panels.Messages, m_panels.Messages->popMessages, frame.PanelMenu(frame.tbrMessages));
+    Install(frame.tbrConsoleEmulator, m_panels.Console, m_panels.Console->popConsole,
+            frame.PanelMenu(frame.tbrConsoleEmulator));
+    Install(frame.tbrInput, m_panels.Input, m_panels.Input->popInput, frame.PanelMenu(frame.tbrInput));
+
+    m_panels.Console->OnStop = [this] { StopBuild(); };
+    if (frame.tbrConsoleEmulator)
+        m_panels.Console->GuardDock(frame.tbrConsoleEmulator, [this] { return IsBuildRunning(); }, [this] { StopBuild(); });
+    m_panels.Messages->ActiveTarget = [this] {
+        TMessageList::TActive active;
+        if (TStreakSynEdit* page = ActiveEditorControl(); page && page->Entry) {
+            active.FileName = page->Entry->FileName();
+            active.Editor = EditorWindow(page->Entry);
+        }
+        return active;
+    };
+    m_panels.Messages->OnNavigate = [this](const TMessageRecord& record) {
+        ShowMessageSource(record, ActiveEditorControl());
+    };
+
+    frame.DetachConsole = [this] { m_panels.Console->Attach(nullptr); };
+    frame.ConsoleAttached = [this] { return m_panels.Console->Attached() != nullptr; };
+    frame.ShowConsole = [this] { ShowConsole(); };
+    frame.SendInput = [this] { m_commands->SendInput(); };
+    frame.LoadPanelSettings = [this] { LoadSettings(); };
+    frame.SavePanelSettings = [this] { SaveSettings(); };
+    LoadSettings();
+}
+
+TFrameBuild::~TFrameBuild()
+{
+    qApp->removeEventFilter(this);
+    m_frame.DetachConsole = nullptr;
+    m_frame.ConsoleAttached = nullptr;
+    m_frame.ShowConsole = nullptr;
+    m_frame.SendInput = nullptr;
+    m_frame.LoadPanelSettings = nullptr;
+    m_frame.SavePanelSettings = nullptr;
+    m_commands.reset();
+}
+
+QAction* TFrameBuild::StopAction() const
+{
+    return m_frame.Catalogue->Action("actStop");
+}
+
+void TFrameBuild::AddConsoleStopButton()
+{
+    // The emulator floats in view while the frame is hidden during a run: Stop goes on its title bar.
+    QAction* stop = StopAction();
+    if (!stop || !m_frame.tbrConsoleEmulator)
+        return;
+    auto* button = new QToolButton;
+    button->setObjectName("ConsoleStopButton");
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setDefaultAction(stop);
+    m_frame.AddPanelTitleButton(m_frame.tbrConsoleEmulator, button);
+}
+
+bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    // A key press that reaches a widget was no shortcut of the window that has the focus.
+    QAction* stop = StopAction();
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (stop && stop->shortcuts().contains(pressed) && IsBuildRunning()) {
+        StopBuild();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
+{
+    // The catalogue enables and checks its actions; the commands run them.
+    m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); });
+    for (int host = 0; host <= 4; ++host)
+        catalogue.SetCheck(TRunCommands::RunWithAction(host),
+                           [host] { return IniConfig && IniConfig->ValueInt(Item::RunWith) == host; });
+    TConsolePanel* console = m_panels.Console;
+    TOutputPanel* output = m_panels.Output;
+    TMessagesPanel* messages = m_panels.Messages;
+    TInputPanel* input = m_panels.Input;
+    // The panels' commands are the catalogue's actions, in the panels' context menus too.
+    const std::pair<const char*, QAction*> own[] = {
+        {"actConsoleCopy", console->actConsoleCopy},     {"actConsolePaste", console->actConsolePaste},
+        {"actConsoleClear", console->actConsoleClear},   {"actConsoleSelectAll", console->actConsoleSelectAll},
+        {"actCopyToClipboard", output->actCopyToClipboard}, {"actClearOutput", output->actClearOutput},
+        {"actSelectFont", output->actSelectFont},
+        {"actCopyMessagesToClipborad", messages->actCopyMessagesToClipborad},
+        {"actClearMessages", messages->actClearMessages},
+        {"actInputUndo", input->actInputUndo},           {"actInputRedo", input->actInputRedo},
+        {"actInputCut", input->actInputCut},             {"actInputCopy", input->actInputCopy},
+        {"actInputPaste", input->actInputPaste},         {"actInputClear", input->actInputClear},
+        {"actInputSelectAll", input->actInputSelectAll},
+    };
+    for (const auto& [name, panelAction] : own)
+        if (QAction* action = catalogue.Action(name))
+            connect(action, &QAction::triggered, panelAction, &QAction::trigger);
+    if (QAction* enable = catalogue.Action("actEnableInput")) {
+        enable->setCheckable(true);
+        connect(enable, &QAction::triggered, input->actEnableInput, [input](bool on) { input->actEnableInput->setChecked(on); });
+        catalogue.SetCheck("actEnableInput", [input] { return input->actEnableInput->isChecked(); });
+        // The panel's own switch shows the command's translated caption.
+        input->actEnableInput->setText(enable->text());
+        connect(enable, &QAction::changed, input->actEnableInput, [input, enable] {
+            input->actEnableInput->setText(enable->text());
+        });
+    }
+    catalogue.SetFact(TRule::Messages, [messages] { return messages->TopLevelCount() > 0; });
+    catalogue.SetFact(TRule::Output, [output] { return !output->IsEmpty(); });
+    catalogue.SetFact(TRule::ConsoleSelection, [console] { return console->memConsole->hasSelectedText(); });
+    catalogue.SetFact(TRule::InputUndo, [input] { return input->memInput->isUndoAvailable(); });
+    catalogue.SetFact(TRule::InputRedo, [input] { return input->memInput->isRedoAvailable(); });
+    catalogue.SetFact(TRule::InputSelection, [input] { return input->memInput->hasSelectedText(); });
+    catalogue.SetFact(TRule::InputPaste, [input] {
+        return input->memInput->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0;
+    });
+    const auto popup = [&catalogue](const char* name, QMenu*& menu) {
+        if (QMenu* shared = catalogue.Popup(name))
+            menu = shared;
+    };
+    popup("popConsole", console->popConsole);
+    popup("popOutput", output->popOutput);
+    popup("popMessages", messages->popMessages);
+    popup("popInput", input->popInput);
+}
+
+bool TFrameBuild::ConsoleMaximized() const
+{
+    QDockWidget* console = m_frame.tbrConsoleEmulator;
+    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    return console && maximized && CurrentDockSite(console) == maximized;
+}
+
+void TFrameBuild::ToggleConsoleMaximized()
+{
+    QDockWidget* console = m_frame.tbrConsoleEmulator;
+    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    if (!console || !maximized)
+        return;
+    if (!ConsoleMaximized()) {
+        // Remember where it came from (none when it floats), then fill the client area with it.
+        TDockSite* from = CurrentDockSite(console);
+        m_frame.SetConsoleRestoreDock(from ? from->objectName() : QString());
+        DockPanelInto(console, maximized);
+        console->setVisible(true);
+    } else {
+        TDockSite* back = FindDockSite(&m_frame, m_frame.ConsoleRestoreDock());
+        DockPanelInto(console, back && back != maximized ? back : nullptr);
+    }
+    RefreshMaximizeButton();
+}
+
+void TFrameBuild::RefreshMaximizeButton()
+{
+    if (m_maximize)
+        m_maximize->setIcon(m_maximize->style()->standardIcon(ConsoleMaximized() ? QStyle::SP_TitleBarNormalButton
+                                                                                 : QStyle::SP_TitleBarMaxButton));
+}
+
+void TFrameBuild::LoadSettings()
+{
+    if (!IniConfig)
+        return;
+    m_panels.Output->LoadFont(*IniConfig);
+    m_panels.Messages->SetAutoExpand(IniConfig->ValueBool(Item::AutoExpandMessages));
+    m_panels.Input->actEnableInput->setChecked(IniConfig->ValueBool(Item::EnableInput));
+    const int limit = IniConfig->ValueInt(Item::PanelLineLimit);
+    m_panels.Output->SetLineLimit(limit);
+    m_panels.Console->SetLineLimit(limit);
+}
+
+void TFrameBuild::SaveSettings()
+{
+    if (IniConfig)
+        m_panels.Output->SaveFont(*IniConfig);
+}
+
+QWidget* TFrameBuild::MainWidget() { return &m_frame; }
+void TFrameBuild::SetStatusMessage(const QString& text) { m_frame.SetStatusMessage(text); }
+
+void TFrameBuild::SetRunningMode(bool running)
+{
+    if (TDesktopManager* desktops = m_frame.DesktopManager())
+        desktops->SetMode(running ? TDesktopManager::Running : TDesktopManager::Normal);
+}
+
+bool TFrameBuild::RunningMode() const
+{
+    TDesktopManager* desktops = m_frame.DesktopManager();
+    return desktops && desktops->Mode() == TDesktopManager::Running;
+}
+
+TStreakSynEdit* TFrameBuild::ActiveEditorControl() const { return m_frame.ActiveEditorControl(); }
+bool TFrameBuild::HasEditorWindow() const { return !m_frame.EditorWindows().isEmpty(); }
+bool TFrameBuild::IsBuildRunning() const { return m_frame.IsBuildRunning(); }
+void TFrameBuild::StopBuild() { m_frame.StopBuild(); }
+QDockWidget* TFrameBuild::OutputDock() { return m_frame.tbrOutput; }
+QDockWidget* TFrameBuild::MessagesDock() { return m_frame.tbrMessages; }
+QDockWidget* TFrameBuild::ConsoleDock() { return m_frame.tbrConsoleEmulator; }
+
+void TFrameBuild::ShowConsole()
+{
+    if (QDockWidget* dock = m_frame.tbrConsoleEmulator)
+        dock->show();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    // The console's own window takes the keyboard: when the emulator floats, a panel shown after it (or
+    // the window manager) would otherwise keep the keys that the user types for the program.
+    QWidget* window = m_panels.Console->memConsole->window();
+    window->raise();
+    window->activateWindow();
+    m_panels.Console->memConsole->setFocus();
+}
+
+void TFrameBuild::PostShowConsole() { QCoreApplication::postEvent(&m_frame, new TFrameMessage(WM_SHOWCONSOLE)); }
+void TFrameBuild::PostSendInput() { QCoreApplication::postEvent(&m_frame, new TFrameMessage(WM_SENDINPUT)); }

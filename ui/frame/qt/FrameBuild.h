@@ -1,0 +1,60 @@
+#pragma once
+// The build side of the main window: the Messages, Output, Console Emulator and Input Data panels in the
+// frame's docks with their context commands, and the Run commands driving them. Made by the frame, whose
+// child it is.
+#include "ui/frame/qt/BuildWindow.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QAction;
+class QTimer;
+class TCommandCatalogue;
+class TfrmMain;
+class TRunCommands;
+
+class TFrameBuild : public QObject, public IBuildWindow {
+public:
+    explicit TFrameBuild(TfrmMain& frame);
+    ~TFrameBuild() override;
+
+    TRunCommands& Commands() { return *m_commands; }
+    // The Console Emulator's maximise button: into ConsoleEmulatorDock over the editor windows, and back
+    // into the dock it came from (floating when it floated).
+    void ToggleConsoleMaximized();
+    bool ConsoleMaximized() const;
+    const TBuildPanels& Panels() const { return m_panels; }
+
+    // IBuildWindow
+    QWidget* MainWidget() override;
+    void SetStatusMessage(const QString& text) override;
+    void SetRunningMode(bool running) override;
+    bool RunningMode() const override;
+    TStreakSynEdit* ActiveEditorControl() const override;
+    bool HasEditorWindow() const override;
+    bool IsBuildRunning() const override;
+    void StopBuild() override;
+    QDockWidget* OutputDock() override;
+    QDockWidget* MessagesDock() override;
+    QDockWidget* ConsoleDock() override;
+    void ShowConsole() override;
+    void PostShowConsole() override;
+    void PostSendInput() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* StopAction() const;
+    void AddConsoleStopButton();
+    void LoadSettings();
+    void SaveSettings();
+    void UseCatalogue(TCommandCatalogue& catalogue);
+    void RefreshMaximizeButton();
+
+    TfrmMain& m_frame;
+    TBuildPanels m_panels;
+    std::unique_ptr<TRunCommands> m_commands;
+    class QToolButton* m_maximize = nullptr;
+};
