@@ -227,6 +227,8 @@ static const ConfigItem kItems[ConfigItemCount] = {
     // colours, grey on light red, and whether pages show it so.
     {"Highlight", "Past last column", ConfigKind::String, ConfigForm::Plain, false, "$E0E0FF,$808080,0,0,0,0", 0}, // 209
     {"Highlight", "Mark past last column", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 210
+    // Whether Debug runs gdb inside the main window, with its panels, instead of in a terminal window.
+    {"Run", "Debug in window", ConfigKind::Boolean, ConfigForm::Plain, false, "", 0}, // 211
 };
 // clang-format on
 

@@ -238,4 +238,6 @@ constexpr int Session = 208;  // "S"
 // [Highlight]
 constexpr int HighlightPastLastColumn = 209;  // "Past last column"
 constexpr int MarkPastLastColumn = 210;  // "Mark past last column"
+// [Run]
+constexpr int InWindowDebugger = 211;  // "Debug in window"
 }  // namespace Item

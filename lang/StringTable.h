@@ -30,10 +30,13 @@ enum TStringsEnum {
     // Analyze's warning for a fixed-form line with text the compiler ignores (%s: the last column).
     strTextPastLastColumn,
     // Two sources of a build that define one module.
-    strModuleDefinedTwice
+    strModuleDefinedTwice,
+    // The in-window debugger: where the program stopped (%s the routine, %s the line), why a session ended
+    // (%s), and the offer to build a program without debug information again with it.
+    strDebugStoppedAt, strDebugEnded, strDebugNoDebugInfo
 };
 // clang-format on
-constexpr int StringCount = strModuleDefinedTwice + 1;
+constexpr int StringCount = strDebugNoDebugInfo + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -37,6 +37,7 @@ bool TDebugController::Start(const QString& program, const QString& folder,
     m_program = program;
     m_lastError.clear();
     m_lastStop = TDebugStop();
+    m_lackedDebugInfo = false;
     TDebugStart start;
     start.Gdb = gdb.toStdString();
     start.Program = program.toStdString();
@@ -64,7 +65,8 @@ void TDebugController::Loaded(bool ok, const QString& error, const QVector<TBrea
 {
     if (!ok)
         return EndWith(tr("gdb did not start: %1").arg(error));
-    if (!m_session->HasDebugInfo())
+    m_lackedDebugInfo = !m_session->HasDebugInfo();
+    if (m_lackedDebugInfo)
         return EndWith(tr("%1 has no debug information: compile it with -g to debug it.").arg(m_program));
     for (const TBreakpointPlace& b : breakpoints)
         SetBreakpoint(b, true);

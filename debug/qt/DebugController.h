@@ -89,6 +89,8 @@ public:
     void DeleteVarObject(const QString& id);
 
     const TDebugStop& LastStop() const { return m_lastStop; }
+    // The last session ended because its program has no debug information.
+    bool LackedDebugInfo() const { return m_lackedDebugInfo; }
     // The last error or warning of a command, for the status line.
     QString LastError() const { return m_lastError; }
 
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_output;
     QString m_program;
     int m_replyTimeoutMs = 20000;
+    bool m_lackedDebugInfo = false;
     // Counts the sessions: a reply or event queued for an older one is dropped.
     std::atomic<quint64> m_serial{0};
     TDebugStop m_lastStop;

@@ -15,10 +15,10 @@ TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
       m_watches(new TWatchesPanel(controller)),
       m_breakpoints(new TBreakpointsPanel(controller))
 {
-    AddDock(window, tr("Call Stack"), QStringLiteral("tbrCallStack"), m_stack);
+    m_stackDock = AddDock(window, tr("Call Stack"), QStringLiteral("tbrCallStack"), m_stack);
     m_localsDock = AddDock(window, tr("Locals"), QStringLiteral("tbrLocals"), m_locals);
-    AddDock(window, tr("Watches"), QStringLiteral("tbrWatches"), m_watches);
-    AddDock(window, tr("Breakpoints"), QStringLiteral("tbrBreakpoints"), m_breakpoints);
+    m_watchesDock = AddDock(window, tr("Watches"), QStringLiteral("tbrWatches"), m_watches);
+    m_breakpointsDock = AddDock(window, tr("Breakpoints"), QStringLiteral("tbrBreakpoints"), m_breakpoints);
 
     connect(&controller, &TDebugController::Stopped, this, [this] {
         m_frame = 0;

@@ -27,7 +27,10 @@ public:
     TLocalsPanel* Locals() const { return m_locals; }
     TWatchesPanel* Watches() const { return m_watches; }
     TBreakpointsPanel* Breakpoints() const { return m_breakpoints; }
+    QDockWidget* CallStackDock() const { return m_stackDock; }
     QDockWidget* LocalsDock() const { return m_localsDock; }
+    QDockWidget* WatchesDock() const { return m_watchesDock; }
+    QDockWidget* BreakpointsDock() const { return m_breakpointsDock; }
 
 private:
     QDockWidget* AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel);
@@ -37,6 +40,9 @@ private:
     TLocalsPanel* m_locals;
     TWatchesPanel* m_watches;
     TBreakpointsPanel* m_breakpoints;
+    QDockWidget* m_stackDock = nullptr;
     QDockWidget* m_localsDock = nullptr;
+    QDockWidget* m_watchesDock = nullptr;
+    QDockWidget* m_breakpointsDock = nullptr;
     int m_frame = 0;
 };

@@ -103,6 +103,7 @@ public:
     TColorSample* edtSample = nullptr;
     // Run
     QCheckBox *chkAutoShowOutput, *chkAutoShowMessages, *chkMinimizeOnRun, *chkMinimizeOnDebug, *chkIgnoreAnalyzer;
+    QCheckBox* chkInWindowDebugger;
     QSlider* TrackBar1 = nullptr;
     QLabel *lblIdle, *lblNormal, *lblTimeCritical, *lblPriority;
     std::array<QRadioButton*, 5> rbRunWith{};  // item 113 = 0..4

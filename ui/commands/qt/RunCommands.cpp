@@ -60,6 +60,7 @@ struct TRunCommands::TRun {
     int work = 0;  // its place in the registry of running work
     QPointer<TfrmProcess> dialog;
     bool ended = false;
+    bool thenDebug = false;
 };
 
 TRunCommands::TRunCommands(IBuildWindow& window, TBuildPanels panels, QObject* parent)
@@ -159,7 +160,20 @@ void TRunCommands::CompileAll() { Build(BuildSteps::Compile, true); }
 void TRunCommands::Execute() { Build(BuildSteps::Execute); }
 void TRunCommands::Analyze() { Build(BuildSteps::Analyze); }
 void TRunCommands::Run() { Build(BuildSteps::CompileAndRun); }
-void TRunCommands::Debug() { Build(BuildSteps::Debug); }
+void TRunCommands::Debug()
+{
+    if (InWindowDebugger.Chosen && InWindowDebugger.Chosen() && InWindowDebugger.Start)
+        Build(BuildSteps::Compile, false, true);
+    else
+        Build(BuildSteps::Debug);
+}
+
+void TRunCommands::DebugAgain()
+{
+    if (IniConfig)
+        IniConfig->WriteValue(Item::DebugInformation, SettingValue(true));
+    Build(BuildSteps::Compile, true, true);
+}
 
 void TRunCommands::RunWith(int host)
 {
@@ -177,9 +191,9 @@ void TRunCommands::SendInput()
         m_panels.Console->ConsoleSend(m_panels.Input->InputText());
 }
 
-void TRunCommands::Build(uint8_t steps, bool fullBuild)
+void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
 {
-    if ((steps & StepDebug) && !Resolves(Item::DebuggerExtension)) {
+    if (((steps & StepDebug) || thenDebug) && !Resolves(Item::DebuggerExtension)) {
         const QString text = QString::fromStdString(
             FormatText(StringTable[strMsgExtensionNotFound], {starttext::WebAddress, starttext::ProductName}));
         if (ShowMessageBox(text, msg::Information, msg::YesNo) == msg::mrYes)
@@ -206,6 +220,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     auto run = std::make_unique<TRun>();
     TRun* r = run.get();
     r->dialog = dialog;
+    r->thenDebug = thenDebug;
     r->notify = std::make_unique<TBuildNotifier>(m_window, m_panels, dialog, consoleRun);
     r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
                                               Settings ? Settings() : InstalledSettings());
@@ -276,6 +291,10 @@ void TRunCommands::Ended(TRun* run)
     }
     // This driver's share of the lock only: other drivers of the same entry keep theirs.
     RunningWork().Ended(run->work);
+    if (run->thenDebug && run->driver->ReturnValue() == ResultDone && InWindowDebugger.Start) {
+        const std::string program = run->driver->OutputProgram();
+        QMetaObject::invokeMethod(this, [this, program] { InWindowDebugger.Start(program); }, Qt::QueuedConnection);
+    }
     m_window.SetStatusMessage(status);
     // Freed once its end handler has returned.
     QMetaObject::invokeMethod(this, [this, run] {
@@ -324,7 +343,9 @@ void TRunCommands::RunCommand(int kind)
     case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
     case cmdRun: if (CanCompile()) Run(); break;
     case cmdDebug:
-        // Without a debugger the command asks about the website.
+        // F8 continues a stopped in-window session; without a debugger the command asks about the website.
+        if (InWindowDebugger.Continue && InWindowDebugger.Continue())
+            break;
         if (!Resolves(Item::DebuggerExtension) || CanDebug())
             Debug();
         break;

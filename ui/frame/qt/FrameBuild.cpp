@@ -14,6 +14,7 @@
 #include "ui/panels/qt/MessageNavigation.h"
 #include "ui/panels/qt/MessagesPanel.h"
 #include "ui/panels/qt/OutputPanel.h"
+#include "ui/commands/qt/DebugCommands.h"
 #include "ui/commands/qt/RunCommands.h"
 
 #include <QAction>
@@ -67,6 +68,18 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     }
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
+    TDebugCommands::THost debugHost;
+    debugHost.Window = this;
+    debugHost.Frame = &frame;
+    debugHost.Console = m_panels.Console;
+    debugHost.Pages = [&frame] { return frame.Pages(); };
+    debugHost.OpenSource = [&frame](const QString& file) {
+        return frame.OpenFile(file) ? frame.ActiveEditorControl() : nullptr;
+    };
+    debugHost.RebuildWithDebugInformation = [this] { m_commands->DebugAgain(); };
+    m_debug = std::make_unique<TDebugCommands>(debugHost);
+    m_commands->InWindowDebugger = {&TDebugCommands::Chosen, [this] { return m_debug->ContinueIfStopped(); },
+                                    [this](const std::string& program) { m_debug->Start(program); }};
     UseCatalogue(*m_frame.Catalogue);
     AddConsoleStopButton();
     // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
@@ -111,6 +124,7 @@ TFrameBuild::~TFrameBuild()
     m_frame.SendInput = nullptr;
     m_frame.LoadPanelSettings = nullptr;
     m_frame.SavePanelSettings = nullptr;
+    m_debug.reset();
     m_commands.reset();
 }
 
@@ -149,6 +163,7 @@ bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
 
 void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
 {
+    m_debug->UseCatalogue(catalogue);
     // The catalogue enables and checks its actions; the commands run them.
     m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); });
     for (int host = 0; host <= 4; ++host)
