@@ -18,7 +18,7 @@ inline std::string ShellQuote(const std::string& s)
     return out + "'";
 }
 
-inline std::string CommandOf(const TProcessThread& worker)
+inline std::string CommandOf(const TChildThread& worker)
 {
     std::string line = "cd " + ShellQuote(worker.WorkingFolder.empty() ? "/" : worker.WorkingFolder) + " &&";
     for (const auto& a : worker.Arguments)
@@ -28,7 +28,7 @@ inline std::string CommandOf(const TProcessThread& worker)
 
 class TBuildRecord {
 public:
-    void Add(const TProcessThread& worker)
+    void Add(const TChildThread& worker)
     {
         m_steps.push_back({worker.Arguments, CommandOf(worker)});
     }

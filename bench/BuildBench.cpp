@@ -7,7 +7,7 @@
 // without the analyser).
 #include "BenchCommands.h"
 #include "build/BuildSource.h"
-#include "build/Process.h"
+#include "build/BuildDriver.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThreadLoop.h"
@@ -126,10 +126,10 @@ int main(int argc, char** argv)
     TBuildRecord record;
     const auto start = std::chrono::steady_clock::now();
     {
-        TProcess driver(&loop, &notify, &project, static_cast<uint8_t>(steps), settings);
+        TBuildDriver driver(&loop, &notify, &project, static_cast<uint8_t>(steps), settings);
         bool ended = false;
-        driver.OnEnd = [&](TProcess&) { ended = true; };
-        driver.OnWorker = [&](const TProcessThread& w) { record.Add(w); };
+        driver.OnEnd = [&](TBuildDriver&) { ended = true; };
+        driver.OnWorker = [&](const TChildThread& w) { record.Add(w); };
         driver.Resume();
         loop.RunUntilCalled([&] { return ended; });
     }

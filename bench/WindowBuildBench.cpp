@@ -5,7 +5,7 @@
 // makefile's name with ".report" added).
 #include "BenchCommands.h"
 #include "BenchWindow.h"
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "config/BuildPreferences.h"
 #include "config/Config.h"
 #include "config/VelmoPath.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 
     TRunCommands& commands = frmMain->findChild<TFrameBuild*>("FrameBuild")->Commands();
     TBuildRecord record;
-    commands.OnWorker = [&](const TProcessThread& w) { record.Add(w); };
+    commands.OnWorker = [&](const TChildThread& w) { record.Add(w); };
     const int workers = TBuildPreferences::Read(IniConfig->File()).WorkerCount();
     double seconds = -1;
     QString last;
@@ -47,9 +47,9 @@ int main(int argc, char** argv)
     commands.OnBuildEnded = [&] { seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     QTimer ok;
     QObject::connect(&ok, &QTimer::timeout, [&] {
-        if (ProcessDialog && ProcessDialog->IsFinished()) {
-            last = ProcessDialog->lblMessage->text();
-            ProcessDialog->btnCancel->click();
+        if (BuildProgressDialog && BuildProgressDialog->IsFinished()) {
+            last = BuildProgressDialog->lblMessage->text();
+            BuildProgressDialog->btnCancel->click();
         }
     });
     ok.start(5);

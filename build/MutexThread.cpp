@@ -155,7 +155,7 @@ void TBaseThread::DoDone()
         Synchronize([this] { OnDone(*this); });
 }
 
-TSpawnRequest TProcessThread::SpawnRequest() const
+TSpawnRequest TChildThread::SpawnRequest() const
 {
     TSpawnRequest r;
     r.Arguments = Arguments;

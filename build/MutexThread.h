@@ -101,9 +101,9 @@ private:
 };
 
 // One child process: what to start, where, with which environment, and its exit code.
-class TProcessThread : public TBaseThread {
+class TChildThread : public TBaseThread {
 public:
-    explicit TProcessThread(IMainThread* mainThread) : TBaseThread(mainThread) {}
+    explicit TChildThread(IMainThread* mainThread) : TBaseThread(mainThread) {}
 
     std::string WorkingFolder;
     std::string Program;                 // first part of the command line, as text

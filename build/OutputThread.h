@@ -6,9 +6,9 @@
 // Reads are event-driven: output, the child's end and a stop are noticed at once, and output written just
 // before the end is read to the last byte. When the tool ends, whatever it left running in its process
 // group is ended too, so no child outlives the worker.
-class TOutputThread : public TProcessThread {
+class TOutputThread : public TChildThread {
 public:
-    explicit TOutputThread(IMainThread* mainThread) : TProcessThread(mainThread) {}
+    explicit TOutputThread(IMainThread* mainThread) : TChildThread(mainThread) {}
 
     const std::string& Output() const { return m_output; }
     // A signal of the caller's (a file descriptor that becomes readable) that stops the tool as Stop does:
@@ -31,9 +31,9 @@ private:
 // Starts a program with a visible window (inside a terminal window unless InTerminal is false) and waits
 // for it: for the program itself, not for the terminal. OnStart fires, synchronised, right after the child
 // exists.
-class TExecuteThread : public TProcessThread {
+class TExecuteThread : public TChildThread {
 public:
-    explicit TExecuteThread(IMainThread* mainThread) : TProcessThread(mainThread) {}
+    explicit TExecuteThread(IMainThread* mainThread) : TChildThread(mainThread) {}
 
     Callback OnStart;
     bool InTerminal = true;

@@ -7,18 +7,19 @@
 #include <QInputDialog>
 #include <QMainWindow>
 
-TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
+TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller, TDockMaker makeDock)
     : QObject(&window),
       m_controller(controller),
+      m_makeDock(std::move(makeDock)),
       m_stack(new TCallStackPanel(controller)),
       m_locals(new TLocalsPanel(controller)),
       m_watches(new TWatchesPanel(controller)),
       m_breakpoints(new TBreakpointsPanel(controller))
 {
-    m_stackDock = AddDock(window, tr("Call Stack"), QStringLiteral("tbrCallStack"), m_stack);
-    m_localsDock = AddDock(window, tr("Locals"), QStringLiteral("tbrLocals"), m_locals);
-    m_watchesDock = AddDock(window, tr("Watches"), QStringLiteral("tbrWatches"), m_watches);
-    m_breakpointsDock = AddDock(window, tr("Breakpoints"), QStringLiteral("tbrBreakpoints"), m_breakpoints);
+    m_stackDock = AddDock(window, tr("Call Stack"), "tbrCallStack", m_stack);
+    m_localsDock = AddDock(window, tr("Locals"), "tbrLocals", m_locals);
+    m_watchesDock = AddDock(window, tr("Watches"), "tbrWatches", m_watches);
+    m_breakpointsDock = AddDock(window, tr("Breakpoints"), "tbrBreakpoints", m_breakpoints);
 
     connect(&controller, &TDebugController::Stopped, this, [this] {
         m_frame = 0;
@@ -66,11 +67,17 @@ TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
     });
 }
 
-QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel)
+QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, const char* name, QWidget* panel)
 {
-    auto* dock = new QDockWidget(title, &window);
-    dock->setObjectName(name);
+    QDockWidget* dock = m_makeDock ? m_makeDock(name, title) : nullptr;
+    if (!dock) {
+        dock = new QDockWidget(title, &window);
+        dock->setObjectName(name);
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    }
+    QWidget* placeholder = dock->widget();
     dock->setWidget(panel);
-    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    if (placeholder && placeholder != panel)
+        placeholder->deleteLater();
     return dock;
 }

@@ -18,7 +18,9 @@ class TBreakpointsPanel;
 class TDebugDocks : public QObject {
     Q_OBJECT
 public:
-    TDebugDocks(QMainWindow& window, TDebugController& controller);
+    // Makes a dock of that name and caption in the window; by default a plain QDockWidget at the bottom.
+    using TDockMaker = std::function<QDockWidget*(const char* name, const QString& caption)>;
+    TDebugDocks(QMainWindow& window, TDebugController& controller, TDockMaker makeDock = {});
 
     // Shows a source line (an empty file clears the current-line marks); set by the window.
     std::function<void(const QString& file, int line)> ShowLine;
@@ -33,9 +35,10 @@ public:
     QDockWidget* BreakpointsDock() const { return m_breakpointsDock; }
 
 private:
-    QDockWidget* AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel);
+    QDockWidget* AddDock(QMainWindow& window, const QString& title, const char* name, QWidget* panel);
 
     TDebugController& m_controller;
+    TDockMaker m_makeDock;
     TCallStackPanel* m_stack;
     TLocalsPanel* m_locals;
     TWatchesPanel* m_watches;

@@ -19,9 +19,8 @@ work=$(mktemp -d /tmp/velmo-install.XXXXXX)
 chmod 755 "$work"
 trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 
-cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-deb=$(ls "$work"/pkg/velmo_*.deb)
+. "$(dirname "$0")/../support/package-root.sh"
+package_build
 
 # Dependencies: the programs its commands run, each a package this Debian knows.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -39,16 +38,8 @@ done
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./$' | grep -v '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
-root=$work/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-: > "$root/var/lib/dpkg/status"
-install_package() {
-    dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
-        { cat "$work/dpkg.log" >&2; fail "dpkg could not install the package"; }
-}
-install_package
+package_install
 
-share=$root/usr/share
 [ -x "$root/usr/bin/velmo" ] || fail "no usr/bin/velmo"
 [ -n "$(ls "$share/velmo/Lang/"*.prlx)" ] || fail "no language files in share/velmo/Lang"
 [ -f "$share/velmo/Doc/Help/index.html" ] && [ -f "$share/velmo/Doc/Tutorial/index.html" ] ||
@@ -66,33 +57,21 @@ done
 grep -q '<svg' "$share/icons/hicolor/scalable/apps/org.velmo.Velmo.svg" || fail "no scalable icon"
 
 # The user's own folders, readable by the user that runs the program.
-user_home=$work/user
-mkdir -p "$user_home/config" "$user_home/runtime" "$user_home/data" "$user_home/cache" "$user_home/state"
-chmod 700 "$user_home/runtime"
+package_user
 ini=$user_home/config/velmo/velmo.ini
 mkdir -p "$(dirname "$ini")"
 printf '[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$ini"
 printf 'a desktop of the user\n' > "$user_home/config/velmo/mine.dsk"
-mkdir -p "$work/fakebin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\n' "$user_home" > "$work/fakebin/xdg-open"
 chmod 755 "$work/fakebin/xdg-open"
-as_user=""
-if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody "$user_home"
-    as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
-else
-    chmod a-w "$root/usr/bin"
-fi
+[ "$(id -u)" -ne 0 ] || chown -R nobody "$user_home"
 
 # Started as the desktop's menu starts it: the entry's command, found on PATH, given a source to open.
 printf '      PROGRAM HELLO\n      END\n' > "$user_home/hello.f"
 menu_command=$(sed -n 's/^Exec=//p' "$desktop" | sed "s|%F|$user_home/hello.f|")
 start_installed() {
-    # setpriv and env replace themselves, so $! is velmo's own process.
-    $as_user env HOME="$user_home" XDG_CONFIG_HOME="$user_home/config" XDG_RUNTIME_DIR="$user_home/runtime" \
-        XDG_DATA_HOME="$user_home/data" XDG_CACHE_HOME="$user_home/cache" XDG_STATE_HOME="$user_home/state" \
-        TMPDIR="$user_home" PATH="$work/fakebin:$root/usr/bin:$PATH" $menu_command &
-    velmo=$!
+    start_as_installed_user "$work/velmo.log" $menu_command
+    velmo=$started
     main_window() { win=$(e2e_search '^Velmo 3\.0' | head -n 1); [ -n "$win" ]; }
     wait_for 60 "no window of the installed velmo" main_window
     sleep 0.5
@@ -125,12 +104,12 @@ grep -qx "Doc Path=$share/velmo/Doc/" "$ini" || fail "Doc not found under share/
 grep -q '^Associate files=0' "$ini" || fail "the settings were lost"
 
 # An upgrade (the same package over itself) and then a removal keep the user's files as they were.
-[ "$(id -u)" -eq 0 ] || chmod u+w "$root/usr/bin"
-install_package
+package_install
 start_installed
 end_installed
 grep -q '^Associate files=0' "$ini" || fail "the upgrade lost the settings"
 cp "$ini" "$work/ini.before"
+[ "$(id -u)" -eq 0 ] || chmod u+w "$root/usr/bin"
 dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -r velmo >"$work/dpkg.log" 2>&1 ||
     { cat "$work/dpkg.log" >&2; fail "dpkg could not remove the package"; }
 [ ! -e "$root/usr/bin/velmo" ] || fail "the removal left the program"

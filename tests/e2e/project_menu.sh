@@ -45,19 +45,9 @@ save_as() {
     xdotool type --delay 20 "$1"
     xdotool key Return
 }
-# A menu of the menu bar by its access key once it is open (a visible window of Velmo's without a title of
-# its own: the program's name), then its command's (keys after it reach Velmo after the command has run).
-menu_open() {
-    for w in $(xdotool search --all --onlyvisible --pid "$velmo" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = velmo ] && return 0
-    done
-    return 1
-}
-menu() {
-    xdotool key --window "$win" "alt+$1"
-    wait_for 10 "the menu of alt+$1 did not open" menu_open
-    xdotool key "$2"
-}
+# A menu of the menu bar by its access key once it is open, then its command's (keys after it reach Velmo
+# after the command has run).
+menu() { e2e_menu "$@"; }
 
 start
 await_main_window

@@ -2,7 +2,7 @@
 // The main window with its build panels and Run commands, the installation objects and a settings file
 // in the test's temporary folder: builds run with the real toolchain.
 #include "EditorTestHost.h"
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "editor/qt/FrmEditor.h"
@@ -68,13 +68,13 @@ public:
 
     // Runs a build command to the end of its dialog: whileOpen runs with the open dialog until it returns
     // true, then the dialog's OK is pressed once the driver has ended. The dialog's last message.
-    QString RunCommand(const std::function<void()>& command, const std::function<bool(TfrmProcess&)>& whileOpen = {})
+    QString RunCommand(const std::function<void()>& command, const std::function<bool(TfrmBuildProgress&)>& whileOpen = {})
     {
         QString last;
         bool done = !whileOpen;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            TfrmProcess* dialog = ProcessDialog;
+            TfrmBuildProgress* dialog = BuildProgressDialog;
             if (!dialog || !dialog->isVisible())
                 return;
             last = dialog->lblMessage->text();

@@ -1,6 +1,6 @@
 // The Messages, Output and Input Data panels and the progress dialog on their own.
 #include "EditorTestHost.h"
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "config/Items.h"
 #include "ui/panels/qt/ConsolePanel.h"
 #include "ui/panels/qt/InputPanel.h"
@@ -172,8 +172,8 @@ private Q_SLOTS:
         QWidget main;
         main.resize(800, 600);
         main.show();
-        auto* dialog = new TfrmProcess(&main);
-        QCOMPARE(ProcessDialog, dialog);
+        auto* dialog = new TfrmBuildProgress(&main);
+        QCOMPARE(BuildProgressDialog, dialog);
         int cancels = 0;
         dialog->OnCancel = [&] { ++cancels; };
         dialog->ReportProgress("Compiling...", "a.f", 2, 3, 120, false);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->lblLines->text(), QString("120"));
         dialog->ReportProgress("", "", -1, -1, -1, false);  // leaves everything alone
         QCOMPARE(dialog->lblMessage->text(), QString("Compiling..."));
-        QPointer<TfrmProcess> alive(dialog);
+        QPointer<TfrmBuildProgress> alive(dialog);
         QTimer::singleShot(0, dialog, [&] {
             QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->exec(), int(QDialog::Accepted));
         QCOMPARE(cancels, 2);
         QTRY_VERIFY(alive.isNull());
-        QCOMPARE(ProcessDialog, nullptr);
+        QCOMPARE(BuildProgressDialog, nullptr);
     }
 };
 

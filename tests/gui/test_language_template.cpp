@@ -3,7 +3,7 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "lang/qt/frmLingo.h"
 #include "ui/frame/qt/FrmMain.h"
 #include "config/Config.h"
@@ -31,7 +31,7 @@ const TWindowUnderTest kWindows[] = {
          static IOptionsHost host;
          return std::make_unique<TfrmOptions>(static_cast<TProjConfig&>(*store), host, nullptr);
      }},
-    {"Process", [] { return std::make_unique<TfrmProcess>(nullptr); }},
+    {"Process", [] { return std::make_unique<TfrmBuildProgress>(nullptr); }},
     {"Main", [] { return std::make_unique<TfrmMain>(); }},
 };
 const std::set<std::string> kPending = {"About", "Find", "Goto", "PrintPreview", "Replace"};

@@ -7,7 +7,7 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "options/qt/ColorControls.h"
 #include "options/qt/FrmOptions.h"
-#include "options/qt/MainOptionsHost.h"
+#include "ui/commands/qt/MainOptionsHost.h"
 #include "printing/qt/PrintCommands.h"
 #include "platform/FileSystem.h"
 #include "ui/frame/qt/FrmMain.h"

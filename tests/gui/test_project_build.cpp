@@ -3,7 +3,7 @@
 #include "EditorTestHost.h"
 #include "build/BuildNotify.h"
 #include "tests/support/RecordingNotify.h"
-#include "build/Process.h"
+#include "build/BuildDriver.h"
 #include "editor/qt/EditorPages.h"
 #include "editor/qt/StreakSynEdit.h"
 #include "platform/MainThreadLoop.h"
@@ -44,9 +44,9 @@ private Q_SLOTS:
         settings.Config = IniConfig;
         MainThreadLoop loop;
         RecordingNotify notify;
-        TProcess process(&loop, &notify, &project->BuildProject(), BuildSteps::Program, settings);
+        TBuildDriver process(&loop, &notify, &project->BuildProject(), BuildSteps::Program, settings);
         bool ended = false;
-        process.OnEnd = [&](TProcess&) { ended = true; };
+        process.OnEnd = [&](TBuildDriver&) { ended = true; };
         process.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
         QVERIFY2(fsys::FileExists(process.OutputProgram()), notify.Last().English().c_str());
@@ -59,9 +59,9 @@ private Q_SLOTS:
         page->SetCaretLineColumn(2, 1);
         page->insert("      I = (1\n");
         RecordingNotify failed;
-        TProcess again(&loop, &failed, &project->BuildProject(), BuildSteps::Program, settings);
+        TBuildDriver again(&loop, &failed, &project->BuildProject(), BuildSteps::Program, settings);
         ended = false;
-        again.OnEnd = [&](TProcess&) { ended = true; };
+        again.OnEnd = [&](TBuildDriver&) { ended = true; };
         again.Resume();
         QVERIFY(loop.RunUntil([&] { return ended; }, std::chrono::seconds(60)));
         QVERIFY(!failed.Messages.empty());

@@ -156,7 +156,7 @@ private Q_SLOTS:
         w.Output->hide();
         w.Messages->hide();
         bool bold = false, okAfterEnd = false, stillHidden = false;
-        const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmProcess& dialog) {
+        const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmBuildProgress& dialog) {
             if (!dialog.IsFinished())
                 return false;
             bold = dialog.lblMessage->font().bold();
@@ -195,7 +195,7 @@ private Q_SLOTS:
             bool stayed = false;
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
-                TfrmProcess* dialog = ProcessDialog;
+                TfrmBuildProgress* dialog = BuildProgressDialog;
                 if (dialog && dialog->isVisible() && dialog->IsFinished()) {
                     stayed = true;
                     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         bool cancelled = false;
         QString button;
         bool bold = false;
-        const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmProcess& dialog) {
+        const QString last = w.RunCommand([&] { w.Commands->Compile(); }, [&](TfrmBuildProgress& dialog) {
             if (dialog.lblMessage->text() != QString::fromStdString(BuildText::Compiling.English()))
                 return false;
             QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
@@ -421,7 +421,7 @@ private Q_SLOTS:
             MessageBoxAnswerer = nullptr;
             QVERIFY2(asked.contains(starttext::WebAddress) && asked.contains("Velmo"), qPrintable(asked));
             QCOMPARE(w.Commands->RunningDrivers(), 0);
-            QCOMPARE(ProcessDialog, nullptr);
+            QCOMPARE(BuildProgressDialog, nullptr);
         }
     }
 

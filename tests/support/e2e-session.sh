@@ -10,6 +10,8 @@
 # e2e_no_dialog PATTERN: holds when no such window is visible (a test for wait_for).
 # e2e_activate WINDOW: gives it the keyboard focus.
 # e2e_key WINDOW KEY...: presses the keys in WINDOW (given the focus first when it has not got it).
+# e2e_menu_open [N]: holds while N (1) of this Velmo's menus are open.
+# e2e_menu KEY KEY2: opens the menu of the menu bar with Alt+KEY in the main window, waits for it, presses KEY2.
 # e2e_end_velmo: ends Velmo with SIGTERM; e2e_await_end SECONDS HOW: waits for Velmo to end by itself
 #   after HOW (a key that closes it). Both fail unless it ends with exit code 0.
 # wait_for SECONDS DESCRIPTION TEST...: fails with DESCRIPTION unless TEST holds within SECONDS.
@@ -98,6 +100,22 @@ e2e_dialog() {
 }
 
 e2e_no_dialog() { [ -z "$(e2e_find_dialog "$1")" ]; }
+
+# An open menu is a visible window of Velmo's without a title of its own: the program's name. A search by
+# name would miss it where that name is empty, so every visible window of the pid is looked at.
+e2e_menu_open() {
+    n=0
+    for w in $(xdotool search --all --onlyvisible --pid "$velmo" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = velmo ] && n=$((n + 1))
+    done
+    [ "$n" -ge "${1:-1}" ]
+}
+
+e2e_menu() {
+    xdotool key --window "$win" "alt+$1"
+    wait_for 10 "the menu of alt+$1 did not open" e2e_menu_open
+    xdotool key "$2"
+}
 
 e2e_activate() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true

@@ -280,7 +280,7 @@ TEST_F(BuildTest, StopWhileCompiling)
     project.Sources.push_back(std::make_unique<TestSource>(Src("one.f"), MainSource, true));
     project.Sources.push_back(std::make_unique<TestSource>(Src("two.f"), HelloSource, true, true));
     std::chrono::steady_clock::duration stopTook{};
-    Build(project, BuildSteps::Compile, nullptr, [&](TProcess& p) {
+    Build(project, BuildSteps::Compile, nullptr, [&](TBuildDriver& p) {
         ASSERT_TRUE(Loop.RunUntil([&] { return !Notify.Progress.empty() && Notify.Last() == BuildText::Compiling; },
                                   10s));
         Loop.RunFor(100ms);
@@ -299,7 +299,7 @@ TEST_F(BuildTest, StopBeforeTheBuildStartsRunsNoTool)
 {
     TestProject project(Src("early.fpr"));
     project.Sources.push_back(std::make_unique<TestSource>(Src("early.f"), MainSource, true));
-    Build(project, BuildSteps::Compile, nullptr, [](TProcess& p) { p.Stop(); });
+    Build(project, BuildSteps::Compile, nullptr, [](TBuildDriver& p) { p.Stop(); });
     EXPECT_EQ(Notify.Last(), BuildText::TerminatedByUser);
     EXPECT_FALSE(fsys::FileExists(Src("early.o")));
 }

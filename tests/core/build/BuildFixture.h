@@ -2,7 +2,7 @@
 #include "build/BuildNotify.h"
 #include "tests/support/RecordingNotify.h"
 #include "build/BuildSource.h"
-#include "build/Process.h"
+#include "build/BuildDriver.h"
 #include "config/Config.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThreadLoop.h"
@@ -90,18 +90,18 @@ protected:
 
     // Runs a build to its end, recording each worker's command (those of this build only).
     void Build(IBuildProject& project, uint8_t steps, IBuildSource* single = nullptr,
-               const std::function<void(TProcess&)>& whileRunning = {})
+               const std::function<void(TBuildDriver&)>& whileRunning = {})
     {
         Commands.clear();
         WorkingFolders.clear();
         LibraryPaths.clear();
         Programs.clear();
-        TProcess p(&Loop, &Notify, &project, steps, Settings);
+        TBuildDriver p(&Loop, &Notify, &project, steps, Settings);
         p.SingleSource = single;
         p.FullBuild = FullBuild;
         bool ended = false;
-        p.OnEnd = [&](TProcess&) { ended = true; };
-        p.OnWorker = [&](const TProcessThread& w) {
+        p.OnEnd = [&](TBuildDriver&) { ended = true; };
+        p.OnWorker = [&](const TChildThread& w) {
             std::lock_guard<std::mutex> g(Mutex);
             Commands.push_back(w.Parameters);
             WorkingFolders.push_back(w.WorkingFolder);

@@ -1,6 +1,6 @@
 #include "BuildFixture.h"
 #include "build/BuildTexts.h"
-#include "build/RunProcess.h"
+#include "build/RunDriver.h"
 #include "config/Items.h"
 #include "hosting/ConsoleWrapper.h"
 #include "platform/Process.h"
@@ -65,24 +65,24 @@ protected:
 
     void RunWith(Host host) { Config->WriteInteger(Item::RunWith, static_cast<int>(host)); }
 
-    void RunBuild(uint8_t steps, const std::function<void(TRunProcess&)>& whileRunning = {})
+    void RunBuild(uint8_t steps, const std::function<void(TRunDriver&)>& whileRunning = {})
     {
         Workers.clear();
         TestProject project(Src("args.fpr"));
-        TRunProcess p(&Loop, &Notes, &project, steps, Settings);
+        TRunDriver p(&Loop, &Notes, &project, steps, Settings);
         p.SingleSource = Source.get();
         p.WrapperFolder = Root + "bin";
         fsys::CreateDirectories(Root + "bin");
         p.ConsoleOutput = [this](const std::string& text) { Console += text; };
         p.LinkConsole = [this](TConsoleWrapper* client) { Linked.push_back(client != nullptr); };
         p.SendInput = [this] { ++InputSent; };
-        p.OnWorker = [this](const TProcessThread& w) {
+        p.OnWorker = [this](const TChildThread& w) {
             std::lock_guard<std::mutex> g(Mutex);
             Workers.push_back(w.Arguments);
             Texts.push_back(w.Program + " " + w.Parameters);
         };
         bool ended = false;
-        p.OnEnd = [&](TProcess&) { ended = true; };
+        p.OnEnd = [&](TBuildDriver&) { ended = true; };
         p.Resume();
         if (whileRunning)
             whileRunning(p);
@@ -148,7 +148,7 @@ TEST_F(RunStepTest, StopEndsTheProgramInEitherKindOfHost)
         RunWith(host);
         ::unlink(Src("ran.txt").c_str());
         Notes = RunNotify();
-        RunBuild(BuildSteps::Program | StepRun, [&](TRunProcess& p) {
+        RunBuild(BuildSteps::Program | StepRun, [&](TRunDriver& p) {
             EXPECT_TRUE(Loop.RunUntil([&] { return Ran() == "1\nwait\n"; }, 30s));
             p.Stop();
         });
@@ -164,7 +164,7 @@ TEST_F(RunStepTest, InputPanelTextIsSentHalfASecondAfterTheStart)
     RunWith(Host::ConsoleEmulator);
     Config->WriteString(Item::ProgramParameters, "wait");
     Config->WriteBool(Item::EnableInput, true);
-    RunBuild(BuildSteps::Program | StepRun, [&](TRunProcess& p) {
+    RunBuild(BuildSteps::Program | StepRun, [&](TRunDriver& p) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(Loop.RunUntil([&] { return InputSent == 1; }, 10s));
         EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);

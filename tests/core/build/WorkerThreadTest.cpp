@@ -23,7 +23,7 @@ int RunToEnd(MainThreadLoop& loop, TMutexThread& worker, std::chrono::millisecon
     return worker.WaitFor();
 }
 
-void Shell(TProcessThread& t, const std::string& script)
+void Shell(TChildThread& t, const std::string& script)
 {
     t.Program = "/bin/sh";
     t.Parameters = "-c '" + script + "'";

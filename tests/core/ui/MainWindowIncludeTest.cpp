@@ -35,16 +35,8 @@ TEST(MainWindowBoundary, TheCheckFindsIncludesOfTheMainWindowOnly)
 
 TEST(MainWindowBoundary, NoModuleButTheStartUpIncludesTheMainWindow)
 {
-    // The frame itself and the start-up that makes it. The commands, the panels' frame and the options host
-    // that still include it are being moved behind small interfaces; no file may join them.
-    const std::set<std::string> allowed{
-        "startup/qt/Startup.cpp",        "ui/frame/qt/FrmMain.cpp",
-
-        "options/qt/MainOptionsHost.cpp", "ui/commands/qt/CommandCatalogue.cpp", "ui/commands/qt/EditCommands.cpp",
-        "ui/commands/qt/FileCommands.cpp",    "ui/commands/qt/FileDialogs.cpp",      "ui/panels/qt/FilesPanel.cpp",
-        "ui/frame/qt/FrameBuild.cpp",      "ui/commands/qt/PrintFileCommands.cpp", "ui/commands/qt/ToolsCommands.cpp",
-        "ui/commands/qt/ViewCommands.cpp",    "ui/commands/qt/WindowCommands.cpp",
-    };
+    // The frame itself and the start-up that makes it.
+    const std::set<std::string> allowed{"startup/qt/Startup.cpp", "ui/frame/qt/FrmMain.cpp"};
     const std::string top = std::string(VELMO_SOURCE_DIR) + "/";
     std::istringstream lines(ProgramSourceLinesWhere({"tests", "bench", "fuzz", "docs", "scripts"}, IncludesTheMainWindow));
     std::string found;
@@ -55,7 +47,7 @@ TEST(MainWindowBoundary, NoModuleButTheStartUpIncludesTheMainWindow)
         if (!allowed.count(file))
             found += line + "\n";
     }
-    EXPECT_EQ(found, "") << "reach the main window through an interface of its own (ui/frame/qt/BuildWindow.h is one)";
+    EXPECT_EQ(found, "") << "reach the main window through an interface of its own (ui/host/qt/BuildWindow.h is one)";
 }
 
 }  // namespace

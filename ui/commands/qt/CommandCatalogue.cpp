@@ -11,23 +11,16 @@
 #include "lang/LanguageTemplate.h"
 #include "lang/StringTable.h"
 #include "lang/qt/Translate.h"
-#include "options/qt/MainOptionsHost.h"
 #include "project/qt/DesktopManager.h"
 #include "project/ProjectModel.h"
-#include "ui/commands/qt/FileCommands.h"
-#include "ui/commands/qt/EditCommands.h"
-#include "ui/frame/qt/FrmMain.h"
-#include "ui/commands/qt/PrintFileCommands.h"
-#include "ui/frame/qt/Themes.h"
-#include "ui/commands/qt/ToolsCommands.h"
-#include "ui/commands/qt/ViewCommands.h"
-#include "ui/commands/qt/WindowCommands.h"
+#include "app/qt/Themes.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QEvent>
@@ -125,28 +118,21 @@ QList<QKeySequence> Shortcuts(std::string_view id, std::string_view text)
 
 }  // namespace
 
-TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(main)
+TCommandCatalogue::TCommandCatalogue(IMainCore& main) : QObject(main.Window()), m_main(main)
 {
     setObjectName("Actions");
     m_flatMenuStyle = IniConfig ? IniConfig->ValueInt(Item::FlatMenuStyle) & 0x7F : 0;
     CreateActions();
-    m_main.CommandAction = [this](const char* id) { return Action(id); };
     m_translation = std::make_unique<TFormTranslation>("Main");
-    m_translation->Bind("", &m_main);
+    m_translation->Bind("", m_main.Window());
     for (const TCommandDef& def : CommandTable())
         if (!def.Block.empty())
             m_translation->Bind(std::string(def.Block), Action(def.Id));
 
-    if (m_main.MainMenu)
-        BuildMenus(m_main.MainMenu);
+    if (m_main.MenuBar())
+        BuildMenus(m_main.MenuBar());
     BuildToolbars();
-    ConnectFileCommands(*this);
-    ConnectPrintFileCommands(*this);
-    ConnectEditCommands(*this);
-    ConnectViewCommands(*this);
-    ConnectToolsCommands(*this);
-    ConnectWindowCommands(*this);
-    ConnectOptionsCommands(*this);
+    m_main.AddModule(this, this);
 
     m_clipboardText = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -168,13 +154,12 @@ TCommandCatalogue::TCommandCatalogue(TfrmMain& main) : QObject(&main), m_main(ma
     if (m_main.MdiArea())
         connect(m_main.MdiArea(), &QMdiArea::subWindowActivated, this, &TCommandCatalogue::ScheduleUpdate);
     qApp->installEventFilter(this);
-    m_main.installEventFilter(this);
+    m_main.Window()->installEventFilter(this);
     UpdateActions();
 }
 
 TCommandCatalogue::~TCommandCatalogue()
 {
-    m_main.CommandAction = nullptr;
     qApp->removeEventFilter(this);
 }
 
@@ -205,7 +190,7 @@ void TCommandCatalogue::CreateActions()
         } else if (def.Group != "FileView" && def.Group != "Messages" && def.Group != "Output" &&
                    def.Group != "Pages") {
             // Every other key works while the menu bar is hidden, too.
-            m_main.addAction(action);
+            m_main.Window()->addAction(action);
         }
         if (def.Id == "actAuto" || def.Id == "actEnable")
             flat->addAction(action);
@@ -260,7 +245,7 @@ void TCommandCatalogue::AddItems(QMenu* menu, const std::vector<std::string_view
         } else if (item == "{History}") {
             // The file history fills this menu; one menu serves the Reopen submenu and the Open button.
             if (!Popup("HistoryGroup")) {
-                auto* history = new QMenu(&m_main);
+                auto* history = new QMenu(m_main.Window());
                 history->setObjectName("HistoryGroup");
                 m_menus.emplace("HistoryGroup", history);
             }
@@ -311,13 +296,12 @@ void TCommandCatalogue::BuildMenus(QMenuBar* bar)
             m_translation->Bind(std::string(def.Block), menu->menuAction());
     }
     for (const TMenuDef& def : PopupTable())
-        BuildMenu(def, &m_main);
+        BuildMenu(def, m_main.Window());
     // A panel's title-bar drop-down lists the same commands as its context menu.
     for (QDockWidget* panel : m_main.Panels())
         if (QMenu* menu = m_main.PanelMenu(panel))
             if (const TMenuDef* def = FindMenu(PopupTable(), menu->objectName().toStdString()); def && menu->isEmpty())
                 AddItems(menu, def->Items);
-    m_main.WindowMenu = [this] { return Popup("popWindow"); };
 }
 
 void TCommandCatalogue::BuildToolbars()
@@ -326,8 +310,8 @@ void TCommandCatalogue::BuildToolbars()
         return;
     m_toolbarsBuilt = true;
     const std::pair<const char*, QToolBar*> bars[] = {
-        {"tbrMain", m_main.tbrMain}, {"tbrEdit", m_main.tbrEdit}, {"tbrRun", m_main.tbrRun},
-        {"tbrDesktop", m_main.tbrDesktop}};
+        {"tbrMain", m_main.Toolbar("tbrMain")}, {"tbrEdit", m_main.Toolbar("tbrEdit")},
+        {"tbrRun", m_main.Toolbar("tbrRun")}, {"tbrDesktop", m_main.Toolbar("tbrDesktop")}};
     for (const auto& [name, bar] : bars) {
         const TMenuDef* def = FindMenu(ToolbarTable(), name);
         if (!bar || !def)
@@ -341,7 +325,7 @@ void TCommandCatalogue::BuildToolbars()
                 // The frame's own desktop box is on the bar already.
             } else if (item.back() == '>') {
                 const std::string_view id = item.substr(0, item.size() - 1);
-                QMenu* sub = id == "actOpen" ? (SubMenu("actReopen", &m_main), Popup("HistoryGroup")) : SubMenu(id, &m_main);
+                QMenu* sub = id == "actOpen" ? (SubMenu("actReopen", m_main.Window()), Popup("HistoryGroup")) : SubMenu(id, m_main.Window());
                 auto* button = new QToolButton(bar);
                 button->setObjectName(Text(id).replace("act", "btn"));
                 button->setDefaultAction(Action(id));
@@ -451,6 +435,13 @@ void TCommandCatalogue::SetFlatMenuStyle(int style)
     themes::Apply(themes::Current(), m_flatMenuStyle);
 }
 
+void TCommandCatalogue::ThemeSwitched(const QString& name)
+{
+    themes::Apply(name, m_flatMenuStyle);
+    if (m_themeBox)
+        m_themeBox->setCurrentText(themes::Current());
+}
+
 TCommandFacts TCommandCatalogue::Facts() const
 {
     TCommandFacts f;
@@ -531,14 +522,15 @@ void TCommandCatalogue::UpdateActions()
 
 bool TCommandCatalogue::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_main && event->type() == TApplyLanguageEvent::EventType()) {
+    QWidget* frame = m_main.Window();
+    if (watched == frame && event->type() == TApplyLanguageEvent::EventType()) {
         ApplyLanguage(*static_cast<TApplyLanguageEvent*>(event));
         return false;
     }
-    if (watched == &m_main && event->type() == QEvent::ContextMenu) {
+    if (watched == frame && event->type() == QEvent::ContextMenu) {
         // A right click on a toolbar, a panel or a dock's free space shows the View menu.
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        for (QWidget* w = m_main.childAt(menuEvent->pos()); w && w != &m_main; w = w->parentWidget())
+        for (QWidget* w = frame->childAt(menuEvent->pos()); w && w != frame; w = w->parentWidget())
             if (w == m_main.MdiArea())
                 return false;
         if (QMenu* view = Popup("popView")) {

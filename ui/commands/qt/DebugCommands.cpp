@@ -13,8 +13,9 @@
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
 #include "project/ProjectModel.h"
-#include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/host/qt/BuildWindow.h"
+#include "ui/host/qt/MainHost.h"
 #include "ui/panels/qt/ConsolePanel.h"
 
 #include <QAction>
@@ -89,10 +90,14 @@ TBreakpointGutter* TDebugCommands::GutterOf(TStreakSynEdit* page) const
     return it == m_gutters.end() ? nullptr : it->second;
 }
 
+QList<TStreakSynEdit*> TDebugCommands::Pages() const
+{
+    return m_host.Core ? m_host.Core->Pages() : QList<TStreakSynEdit*>();
+}
+
 TStreakSynEdit* TDebugCommands::PageOf(const QString& file) const
 {
-    const QList<TStreakSynEdit*> pages = m_host.Pages ? m_host.Pages() : QList<TStreakSynEdit*>();
-    for (TStreakSynEdit* page : pages)
+    for (TStreakSynEdit* page : Pages())
         if (SameFile(FileOf(page), file))
             return page;
     return nullptr;
@@ -110,10 +115,9 @@ void TDebugCommands::AttachPages()
         m_gutters.clear();
         return;
     }
-    if (m_host.Pages)
-        for (TStreakSynEdit* page : m_host.Pages())
-            if (!GutterOf(page))
-                Attach(page);
+    for (TStreakSynEdit* page : Pages())
+        if (!GutterOf(page))
+            Attach(page);
 }
 
 void TDebugCommands::Attach(TStreakSynEdit* page)
@@ -204,8 +208,11 @@ void TDebugCommands::Start(const std::string& program)
     for (const TStoredBreakpoint& b : Breakpoints(project))
         if (b.Enabled)
             places.append(TBreakpointPlace(Q(b.File), b.Line, Q(b.Condition), b.IgnoreCount));
-    if (!m_docks) {
-        m_docks = new TDebugDocks(*m_host.Frame, m_controller);
+    if (!m_docks && m_host.Core) {
+        IMainCore* core = m_host.Core;
+        m_docks = new TDebugDocks(*core->Window(), m_controller, [core](const char* name, const QString& caption) {
+            return core->AddPanel(name, caption, ("pop" + std::string(name + 3)).c_str(), Qt::BottomDockWidgetArea);
+        });
         m_docks->ShowLine = [this](const QString& file, int line) { ShowLine(file, line); };
     }
     std::string gdb = VelmoExtension ? VelmoExtension->GetFile(Item::DebuggerExtension) : std::string();
@@ -267,8 +274,8 @@ void TDebugCommands::ShowLine(const QString& file, int line)
     if (file.isEmpty() || line < 1)
         return;
     TStreakSynEdit* page = PageOf(file);
-    if (!page && m_host.OpenSource && QFileInfo(file).isFile())
-        page = m_host.OpenSource(file);
+    if (!page && m_host.Core && QFileInfo(file).isFile() && m_host.Core->OpenFile(file))
+        page = m_host.Core->ActiveEditorControl();
     if (!page)
         return;
     if (!GutterOf(page))
@@ -350,7 +357,7 @@ void TDebugCommands::Stop()
     m_controller.Stop();
 }
 
-void TDebugCommands::UseCatalogue(TCommandCatalogue& catalogue)
+void TDebugCommands::UseCatalogue(IActions& catalogue)
 {
     const std::pair<const char*, void (TDebugCommands::*)()> commands[] = {
         {"actStepOver", &TDebugCommands::StepOver},       {"actStepInto", &TDebugCommands::StepInto},

@@ -19,7 +19,8 @@
 class QMainWindow;
 class IBuildWindow;
 class TBreakpointGutter;
-class TCommandCatalogue;
+class IActions;
+class IMainCore;
 class TConsolePanel;
 class TDebugDocks;
 class TProject;
@@ -30,11 +31,8 @@ class TDebugCommands : public QObject {
 public:
     struct THost {
         IBuildWindow* Window = nullptr;
-        QMainWindow* Frame = nullptr;
+        IMainCore* Core = nullptr;
         TConsolePanel* Console = nullptr;
-        // Every editor page, and the page of a file after opening it when needed.
-        std::function<QList<TStreakSynEdit*>()> Pages;
-        std::function<TStreakSynEdit*(const QString& file)> OpenSource;
         // Builds the active project again with debug information and debugs it.
         std::function<void()> RebuildWithDebugInformation;
     };
@@ -57,7 +55,7 @@ public:
     void Stop();
 
     // Connects the catalogue's debugging actions and supplies the facts of their rules.
-    void UseCatalogue(TCommandCatalogue& catalogue);
+    void UseCatalogue(IActions& catalogue);
     // Gutters on the pages that have none yet (and off every page while the terminal gdb is chosen).
     void AttachPages();
 
@@ -80,6 +78,7 @@ private:
     void Ended(const QString& message);
     void Placed(const TBreakpointPlace& where, int line);
     TStreakSynEdit* PageOf(const QString& file) const;
+    QList<TStreakSynEdit*> Pages() const;
     static QString FileOf(const TStreakSynEdit* page);
     static TProject* ProjectOf(const TStreakSynEdit* page);
     void ShowStatus(const QString& text);

@@ -5,8 +5,8 @@
 #include "lang/StringTable.h"
 #include "ui/commands/TextTemplates.h"
 #include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/FrmMain.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -255,7 +255,7 @@ void Clear(TStreakSynEdit& page)
 
 void ConnectEditCommands(TCommandCatalogue& catalogue)
 {
-    TfrmMain& main = catalogue.Main();
+    IMainCore& main = catalogue.Main();
     const auto onPage = [&catalogue, &main](const char* id, auto command) {
         QObject::connect(catalogue.Action(id), &QAction::triggered, &catalogue, [&main, command] {
             if (TStreakSynEdit* page = main.ActiveEditorControl())

@@ -12,10 +12,10 @@
 #include "ui/commands/qt/CommandCatalogue.h"
 #include "ui/commands/qt/FileDialogs.h"
 #include "ui/panels/qt/FilesPanel.h"
-#include "ui/frame/qt/FrmMain.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -35,10 +35,9 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     m_catalogue.SetFact(TRule::History, [this] { return !m_history.Empty(); });
 
     // The Files panel follows the project model from now on.
-    m_panel = new TFilesPanel(*this, m_catalogue, m_main.tbrFiles);
-    if (QWidget* placeholder = m_main.tbrFiles->widget())
-        placeholder->deleteLater();
-    m_main.tbrFiles->setWidget(m_panel);
+    QDockWidget* dock = m_main.PanelDock("tbrFiles");
+    m_panel = new TFilesPanel(*this, m_catalogue, m_main, dock);
+    m_main.InstallPanel(dock, m_panel, nullptr);
     if (ProjectManager) {
         TFilesModel& model = m_panel->Model();
         ProjectManager->OnSourceAdded = [&model](TCustomSource* entry) { model.SourceAdded(entry); };
@@ -52,9 +51,7 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
                 model.SourceAdded(source);
         }
     }
-    m_main.SelectEntryInFiles = [this](TCustomSource* entry) { m_panel->SelectEntry(entry); };
-    m_main.AddToHistory = [this](TCustomSource* entry) { AddToHistory(entry); };
-    m_main.FilesDropped = [this](const std::vector<std::string>& files) { OpenDropped(files); };
+    m_main.AddModule(this, this);
 
     // The history is one of the window's settings. The store is written to disk once, at the end, so
     // it takes every change at once.
@@ -78,7 +75,7 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
     on("actNewSource", [this] { m_main.OpenFile(QString()); });
     on("actNewProject", [this] { ProjectManager->OpenProject(std::string()); });
     on("actOpenProject", [this] {
-        const std::vector<std::string> files = ChooseFilesToOpen(&m_main, *m_main.dlgOpen, DialogFolder(), true);
+        const std::vector<std::string> files = ChooseFilesToOpen(m_main.Window(), m_main.OpenDialog(), DialogFolder(), true);
         m_history.BeginUpdate();
         for (const std::string& file : files)
             OpenProjectFile(file);
@@ -129,13 +126,13 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
         ClosingSeveral = several;
     });
     on("actCloseAll2", [this] { CloseAllWindows(); });
-    on("actExit", [this] { m_main.close(); });
+    on("actExit", [this] { m_main.Window()->close(); });
     on("actAddToProject", [this] {
         if (ProjectManager->ActiveProject())
             AddFilesTo(ProjectManager->ActiveProject());
     });
     on("actRemoveFromProject", [this] { m_panel->RemoveChosenSourcesOf(ProjectManager->ActiveProject()); });
-    on("actSetActiveProject", [this] { TfrmProjectSelector::Choose(*ProjectManager, &m_main); });
+    on("actSetActiveProject", [this] { TfrmProjectSelector::Choose(*ProjectManager, m_main.Window()); });
     RebuildHistoryMenu();
 }
 
@@ -143,6 +140,8 @@ TFileCommands::TFileCommands(TCommandCatalogue& catalogue)
 TFileCommands::~TFileCommands() = default;
 
 TFileCommands* ConnectFileCommands(TCommandCatalogue& catalogue) { return new TFileCommands(catalogue); }
+
+void TFileCommands::SelectInFiles(TCustomSource* entry) { m_panel->SelectEntry(entry); }
 
 // ---- history ----
 
@@ -217,7 +216,7 @@ std::string TFileCommands::DialogFolder() const
 
 // ---- open, save, close ----
 
-std::vector<std::string> TFileCommands::ChooseFiles() { return ChooseFilesToOpen(&m_main, *m_main.dlgOpen, DialogFolder()); }
+std::vector<std::string> TFileCommands::ChooseFiles() { return ChooseFilesToOpen(m_main.Window(), m_main.OpenDialog(), DialogFolder()); }
 
 void TFileCommands::Open() { OpenChosen(ChooseFiles()); }
 

@@ -1,5 +1,8 @@
 #pragma once
+// The File menu's commands, the file history and the Files panel's owner.
 #include "ui/commands/FileHistory.h"
+#include "ui/host/qt/MainHost.h"
+#include "ui/panels/qt/FilesPanel.h"
 
 #include <QObject>
 #include <QString>
@@ -10,13 +13,11 @@
 class QMenu;
 class TCommandCatalogue;
 class TCustomSource;
-class TFilesPanel;
 class TProject;
-class TfrmMain;
 
 // The File menu's commands over the project model, the file history behind Reopen and the Open button's
 // drop-down, files dropped onto the frame, and the Files panel in the frame's Files dock.
-class TFileCommands : public QObject {
+class TFileCommands : public QObject, public IFilesPanelCommands, public IMainModule {
     Q_OBJECT
 public:
     explicit TFileCommands(TCommandCatalogue& catalogue);
@@ -26,9 +27,9 @@ public:
     TFilesPanel* Panel() const { return m_panel; }
 
     void AddToHistory(TCustomSource* entry);
-    bool SaveEntry(TCustomSource* entry, bool askName);
+    bool SaveEntry(TCustomSource* entry, bool askName) override;
     // Gives the entry its page and brings it to the front; a file that cannot be read is reported.
-    void OpenEntry(TCustomSource* entry);
+    void OpenEntry(TCustomSource* entry) override;
 
     // The Open command's dialog, then OpenChosen.
     void Open();
@@ -49,9 +50,18 @@ public:
     // file and unreadable files are reported together in one box.
     void OpenDropped(const std::vector<std::string>& files);
     // The file dialog for files to add to a project, then AddSource for each.
-    void AddFilesTo(TProject* project);
+    void AddFilesTo(TProject* project) override;
     // Removes the entries from their project (No to All while several), stopping at the first refusal.
-    void RemoveSources(TProject* project, const std::vector<TCustomSource*>& entries);
+    void RemoveSources(TProject* project, const std::vector<TCustomSource*>& entries) override;
+
+    // IMainModule: opened and saved files enter the history; drops open here; the Files panel selects.
+    void EntryStored(TCustomSource* entry) override { AddToHistory(entry); }
+    bool FilesDropped(const std::vector<std::string>& names) override
+    {
+        OpenDropped(names);
+        return true;
+    }
+    void SelectInFiles(TCustomSource* entry) override;
 
     // The open dialog's starting folder: that of the newest history entry.
     std::string DialogFolder() const;
@@ -61,7 +71,7 @@ private:
     std::vector<std::string> ChooseFiles();
 
     TCommandCatalogue& m_catalogue;
-    TfrmMain& m_main;
+    IMainCore& m_main;
     TFileHistory m_history;
     TFilesPanel* m_panel = nullptr;
 };

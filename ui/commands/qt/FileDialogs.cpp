@@ -5,7 +5,6 @@
 #include "editor/qt/EditorTexts.h"
 #include "lang/StringTable.h"
 #include "platform/FileSystem.h"
-#include "ui/frame/qt/FrmMain.h"
 
 #include <QFileDialog>
 

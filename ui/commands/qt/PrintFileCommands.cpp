@@ -2,13 +2,13 @@
 
 #include "printing/qt/PrintCommands.h"
 #include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/FrmMain.h"
 
+#include <QMainWindow>
 #include <QAction>
 
 void ConnectPrintFileCommands(TCommandCatalogue& catalogue)
 {
-    TfrmMain& main = catalogue.Main();
+    IMainCore& main = catalogue.Main();
     const auto on = [&catalogue](const char* id, auto slot) {
         if (QAction* action = catalogue.Action(id))
             QObject::connect(action, &QAction::triggered, &catalogue, slot);

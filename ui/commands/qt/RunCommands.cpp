@@ -3,9 +3,9 @@
 #include "app/StartupTexts.h"
 #include "app/qt/MessageBoxes.h"
 #include "app/qt/QtMainThread.h"
-#include "build/RunProcess.h"
+#include "build/RunDriver.h"
 #include "build/RunRegistry.h"
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "config/BuildPreferences.h"
 #include "config/Config.h"
 #include "config/Items.h"
@@ -14,7 +14,7 @@
 #include "lang/StringTable.h"
 #include "project/ProjectModel.h"
 #include "ui/commands/CommandTable.h"
-#include "ui/frame/qt/BuildNotifier.h"
+#include "ui/commands/qt/BuildNotifier.h"
 #include "ui/panels/qt/ConsolePanel.h"
 #include "ui/panels/qt/InputPanel.h"
 #include "ui/panels/qt/MessagesPanel.h"
@@ -55,10 +55,10 @@ int RunWithSetting() { return IniConfig ? IniConfig->ValueInt(Item::RunWith) : 0
 
 struct TRunCommands::TRun {
     std::unique_ptr<TBuildNotifier> notify;
-    std::unique_ptr<TRunProcess> driver;
+    std::unique_ptr<TRunDriver> driver;
     TCustomSource* holder = nullptr;
     int work = 0;  // its place in the registry of running work
-    QPointer<TfrmProcess> dialog;
+    QPointer<TfrmBuildProgress> dialog;
     bool ended = false;
     bool thenDebug = false;
 };
@@ -212,7 +212,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
         m_panels.Output->Clear();
 
     QWidget* main = m_window.MainWidget();
-    auto* dialog = new TfrmProcess(main);
+    auto* dialog = new TfrmBuildProgress(main);
     TStreakSynEdit* page = m_window.ActiveEditorControl();
     dialog->ReportProgress(StringTable[strRunningAnalyzer], {}, -1, -1, page ? page->lines() : 0, false);
 
@@ -222,7 +222,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
     r->dialog = dialog;
     r->thenDebug = thenDebug;
     r->notify = std::make_unique<TBuildNotifier>(m_window, m_panels, dialog, consoleRun);
-    r->driver = std::make_unique<TRunProcess>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
+    r->driver = std::make_unique<TRunDriver>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
                                               Settings ? Settings() : InstalledSettings());
     r->driver->WrapperFolder = WrapperFolder;
     r->driver->OnWorker = OnWorker;
@@ -248,13 +248,15 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
     // The run lock belongs to the project's own entry, or to the loose file that is built.
     r->holder = project->StandAlone() ? entry : project->ProjectSource();
     r->work = RunningWork().Start(project, r->holder, [r] { r->driver->Stop(); });
-    r->driver->OnEnd = [this, r](TProcess&) { Ended(r); };
+    r->driver->OnEnd = [this, r](TBuildDriver&) { Ended(r); };
     dialog->OnCancel = [this, r] {
         // The dialog's own driver: the same as Stop for the build it shows.
         if (!r->ended)
             RunningWork().StopHolder(r->holder);
     };
     m_runs.push_back(std::move(run));
+    // The sources are taken now, so that the tools start while the dialog is still being shown.
+    r->driver->TakeSources();
     r->driver->Resume();
 
     dialog->exec();

@@ -3,7 +3,7 @@
 // build gets a driver of its own with its own progress dialog and end handler, registered with the
 // running work (build/RunRegistry) under the entry that holds the run lock of its project.
 #include "build/BuildSettings.h"
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/host/qt/BuildWindow.h"
 
 #include <QObject>
 
@@ -16,11 +16,11 @@
 class QAction;
 class TCustomSource;
 class TQtMainThread;
-class TRunProcess;
+class TRunDriver;
 class TBuildNotifier;
-class TfrmProcess;
+class TfrmBuildProgress;
 class TConsoleWrapper;
-class TProcessThread;
+class TChildThread;
 
 class TRunCommands : public QObject {
 public:
@@ -35,7 +35,7 @@ public:
     void Run();
     void Debug();
     void Stop() { StopBuild(); }
-    // Writes item 113 "Run with" (0 PIF, 1 batch file, 2 directly, 3 command prompt, 4 Console Emulator),
+    // Writes Item::RunWith (0 PIF, 1 batch file, 2 directly, 3 command prompt, 4 Console Emulator),
     // then runs when Run is enabled.
     void RunWith(int host);
 
@@ -55,7 +55,7 @@ public:
     // actRunWithEmulator); missing ones are skipped. The catalogue enables and checks them; a command still
     // checks its rule when it runs.
     void ConnectActions(const std::function<QAction*(const char* name)>& action);
-    // The action names of the five Run with commands, by the value of item 113 they set.
+    // The action names of the five Run with commands, by the value of Item::RunWith they set.
     static const char* RunWithAction(int host);
 
     // What a build is given of the installation; by default read from the installation objects.
@@ -65,7 +65,7 @@ public:
     // After a build's end handler has run (tests and benchmarks).
     std::function<void()> OnBuildEnded;
     // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
-    std::function<void(const TProcessThread&)> OnWorker;
+    std::function<void(const TChildThread&)> OnWorker;
     // The in-window debugger, when the settings choose it over gdb in a terminal: Debug compiles the
     // program and hands it to Start, and F8 continues its stopped session (Continue says whether it did).
     struct TInWindowDebugger {

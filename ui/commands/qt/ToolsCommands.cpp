@@ -13,8 +13,8 @@
 #include "platform/Process.h"
 #include "ui/commands/Launchers.h"
 #include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/FrmMain.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -62,7 +62,7 @@ bool OfferWebsite()
 
 void ConnectToolsCommands(TCommandCatalogue& catalogue)
 {
-    TfrmMain& main = catalogue.Main();
+    IMainCore& main = catalogue.Main();
     const auto on = [&catalogue](const char* id, auto slot) {
         QObject::connect(catalogue.Action(id), &QAction::triggered, &catalogue, slot);
     };
@@ -83,7 +83,7 @@ void ConnectToolsCommands(TCommandCatalogue& catalogue)
     on("actG77Manual", [] { OpenComponent(Item::G77ManualExtension, launch::GfortranManualPage); });
     on("actFtnchekManual", [] { OpenComponent(Item::FtnchekManualExtension); });
     on("actGDBManual", [] { OpenComponent(Item::GDBManualExtension, launch::GdbManualPage); });
-    on("actProgramLanguage", [&main] { RunProgramLanguage(&main); });
+    on("actProgramLanguage", [&main] { RunProgramLanguage(main.Window()); });
     on("actDonations", [] {
         const QString notice = QString::fromStdString(launch::DonationNotice(UserDefaultLanguageId()));
         if (ShowMessageBox(notice, msg::Information, msg::YesNo) == msg::mrYes)
@@ -91,5 +91,5 @@ void ConnectToolsCommands(TCommandCatalogue& catalogue)
     });
     on("actVelmoProjectWebsite", [] { OpenWithDesktop(VelmoWebAddress); });
     // The window frees itself when it closes.
-    on("actAbout", [&main] { (new TfrmAbout(&main))->exec(); });
+    on("actAbout", [&main] { (new TfrmAbout(main.Window()))->exec(); });
 }

@@ -7,9 +7,9 @@
 #include "lang/StringTable.h"
 #include "project/qt/DesktopManager.h"
 #include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/FrmMain.h"
-#include "ui/frame/qt/Themes.h"
+#include "app/qt/Themes.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -19,11 +19,12 @@
 
 void ToggleMenuBar(TCommandCatalogue& catalogue)
 {
-    TfrmMain& main = catalogue.Main();
-    if (!main.tbrMenu)
+    IMainCore& main = catalogue.Main();
+    QToolBar* menuBar = main.Toolbar("tbrMenu");
+    if (!menuBar)
         return;
-    main.tbrMenu->setVisible(main.tbrMenu->isHidden());
-    if (!main.tbrMenu->isHidden() || !IniConfig || !IniConfig->ValueBool(Item::AskHidingMenuToolbar))
+    menuBar->setVisible(menuBar->isHidden());
+    if (!menuBar->isHidden() || !IniConfig || !IniConfig->ValueBool(Item::AskHidingMenuToolbar))
         return;
     const QString key = catalogue.Action("actMenuBar")->shortcut().toString(QKeySequence::NativeText);
     bool show = true;
@@ -34,18 +35,21 @@ void ToggleMenuBar(TCommandCatalogue& catalogue)
 
 void ConnectViewCommands(TCommandCatalogue& catalogue)
 {
-    TfrmMain& main = catalogue.Main();
+    IMainCore& main = catalogue.Main();
     const auto on = [&catalogue](const char* id, auto slot) {
         QObject::connect(catalogue.Action(id), &QAction::triggered, &catalogue, slot);
     };
     on("actMenuBar", [&catalogue] { ToggleMenuBar(catalogue); });
-    catalogue.SetCheck("actMenuBar", [&main] { return main.tbrMenu && !main.tbrMenu->isHidden(); });
+    QToolBar* menuBar = main.Toolbar("tbrMenu");
+    catalogue.SetCheck("actMenuBar", [menuBar] { return menuBar && !menuBar->isHidden(); });
 
     // Panels, toolbars and the status bar: the check mark follows what is shown.
     const std::pair<const char*, QWidget*> toggles[] = {
-        {"actFiles", main.tbrFiles},     {"actMessages", main.tbrMessages}, {"actOutput", main.tbrOutput},
-        {"actInput", main.tbrInput},     {"actMainBar", main.tbrMain},      {"actEditBar", main.tbrEdit},
-        {"actRunBar", main.tbrRun},      {"actDesktopBar", main.tbrDesktop}, {"actStatusBar", main.sbrMain}};
+        {"actFiles", main.PanelDock("tbrFiles")},       {"actMessages", main.PanelDock("tbrMessages")},
+        {"actOutput", main.PanelDock("tbrOutput")},     {"actInput", main.PanelDock("tbrInput")},
+        {"actMainBar", main.Toolbar("tbrMain")},        {"actEditBar", main.Toolbar("tbrEdit")},
+        {"actRunBar", main.Toolbar("tbrRun")},          {"actDesktopBar", main.Toolbar("tbrDesktop")},
+        {"actStatusBar", main.StatusBar()}};
     for (const auto& [id, widget] : toggles) {
         if (!widget)
             continue;
@@ -53,7 +57,7 @@ void ConnectViewCommands(TCommandCatalogue& catalogue)
         on(id, [w] { w->setVisible(w->isHidden()); });
         catalogue.SetCheck(id, [w] { return !w->isHidden(); });
     }
-    if (QWidget* console = main.tbrConsoleEmulator) {
+    if (QWidget* console = main.PanelDock("tbrConsoleEmulator")) {
         on("actConsoleEmulator", [&main, console] { main.SetConsoleEmulatorShown(console->isHidden()); });
         catalogue.SetCheck("actConsoleEmulator", [console] { return !console->isHidden(); });
     }
@@ -97,13 +101,6 @@ void ConnectViewCommands(TCommandCatalogue& catalogue)
                 themes::Apply(name, catalogue.FlatMenuStyle());
         });
     }
-    main.ApplyTheme = [&catalogue, &main](const QString& name) {
-        themes::Apply(name, catalogue.FlatMenuStyle());
-        if (QComboBox* box = catalogue.ThemeBox())
-            box->setCurrentText(themes::Current());
-        if (main.MdiArea())
-            main.MdiArea()->viewport()->update();
-    };
 
     QAction* merge = catalogue.Action("actMergeStatusbar");
     merge->setChecked(IniConfig && IniConfig->ValueBool(Item::MergeStatusbar));

@@ -5,8 +5,8 @@
 #include "project/qt/FrmDesktop.h"
 #include "project/ProjectModel.h"
 #include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/FrmMain.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -68,7 +68,7 @@ void MinimizeAll(QMdiArea& area)
 
 void ConnectWindowCommands(TCommandCatalogue& catalogue)
 {
-    TfrmMain& main = catalogue.Main();
+    IMainCore& main = catalogue.Main();
     QMdiArea* area = main.MdiArea();
     const auto on = [&catalogue](const char* id, auto slot) {
         QObject::connect(catalogue.Action(id), &QAction::triggered, &catalogue, slot);
@@ -97,7 +97,7 @@ void ConnectWindowCommands(TCommandCatalogue& catalogue)
     for (const auto& [id, command] : desktopCommands)
         on(id, [&main, &catalogue, command = command] {
             if (TDesktopManager* d = main.DesktopManager())
-                command(&main, *d);
+                command(main.Window(), *d);
             catalogue.ScheduleUpdate();
         });
 

@@ -7,55 +7,39 @@
 #include "editor/qt/StreakSynEdit.h"
 #include "project/ProjectModel.h"
 #include "project/qt/DesktopManager.h"
-#include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/CommandTable.h"
 #include "ui/panels/qt/ConsolePanel.h"
-#include "ui/frame/qt/FrmMain.h"
 #include "ui/panels/qt/InputPanel.h"
 #include "ui/panels/qt/MessageNavigation.h"
 #include "ui/panels/qt/MessagesPanel.h"
 #include "ui/panels/qt/OutputPanel.h"
 #include "ui/commands/qt/DebugCommands.h"
+#include "ui/panels/qt/PanelCommand.h"
 #include "ui/commands/qt/RunCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 
-namespace {
-
-// Puts a panel into its dock in place of the frame's placeholder, and its context commands into the
-// dock's title-bar menu.
-void Install(QDockWidget* dock, QWidget* panel, QMenu* commands, QMenu* titleMenu)
-{
-    if (!dock)
-        return;
-    QWidget* placeholder = dock->widget();
-    dock->setWidget(panel);
-    if (placeholder && placeholder != panel)
-        placeholder->deleteLater();
-    if (titleMenu && commands)
-        titleMenu->addActions(commands->actions());
-}
-
-}  // namespace
-
-TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
+TFrameBuild::TFrameBuild(IMainCore& frame) : QObject(frame.Window()), m_frame(frame)
 {
     setObjectName("FrameBuild");
     m_panels.Output = new TOutputPanel;
     m_panels.Messages = new TMessagesPanel;
     m_panels.Console = new TConsolePanel;
     m_panels.Input = new TInputPanel(IniConfig);
+    UseCommandActions(frame.Actions());
     auto* enabled = new QToolButton;
     enabled->setDefaultAction(m_panels.Input->actEnableInput);
     enabled->setAutoRaise(true);
     enabled->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    frame.AddPanelTitleButton(frame.tbrInput, enabled);
-    if (QDockWidget* console = frame.tbrConsoleEmulator) {
+    frame.AddPanelTitleButton(frame.PanelDock("tbrInput"), enabled);
+    if (QDockWidget* console = frame.PanelDock("tbrConsoleEmulator")) {
         m_maximize = new QToolButton;
         m_maximize->setObjectName("ConsoleMaximizeButton");
         m_maximize->setAutoRaise(true);
@@ -70,30 +54,25 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
     TDebugCommands::THost debugHost;
     debugHost.Window = this;
-    debugHost.Frame = &frame;
+    debugHost.Core = &frame;
     debugHost.Console = m_panels.Console;
-    debugHost.Pages = [&frame] { return frame.Pages(); };
-    debugHost.OpenSource = [&frame](const QString& file) {
-        return frame.OpenFile(file) ? frame.ActiveEditorControl() : nullptr;
-    };
     debugHost.RebuildWithDebugInformation = [this] { m_commands->DebugAgain(); };
     m_debug = std::make_unique<TDebugCommands>(debugHost);
     m_commands->InWindowDebugger = {&TDebugCommands::Chosen, [this] { return m_debug->ContinueIfStopped(); },
                                     [this](const std::string& program) { m_debug->Start(program); }};
-    UseCatalogue(*m_frame.Catalogue);
+    UseCatalogue(m_frame.Actions());
     AddConsoleStopButton();
     // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
     // hidden the frame whose shortcut they are.
     qApp->installEventFilter(this);
-    Install(frame.tbrOutput, m_panels.Output, m_panels.Output->popOutput, frame.PanelMenu(frame.tbrOutput));
-    Install(frame.tbrMessages, m_panels.Messages, m_panels.Messages->popMessages, frame.PanelMenu(frame.tbrMessages));
-    Install(frame.tbrConsoleEmulator, m_panels.Console, m_panels.Console->popConsole,
-            frame.PanelMenu(frame.tbrConsoleEmulator));
-    Install(frame.tbrInput, m_panels.Input, m_panels.Input->popInput, frame.PanelMenu(frame.tbrInput));
+    frame.InstallPanel(frame.PanelDock("tbrOutput"), m_panels.Output, m_panels.Output->popOutput);
+    frame.InstallPanel(frame.PanelDock("tbrMessages"), m_panels.Messages, m_panels.Messages->popMessages);
+    frame.InstallPanel(frame.PanelDock("tbrConsoleEmulator"), m_panels.Console, m_panels.Console->popConsole);
+    frame.InstallPanel(frame.PanelDock("tbrInput"), m_panels.Input, m_panels.Input->popInput);
 
     m_panels.Console->OnStop = [this] { StopBuild(); };
-    if (frame.tbrConsoleEmulator)
-        m_panels.Console->GuardDock(frame.tbrConsoleEmulator, [this] { return IsBuildRunning(); }, [this] { StopBuild(); });
+    if (QDockWidget* console = frame.PanelDock("tbrConsoleEmulator"))
+        m_panels.Console->GuardDock(console, [this] { return IsBuildRunning(); }, [this] { StopBuild(); });
     m_panels.Messages->ActiveTarget = [this] {
         TMessageList::TActive active;
         if (TStreakSynEdit* page = ActiveEditorControl(); page && page->Entry) {
@@ -106,45 +85,35 @@ TFrameBuild::TFrameBuild(TfrmMain& frame) : QObject(&frame), m_frame(frame)
         ShowMessageSource(record, ActiveEditorControl());
     };
 
-    frame.DetachConsole = [this] { m_panels.Console->Attach(nullptr); };
-    frame.ConsoleAttached = [this] { return m_panels.Console->Attached() != nullptr; };
-    frame.ShowConsole = [this] { ShowConsole(); };
-    frame.SendInput = [this] { m_commands->SendInput(); };
-    frame.LoadPanelSettings = [this] { LoadSettings(); };
-    frame.SavePanelSettings = [this] { SaveSettings(); };
+    frame.AddModule(this, this);
     LoadSettings();
 }
 
 TFrameBuild::~TFrameBuild()
 {
     qApp->removeEventFilter(this);
-    m_frame.DetachConsole = nullptr;
-    m_frame.ConsoleAttached = nullptr;
-    m_frame.ShowConsole = nullptr;
-    m_frame.SendInput = nullptr;
-    m_frame.LoadPanelSettings = nullptr;
-    m_frame.SavePanelSettings = nullptr;
     m_debug.reset();
     m_commands.reset();
 }
 
 QAction* TFrameBuild::StopAction() const
 {
-    return m_frame.Catalogue->Action("actStop");
+    return m_frame.Actions().Action("actStop");
 }
 
 void TFrameBuild::AddConsoleStopButton()
 {
     // The emulator floats in view while the frame is hidden during a run: Stop goes on its title bar.
     QAction* stop = StopAction();
-    if (!stop || !m_frame.tbrConsoleEmulator)
+    QDockWidget* console = m_frame.PanelDock("tbrConsoleEmulator");
+    if (!stop || !console)
         return;
     auto* button = new QToolButton;
     button->setObjectName("ConsoleStopButton");
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setDefaultAction(stop);
-    m_frame.AddPanelTitleButton(m_frame.tbrConsoleEmulator, button);
+    m_frame.AddPanelTitleButton(console, button);
 }
 
 bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
@@ -161,7 +130,27 @@ bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
+void TFrameBuild::UseCommandActions(IActions& catalogue)
+{
+    // Each panel command is the command's one action, the catalogue's: it runs the panel's handler.
+    TConsolePanel* console = m_panels.Console;
+    TOutputPanel* output = m_panels.Output;
+    TMessagesPanel* messages = m_panels.Messages;
+    TInputPanel* input = m_panels.Input;
+    QAction** const own[] = {
+        &console->actConsoleCopy,  &console->actConsolePaste, &console->actConsoleClear,
+        &console->actConsoleSelectAll, &output->actCopyToClipboard, &output->actClearOutput,
+        &output->actSelectFont,    &messages->actCopyMessagesToClipborad, &messages->actClearMessages,
+        &input->actInputUndo,      &input->actInputRedo,      &input->actInputCut,
+        &input->actInputCopy,      &input->actInputPaste,     &input->actInputClear,
+        &input->actInputSelectAll,
+    };
+    for (QAction** action : own)
+        UsePanelCommand(*action, catalogue.Action((*action)->objectName().toStdString()));
+    input->UseEnableInput(catalogue.Action("actEnableInput"));
+}
+
+void TFrameBuild::UseCatalogue(IActions& catalogue)
 {
     m_debug->UseCatalogue(catalogue);
     // The catalogue enables and checks its actions; the commands run them.
@@ -173,32 +162,6 @@ void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
     TOutputPanel* output = m_panels.Output;
     TMessagesPanel* messages = m_panels.Messages;
     TInputPanel* input = m_panels.Input;
-    // The panels' commands are the catalogue's actions, in the panels' context menus too.
-    const std::pair<const char*, QAction*> own[] = {
-        {"actConsoleCopy", console->actConsoleCopy},     {"actConsolePaste", console->actConsolePaste},
-        {"actConsoleClear", console->actConsoleClear},   {"actConsoleSelectAll", console->actConsoleSelectAll},
-        {"actCopyToClipboard", output->actCopyToClipboard}, {"actClearOutput", output->actClearOutput},
-        {"actSelectFont", output->actSelectFont},
-        {"actCopyMessagesToClipborad", messages->actCopyMessagesToClipborad},
-        {"actClearMessages", messages->actClearMessages},
-        {"actInputUndo", input->actInputUndo},           {"actInputRedo", input->actInputRedo},
-        {"actInputCut", input->actInputCut},             {"actInputCopy", input->actInputCopy},
-        {"actInputPaste", input->actInputPaste},         {"actInputClear", input->actInputClear},
-        {"actInputSelectAll", input->actInputSelectAll},
-    };
-    for (const auto& [name, panelAction] : own)
-        if (QAction* action = catalogue.Action(name))
-            connect(action, &QAction::triggered, panelAction, &QAction::trigger);
-    if (QAction* enable = catalogue.Action("actEnableInput")) {
-        enable->setCheckable(true);
-        connect(enable, &QAction::triggered, input->actEnableInput, [input](bool on) { input->actEnableInput->setChecked(on); });
-        catalogue.SetCheck("actEnableInput", [input] { return input->actEnableInput->isChecked(); });
-        // The panel's own switch shows the command's translated caption.
-        input->actEnableInput->setText(enable->text());
-        connect(enable, &QAction::changed, input->actEnableInput, [input, enable] {
-            input->actEnableInput->setText(enable->text());
-        });
-    }
     catalogue.SetFact(TRule::Messages, [messages] { return messages->TopLevelCount() > 0; });
     catalogue.SetFact(TRule::Output, [output] { return !output->IsEmpty(); });
     catalogue.SetFact(TRule::ConsoleSelection, [console] { return console->memConsole->hasSelectedText(); });
@@ -220,15 +183,15 @@ void TFrameBuild::UseCatalogue(TCommandCatalogue& catalogue)
 
 bool TFrameBuild::ConsoleMaximized() const
 {
-    QDockWidget* console = m_frame.tbrConsoleEmulator;
-    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    QDockWidget* console = m_frame.PanelDock("tbrConsoleEmulator");
+    TDockSite* maximized = FindDockSite(m_frame.Window(), "ConsoleEmulatorDock");
     return console && maximized && CurrentDockSite(console) == maximized;
 }
 
 void TFrameBuild::ToggleConsoleMaximized()
 {
-    QDockWidget* console = m_frame.tbrConsoleEmulator;
-    TDockSite* maximized = FindDockSite(&m_frame, "ConsoleEmulatorDock");
+    QDockWidget* console = m_frame.PanelDock("tbrConsoleEmulator");
+    TDockSite* maximized = FindDockSite(m_frame.Window(), "ConsoleEmulatorDock");
     if (!console || !maximized)
         return;
     if (!ConsoleMaximized()) {
@@ -238,7 +201,7 @@ void TFrameBuild::ToggleConsoleMaximized()
         DockPanelInto(console, maximized);
         console->setVisible(true);
     } else {
-        TDockSite* back = FindDockSite(&m_frame, m_frame.ConsoleRestoreDock());
+        TDockSite* back = FindDockSite(m_frame.Window(), m_frame.ConsoleRestoreDock());
         DockPanelInto(console, back && back != maximized ? back : nullptr);
     }
     RefreshMaximizeButton();
@@ -269,7 +232,7 @@ void TFrameBuild::SaveSettings()
         m_panels.Output->SaveFont(*IniConfig);
 }
 
-QWidget* TFrameBuild::MainWidget() { return &m_frame; }
+QWidget* TFrameBuild::MainWidget() { return m_frame.Window(); }
 void TFrameBuild::SetStatusMessage(const QString& text) { m_frame.SetStatusMessage(text); }
 
 void TFrameBuild::SetRunningMode(bool running)
@@ -288,13 +251,13 @@ TStreakSynEdit* TFrameBuild::ActiveEditorControl() const { return m_frame.Active
 bool TFrameBuild::HasEditorWindow() const { return !m_frame.EditorWindows().isEmpty(); }
 bool TFrameBuild::IsBuildRunning() const { return m_frame.IsBuildRunning(); }
 void TFrameBuild::StopBuild() { m_frame.StopBuild(); }
-QDockWidget* TFrameBuild::OutputDock() { return m_frame.tbrOutput; }
-QDockWidget* TFrameBuild::MessagesDock() { return m_frame.tbrMessages; }
-QDockWidget* TFrameBuild::ConsoleDock() { return m_frame.tbrConsoleEmulator; }
+QDockWidget* TFrameBuild::OutputDock() { return m_frame.PanelDock("tbrOutput"); }
+QDockWidget* TFrameBuild::MessagesDock() { return m_frame.PanelDock("tbrMessages"); }
+QDockWidget* TFrameBuild::ConsoleDock() { return m_frame.PanelDock("tbrConsoleEmulator"); }
 
 void TFrameBuild::ShowConsole()
 {
-    if (QDockWidget* dock = m_frame.tbrConsoleEmulator)
+    if (QDockWidget* dock = m_frame.PanelDock("tbrConsoleEmulator"))
         dock->show();
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -306,5 +269,9 @@ void TFrameBuild::ShowConsole()
     m_panels.Console->memConsole->setFocus();
 }
 
-void TFrameBuild::PostShowConsole() { QCoreApplication::postEvent(&m_frame, new TFrameMessage(WM_SHOWCONSOLE)); }
-void TFrameBuild::PostSendInput() { QCoreApplication::postEvent(&m_frame, new TFrameMessage(WM_SENDINPUT)); }
+// Both wait until the window's loop comes round, behind whatever it has to do before.
+void TFrameBuild::PostShowConsole() { QMetaObject::invokeMethod(this, [this] { ShowConsole(); }, Qt::QueuedConnection); }
+void TFrameBuild::PostSendInput() { QMetaObject::invokeMethod(this, [this] { m_commands->SendInput(); }, Qt::QueuedConnection); }
+
+void TFrameBuild::StoppingBuild() { m_panels.Console->Attach(nullptr); }
+bool TFrameBuild::HoldsRunningProgram() const { return m_panels.Console->Attached() != nullptr; }

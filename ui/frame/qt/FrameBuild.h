@@ -2,7 +2,8 @@
 // The build side of the main window: the Messages, Output, Console Emulator and Input Data panels in the
 // frame's docks with their context commands, and the Run commands driving them. Made by the frame, whose
 // child it is.
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/host/qt/BuildWindow.h"
+#include "ui/host/qt/MainHost.h"
 
 #include <QObject>
 
@@ -10,14 +11,12 @@
 
 class QAction;
 class QTimer;
-class TCommandCatalogue;
 class TDebugCommands;
-class TfrmMain;
 class TRunCommands;
 
-class TFrameBuild : public QObject, public IBuildWindow {
+class TFrameBuild : public QObject, public IBuildWindow, public IMainModule {
 public:
-    explicit TFrameBuild(TfrmMain& frame);
+    explicit TFrameBuild(IMainCore& frame);
     ~TFrameBuild() override;
 
     TRunCommands& Commands() { return *m_commands; }
@@ -44,18 +43,24 @@ public:
     void PostShowConsole() override;
     void PostSendInput() override;
 
+    // IMainModule: the panels' own settings; Stop detaches the Console Emulator, whose attached program
+    // keeps Ctrl+F4 for Stop.
+    void LoadSettings() override;
+    void SaveSettings() override;
+    void StoppingBuild() override;
+    bool HoldsRunningProgram() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* StopAction() const;
     void AddConsoleStopButton();
-    void LoadSettings();
-    void SaveSettings();
-    void UseCatalogue(TCommandCatalogue& catalogue);
+    void UseCommandActions(IActions& catalogue);
+    void UseCatalogue(IActions& catalogue);
     void RefreshMaximizeButton();
 
-    TfrmMain& m_frame;
+    IMainCore& m_frame;
     TBuildPanels m_panels;
     std::unique_ptr<TRunCommands> m_commands;
     std::unique_ptr<TDebugCommands> m_debug;

@@ -21,10 +21,16 @@
 #include "project/ProjectModel.h"
 #include "project/Session.h"
 #include "ui/commands/FileHistory.h"
-#include "ui/frame/qt/FrameBuild.h"
-
 #include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/commands/qt/EditCommands.h"
+#include "ui/commands/qt/FileCommands.h"
 #include "ui/commands/qt/FileDialogs.h"
+#include "ui/commands/qt/MainOptionsHost.h"
+#include "ui/commands/qt/PrintFileCommands.h"
+#include "ui/commands/qt/ToolsCommands.h"
+#include "ui/commands/qt/ViewCommands.h"
+#include "ui/commands/qt/WindowCommands.h"
+#include "ui/frame/qt/FrameBuild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,25 +53,6 @@
 #include <QToolButton>
 
 TfrmMain* frmMain = nullptr;
-
-// ---- frame messages ----
-
-TFrameMessage::TFrameMessage(int message, int wParam, int lParam)
-    : QEvent(TypeOf(message)), WParam(wParam), LParam(lParam)
-{
-}
-
-QEvent::Type TFrameMessage::TypeOf(int message)
-{
-    // The numbers lie in Qt's user range; registering them keeps anyone else from taking them.
-    static const bool reserved = [] {
-        for (int m : {WM_MDIKEY, WM_REFRESHSTATUS, WM_SHOWCONSOLE, WM_SENDINPUT})
-            QEvent::registerEventType(m);
-        return true;
-    }();
-    (void)reserved;
-    return static_cast<QEvent::Type>(message);
-}
 
 namespace {
 
@@ -121,7 +108,7 @@ bool Shift(const QKeyEvent* e) { return e->modifiers() & Qt::ShiftModifier; }
 TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 {
     setObjectName("frmMain");
-    // 2. Caption (not translated).
+    // The caption is the program's name in every language.
     setWindowTitle(starttext::ApplicationTitle);
     setWindowIcon(VelmoMainIcon());
     resize(620, 440);
@@ -151,21 +138,21 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     CreatePanels();
     CreateStatusBar();
 
-    // 4.-5. Dock manager and desktop manager; the sixteen docks and the four sides.
+    // Dock manager and desktop manager; the sixteen docks and the four sides.
     m_dockManager = std::make_unique<TDockManager>();
     CreateDocks();
     m_desktopManager = std::make_unique<TDesktopManager>(*this, *m_dockManager);
     m_desktopManager->OnChange = [this] { FillDesktopBox(); };
     FillDesktopBox();
 
-    // 7. The project model and its events.
+    // The project model and its events.
     m_projects = std::make_unique<TProjectManager>();
     ConnectProjectManager();
 
-    Catalogue = new TCommandCatalogue(*this);
+    CreateModules();
 
-    // 10. Hints of menus and toolbars arrive as status tips (see event()).
-    // 12. Language.
+    // Hints of menus and toolbars arrive as status tips (see event()).
+    // The toolbars', panels', dialogs' and trees' texts follow the language.
     m_translation = std::make_unique<TFormTranslation>("Main");
     m_translation->Bind("Toolbar:Menu", tbrMenu);
     m_translation->Bind("Toolbar:Main", tbrMain);
@@ -187,20 +174,48 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_translation->Bind("List:Messages", m_messagesHint);
     RegisterTranslatable(this);
 
-    // 13. Files dropped from the file manager.
+    // Files dropped from the file manager.
     setAcceptDrops(true);
 
     // The keyboard page switching watches every key before the focused control gets it.
     qApp->installEventFilter(this);
 
     // The panels of the build and the Run commands.
-    new TFrameBuild(*this);
+    m_frameBuild = new TFrameBuild(*this);
+    Catalogue->UpdateActions();
 
-    // 16. The printer's header and footer when the INI file holds none.
+    // The printer's header and footer when the INI file holds none.
     m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
 
-    // 17. Settings.
+    // The window's settings, and through its modules theirs.
     LoadSettings();
+}
+
+// The command catalogue and the modules of the menus' commands, which plug themselves into the frame.
+void TfrmMain::CreateModules()
+{
+    Catalogue = new TCommandCatalogue(*this);
+    CommandAction = [this](const char* id) { return Catalogue ? Catalogue->Action(id) : nullptr; };
+    ConnectFileCommands(*Catalogue);
+    ConnectPrintFileCommands(*Catalogue);
+    ConnectEditCommands(*Catalogue);
+    ConnectViewCommands(*Catalogue);
+    ConnectToolsCommands(*Catalogue);
+    ConnectWindowCommands(*Catalogue);
+    ConnectOptionsCommands(*Catalogue);
+}
+
+IActions& TfrmMain::Actions() { return *Catalogue; }
+
+void TfrmMain::AddModule(IMainModule* module, QObject* lifetime) { m_modules.push_back({module, lifetime}); }
+
+std::vector<IMainModule*> TfrmMain::Modules() const
+{
+    std::vector<IMainModule*> modules;
+    for (const TModule& m : m_modules)
+        if (m.Lifetime)
+            modules.push_back(m.Module);
+    return modules;
 }
 
 void TfrmMain::CreateToolbars()
@@ -258,25 +273,28 @@ void TfrmMain::CreateToolbars()
     });
 }
 
+// A dock with a placeholder content, the frame's title bar and an empty title-bar menu.
+QDockWidget* TfrmMain::CreatePanel(const char* name, const QString& caption, const char* menuName)
+{
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(name);
+    auto* content = new QWidget(dock);
+    content->setObjectName(QString(name) + "Content");
+    dock->setWidget(content);
+    auto* menu = new QMenu(dock);
+    menu->setObjectName(menuName);
+    m_panelMenus.insert(dock, menu);
+    dock->setTitleBarWidget(new TPanelTitleBar(dock, menu));
+    return dock;
+}
+
 void TfrmMain::CreatePanels()
 {
-    const auto panel = [this](const char* name, const char* caption, const char* menuName) {
-        auto* dock = new QDockWidget(caption, this);
-        dock->setObjectName(name);
-        auto* content = new QWidget(dock);
-        content->setObjectName(QString(name) + "Content");
-        dock->setWidget(content);
-        auto* menu = new QMenu(dock);
-        menu->setObjectName(menuName);
-        m_panelMenus.insert(dock, menu);
-        dock->setTitleBarWidget(new TPanelTitleBar(dock, menu));
-        return dock;
-    };
-    tbrFiles = panel("tbrFiles", "Files", "popFileView");
-    tbrMessages = panel("tbrMessages", "Messages", "popMessages");
-    tbrOutput = panel("tbrOutput", "Output", "popOutput");
-    tbrConsoleEmulator = panel("tbrConsoleEmulator", "Console Emulator", "popConsole");
-    tbrInput = panel("tbrInput", "Input Data", "popInput");
+    tbrFiles = CreatePanel("tbrFiles", "Files", "popFileView");
+    tbrMessages = CreatePanel("tbrMessages", "Messages", "popMessages");
+    tbrOutput = CreatePanel("tbrOutput", "Output", "popOutput");
+    tbrConsoleEmulator = CreatePanel("tbrConsoleEmulator", "Console Emulator", "popConsole");
+    tbrInput = CreatePanel("tbrInput", "Input Data", "popInput");
 
     addDockWidget(Qt::LeftDockWidgetArea, tbrFiles);
     addDockWidget(Qt::BottomDockWidgetArea, tbrMessages);
@@ -377,6 +395,8 @@ void TfrmMain::ConnectProjectManager()
 
 TfrmMain::~TfrmMain()
 {
+    // The modules are not told what a window half gone does.
+    m_modules.clear();
     qApp->removeEventFilter(this);
     // The status items go back to their window now: the link's handler must not run on a frame half gone.
     LinkStatusGroup(nullptr);
@@ -390,6 +410,14 @@ TfrmMain::~TfrmMain()
     m_projects.reset();
     m_desktopManager.reset();
     m_dockManager.reset();
+    // The modules go while the frame is still whole, as they may call it while they go: the commands, then
+    // the build side, whose running work may still report.
+    delete Catalogue;
+    Catalogue = nullptr;
+    delete m_frameBuild;
+    m_refreshPosted = true;  // no refresh is asked for any more, and none still waiting runs
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    CommandAction = nullptr;
     if (EditorHost == this)
         EditorHost = nullptr;
     if (frmMain == this)
@@ -408,7 +436,48 @@ void TfrmMain::AddPanelTitleButton(QDockWidget* panel, QWidget* button)
     }
 }
 
-QList<QDockWidget*> TfrmMain::Panels() const { return {tbrFiles, tbrMessages, tbrOutput, tbrConsoleEmulator, tbrInput}; }
+QList<QDockWidget*> TfrmMain::Panels() const
+{
+    return QList<QDockWidget*>{tbrFiles, tbrMessages, tbrOutput, tbrConsoleEmulator, tbrInput} + m_addedPanels;
+}
+
+QDockWidget* TfrmMain::PanelDock(std::string_view name) const
+{
+    for (QDockWidget* dock : Panels())
+        if (dock && dock->objectName() == QLatin1String(name.data(), qsizetype(name.size())))
+            return dock;
+    return nullptr;
+}
+
+void TfrmMain::InstallPanel(QDockWidget* dock, QWidget* panel, QMenu* commands)
+{
+    if (!dock)
+        return;
+    QWidget* placeholder = dock->widget();
+    dock->setWidget(panel);
+    if (placeholder && placeholder != panel)
+        placeholder->deleteLater();
+    if (QMenu* titleMenu = PanelMenu(dock); titleMenu && commands)
+        titleMenu->addActions(commands->actions());
+}
+
+QDockWidget* TfrmMain::AddPanel(const char* name, const QString& caption, const char* menuName, int area)
+{
+    QDockWidget* dock = CreatePanel(name, caption, menuName);
+    addDockWidget(static_cast<Qt::DockWidgetArea>(area), dock);
+    if (m_translation)
+        m_translation->Bind("Toolbar:" + QString(name).remove(0, 3).toStdString(), dock);
+    m_addedPanels.push_back(dock);
+    return dock;
+}
+
+QToolBar* TfrmMain::Toolbar(std::string_view name) const
+{
+    for (QToolBar* bar : Toolbars())
+        if (bar && bar->objectName() == QLatin1String(name.data(), qsizetype(name.size())))
+            return bar;
+    return nullptr;
+}
 
 QWidget* TfrmMain::DesktopPanel(int item)
 {
@@ -432,8 +501,8 @@ QList<QToolBar*> TfrmMain::StyledToolbars() { return {tbrMain, tbrEdit, tbrRun, 
 void TfrmMain::SwitchTheme(const QString& name)
 {
     m_theme = name;
-    if (ApplyTheme)
-        ApplyTheme(name);
+    for (IMainModule* module : Modules())
+        module->ThemeSwitched(name);
     // The client area is repainted in the new look.
     m_mdi->viewport()->update();
 }
@@ -508,8 +577,8 @@ bool TfrmMain::IsBuildRunning() const
 
 void TfrmMain::StopBuild()
 {
-    if (DetachConsole)
-        DetachConsole();
+    for (IMainModule* module : Modules())
+        module->StoppingBuild();
     if (TProject* project = ProjectManager ? ProjectManager->ActiveProject() : nullptr)
         RunningWork().Stop(project);
 }
@@ -539,7 +608,7 @@ void TfrmMain::RefreshStatusBar()
     if (m_refreshPosted)
         return;
     m_refreshPosted = true;
-    QCoreApplication::postEvent(this, new TFrameMessage(WM_REFRESHSTATUS));
+    QMetaObject::invokeMethod(this, &TfrmMain::DoRefreshStatusBar, Qt::QueuedConnection);
 }
 
 void TfrmMain::DoRefreshStatusBar()
@@ -626,9 +695,9 @@ bool TfrmMain::OpenFileName(const std::string& file, std::string* error)
         return true;
     }
     try {
-        TCustomSource* entry = ProjectManager->ActiveProject()->AddSource(file);
-        if (entry && AddToHistory)
-            AddToHistory(entry);
+        if (TCustomSource* entry = ProjectManager->ActiveProject()->AddSource(file))
+            for (IMainModule* module : Modules())
+                module->EntryStored(entry);
     } catch (const EFileError& e) {
         if (error) {
             *error = e.what();
@@ -686,8 +755,8 @@ bool TfrmMain::SaveEntry(TCustomSource* entry, bool askName)
     try {
         if (!entry->SaveAs(name))
             return false;
-        if (AddToHistory)
-            AddToHistory(entry);
+        for (IMainModule* module : Modules())
+            module->EntryStored(entry);
         return true;
     } catch (const EFileError& e) {
         ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
@@ -732,17 +801,17 @@ void TfrmMain::LoadSettings()
 {
     if (!IniConfig)
         return;
-    // 0, 1: the desktops of both modes (unknown names give the built-in ones).
+    // The desktops of both modes (unknown names give the built-in ones).
     const std::string normal = IniConfig->ValueString(Item::Desktop);
     m_desktopManager->LoadDesktop(m_desktopManager->IndexOf(normal) >= 0 ? normal : std::string());
     const std::string running = IniConfig->ValueString(Item::RunningDesktop);
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
-    // 165-171: the highlighter's attributes.
+    // The highlighter's colours and styles.
     m_synFortranSyn->LoadAttributes(*IniConfig);
-    // 128-158: the printer's settings.
+    // The printer's settings.
     m_printing->LoadSettings(*IniConfig);
-    if (LoadPanelSettings)
-        LoadPanelSettings();
+    for (IMainModule* module : Modules())
+        module->LoadSettings();
     RefreshStatusBar();
 }
 
@@ -796,8 +865,8 @@ void TfrmMain::SaveSettings()
     // the print engine.
     m_synFortranSyn->SaveAttributes(*IniConfig);
     m_printing->SaveSettings(*IniConfig);
-    if (SavePanelSettings)
-        SavePanelSettings();
+    for (IMainModule* module : Modules())
+        module->SaveSettings();
     if (m_desktopManager->CurrentIsDefault()) {
         std::string error;
         m_desktopManager->SaveDesktopChecked(std::string(), &error);
@@ -868,27 +937,6 @@ bool TfrmMain::event(QEvent* e)
         ApplyLanguage(*static_cast<TApplyLanguageEvent*>(e));
         return true;
     }
-    switch (static_cast<int>(e->type())) {
-    case WM_REFRESHSTATUS:
-        DoRefreshStatusBar();
-        return true;
-    case WM_MDIKEY: {
-        auto* m = static_cast<TFrameMessage*>(e);
-        HandleMdiKey(m->WParam, m->LParam);
-        m->Result = -1;
-        return true;
-    }
-    case WM_SHOWCONSOLE:
-        if (ShowConsole)
-            ShowConsole();
-        return true;
-    case WM_SENDINPUT:
-        if (SendInput)
-            SendInput();
-        return true;
-    default:
-        break;
-    }
     if (e->type() == QEvent::StatusTip) {
         SetStatusHint(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
@@ -927,7 +975,10 @@ void TfrmMain::HandleMdiKey(int code, int direction)
         if (TfrmEditor* window = ActiveEditorWindow())
             direction == 1 ? window->NextPage() : window->PreviousPage();
     } else if (code == 3) {
-        if (IsBuildRunning() && ConsoleAttached && ConsoleAttached()) {
+        const std::vector<IMainModule*> modules = Modules();
+        const bool holding =
+            std::any_of(modules.begin(), modules.end(), [](IMainModule* m) { return m->HoldsRunningProgram(); });
+        if (IsBuildRunning() && holding) {
             StopBuild();
         } else if (TCustomSource* entry = ActiveEntry()) {
             bool dontAsk = false;
@@ -960,10 +1011,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     } else if (watched == m_mdi->viewport() && type == QEvent::ContextMenu) {
-        if (QMenu* menu = WindowMenu ? WindowMenu() : nullptr) {
-            menu->exec(static_cast<QContextMenuEvent*>(e)->globalPos());
-            return true;
-        }
+        for (IMainModule* module : Modules())
+            if (QMenu* menu = module->ClientAreaMenu()) {
+                menu->exec(static_cast<QContextMenuEvent*>(e)->globalPos());
+                return true;
+            }
     }
     return TfrmBase::eventFilter(watched, e);
 }
@@ -991,25 +1043,21 @@ void TfrmMain::WatchKeyboard(QObject* watched, QEvent* e, bool& swallow)
     if (e->type() == QEvent::KeyRelease) {
         if (m_mdiSequence && k == Qt::Key_Control) {
             m_mdiSequence = false;
-            TFrameMessage m(WM_MDIKEY, 1);
-            QCoreApplication::sendEvent(this, &m);
+            HandleMdiKey(1);
         }
         return;
     }
     if (pageKey) {
         if (!m_mdiSequence) {
             m_mdiSequence = true;
-            TFrameMessage begin(WM_MDIKEY, 0);
-            QCoreApplication::sendEvent(this, &begin);
+            HandleMdiKey(0);
         }
         // Shift+Tab arrives as Backtab from a real keyboard.
         const int direction = (k == Qt::Key_Backtab || Shift(key)) ? 0 : 1;
-        TFrameMessage m(WM_MDIKEY, 2, direction);
-        QCoreApplication::sendEvent(this, &m);
+        HandleMdiKey(2, direction);
         swallow = true;
     } else if (closeKey) {
-        TFrameMessage m(WM_MDIKEY, 3);
-        QCoreApplication::sendEvent(this, &m);
+        HandleMdiKey(3);
         swallow = true;
     }
 }
@@ -1046,12 +1094,17 @@ std::vector<std::string> TfrmMain::DroppedFiles(const QMimeData* mime)
 
 void TfrmMain::OpenDropped(const std::vector<std::string>& names)
 {
-    if (FilesDropped) {
-        FilesDropped(names);
-        return;
-    }
+    for (IMainModule* module : Modules())
+        if (module->FilesDropped(names))
+            return;
     QStringList files;
     for (const std::string& name : names)
         files << FileNameToText(name);
     OpenFiles(files);
+}
+
+void TfrmMain::SelectInFiles(TCustomSource* entry)
+{
+    for (IMainModule* module : Modules())
+        module->SelectInFiles(entry);
 }

@@ -1,9 +1,11 @@
 #pragma once
+// The main window (the frame), which only the start-up knows by its class.
 #include "app/qt/FormBase.h"
 #include "editor/qt/EditorHost.h"
 #include "project/qt/DesktopManager.h"
+#include "ui/commands/qt/FileDialogs.h"
+#include "ui/host/qt/MainHost.h"
 
-#include <QEvent>
 #include <QMap>
 #include <QMetaObject>
 #include <QPointer>
@@ -37,34 +39,6 @@ class TStreakSynEdit;
 class TSynFortranSyn;
 class TfrmEditor;
 
-// The window messages of the frame, as event types (their numbers are those the other windows post).
-constexpr int WM_MDIKEY = 4024;         // code: 0 sequence begins, 1 ends, 2 next/previous page, 3 close page
-constexpr int WM_REFRESHSTATUS = 5024;  // refresh the status bar
-constexpr int WM_SHOWCONSOLE = 5025;    // show and focus the Console Emulator
-constexpr int WM_SENDINPUT = 5026;      // send the Input Data text to the hosted program
-
-// A frame message with its two parameters.
-class TFrameMessage : public QEvent {
-public:
-    TFrameMessage(int message, int wParam = 0, int lParam = 0);
-    static QEvent::Type TypeOf(int message);
-    int WParam;
-    int LParam;
-    int Result = 0;
-};
-
-// What a file dialog of the main window keeps between uses: its title (translated with the window).
-class TFileDialogSpec : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString windowTitle MEMBER Title)
-public:
-    TFileDialogSpec(const QString& name, const QString& title, QObject* parent) : QObject(parent), Title(title)
-    {
-        setObjectName(name);
-    }
-    QString Title;
-};
-
 // The hint of a panel's content, kept here so that it reaches whatever control the panel module puts in.
 class TPanelHint : public QObject {
     Q_OBJECT
@@ -76,9 +50,9 @@ public:
 
 // The frame window: an MDI area with the editor windows, five toolbars and five dockable panels around
 // it in sixteen named docks, and the status bar. It owns the project model, the desktops and the command
-// catalogue. The panels' contents and the commands are plugged in by their own modules through the public
-// members below.
-class TfrmMain : public TfrmBase, public IEditorHost, public IDesktopFrame {
+// catalogue, and makes the modules that fill the panels and carry out the commands; they reach it only as
+// IMainCore (ui/host/qt/MainHost.h).
+class TfrmMain : public TfrmBase, public IEditorHost, public IDesktopFrame, public IMainCore {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -100,10 +74,14 @@ public:
     QDockWidget* tbrOutput = nullptr;
     QDockWidget* tbrConsoleEmulator = nullptr;
     QDockWidget* tbrInput = nullptr;
-    // The drop-down menu on a panel's title bar (the panel's context commands); nullptr for no panel.
-    QMenu* PanelMenu(QDockWidget* panel) const;
-    // The five panels in the order Files, Messages, Output, Console Emulator, Input.
-    QList<QDockWidget*> Panels() const;
+    // IPanelSlots. Panels() gives the five panels in the order Files, Messages, Output, Console Emulator,
+    // Input, then those added later.
+    QDockWidget* PanelDock(std::string_view name) const override;
+    QList<QDockWidget*> Panels() const override;
+    QMenu* PanelMenu(QDockWidget* panel) const override;
+    void AddPanelTitleButton(QDockWidget* panel, QWidget* button) override;
+    void InstallPanel(QDockWidget* dock, QWidget* panel, QMenu* commands) override;
+    QDockWidget* AddPanel(const char* name, const QString& caption, const char* menuName, int area) override;
     QList<QToolBar*> Toolbars() const;  // tbrMenu, tbrMain, tbrEdit, tbrRun, tbrDesktop
 
     // Status bar, left to right: the merged editor status items, the build message, the hint.
@@ -116,66 +94,61 @@ public:
     // The Open dialog (several files, each must exist) and the Save As dialog (asks before replacing).
     TFileDialogSpec* dlgOpen = nullptr;
     TFileDialogSpec* dlgSave = nullptr;
-    TDockManager* DockManager() const { return m_dockManager.get(); }
-    TDesktopManager* DesktopManager() const { return m_desktopManager.get(); }
+    const TFileDialogSpec& OpenDialog() const override { return *dlgOpen; }
+    const TFileDialogSpec& SaveDialog() const override { return *dlgSave; }
+    TDockManager* DockManager() const override { return m_dockManager.get(); }
+    TDesktopManager* DesktopManager() const override { return m_desktopManager.get(); }
 
-    // Queries of the other windows and commands.
-    TCustomSource* ActiveEntry() const;
-    TStreakSynEdit* ActiveEditorControl() const;
-    TfrmEditor* ActiveEditorWindow() const;
-    QList<TfrmEditor*> EditorWindows() const;  // in MDI child order
-    bool IsBuildRunning() const;
-    void StopBuild();
-    void SetStatusMessage(const QString& text);
-    // Shows the hint (empty: the build message) and refreshes; as the application's hint changes.
-    void SetStatusHint(const QString& hint);
-    // Posts the status refresh.
+    // IMainCore
+    QMainWindow* Window() override { return this; }
+    QMenuBar* MenuBar() override { return MainMenu; }
+    QToolBar* Toolbar(std::string_view name) const override;
+    IActions& Actions() override;
+    void AddModule(IMainModule* module, QObject* lifetime) override;
+
+    // IActivePage
+    TCustomSource* ActiveEntry() const override;
+    TStreakSynEdit* ActiveEditorControl() const override;
+    TfrmEditor* ActiveEditorWindow() const override;
+    QList<TfrmEditor*> EditorWindows() const override;
+    bool IsBuildRunning() const override;
+    void StopBuild() override;
+
+    // IStatusLine. The hint also follows the application's status tips.
+    QStatusBar* StatusBar() override { return sbrMain; }
+    void SetStatusMessage(const QString& text) override;
+    void SetStatusHint(const QString& hint) override;
+    // Asks for the refresh once (several requests before it runs make one).
     void RefreshStatusBar() override;
-    // The refresh itself (what WM_REFRESHSTATUS does).
+    // The refresh itself.
     void DoRefreshStatusBar();
 
     // Opens, in order, each name that is an existing regular file, a project file as a project; other names
     // are skipped without a message. Returns how many were opened (or already open and brought forward).
-    int OpenFiles(const QStringList& files);
+    int OpenFiles(const QStringList& files) override;
     // Opens one file as a page of the active project, or shows its page when it is open already. A file that
     // cannot be read is reported in a message box; false then. An empty name makes a new source.
-    bool OpenFile(const QString& file);
+    bool OpenFile(const QString& file) override;
     // The same for a name in the file system's own bytes (which need not be valid UTF-8). With error given,
     // a file that cannot be read is reported there instead of in a box.
-    bool OpenFileName(const std::string& file, std::string* error = nullptr);
+    bool OpenFileName(const std::string& file, std::string* error = nullptr) override;
     // Opens a project file as a new project; a file that cannot be read is reported. False then.
-    bool OpenProjectFile(const std::string& file);
+    bool OpenProjectFile(const std::string& file) override;
     // A new untitled source, as a loose file.
-    void NewSource();
+    void NewSource() override;
     // Restores the window from the minimised state and brings it to the front.
     void BringToFront();
     // Saves an entry, asking for a name when askName is set or the entry is not on disk; a failure is
     // reported in a message box. False when it was not saved.
-    bool SaveEntry(TCustomSource* entry, bool askName);
+    bool SaveEntry(TCustomSource* entry, bool askName) override;
     // Closes every project and loose source with the save questions; false when the user refused.
-    bool CloseAll();
+    bool CloseAll() override;
 
-    TSearchCommands& Search() { return *m_search; }
+    TSearchCommands& Search() override { return *m_search; }
     // The print engine and the exporters, with the print and export commands.
-    TPrintCommands& Printing() { return *m_printing; }
+    TPrintCommands& Printing() override { return *m_printing; }
     // What printing and exporting take of the active page (no editor when none is active).
-    TPrintedSource PrintedSource() const;
-
-    // Plug points for the panels and commands built elsewhere; each is skipped while empty.
-    std::function<void()> DetachConsole;     // the Console Emulator stops sending typed keys
-    std::function<bool()> ConsoleAttached;   // the Console Emulator is attached to a hosted program
-    std::function<void()> ShowConsole;       // WM_SHOWCONSOLE
-    std::function<void()> SendInput;         // WM_SENDINPUT
-    std::function<QMenu*()> WindowMenu;      // the client area's context menu (popWindow)
-    std::function<void()> LoadPanelSettings; // the panels' and commands' own items, at the end of loading
-    std::function<void()> SavePanelSettings; // the same, when the window closes
-    std::function<void(const QString&)> ApplyTheme;  // switches the look to a theme of that name
-    std::function<void(TCustomSource*)> AddToHistory;  // an entry was opened or saved
-    std::function<void(TCustomSource*)> SelectEntryInFiles;  // the Files panel selects the entry's node
-    // Files dropped from the file manager, as the file system's names; empty: OpenFiles takes them.
-    std::function<void(const std::vector<std::string>&)> FilesDropped;
-    // Adds a button to a panel's title bar (the Input panel's "Enabled").
-    void AddPanelTitleButton(QDockWidget* panel, QWidget* button);
+    TPrintedSource PrintedSource() const override;
 
     // What is open now is kept in the settings for the next start (when item "Reopen files at start" says
     // so); the first call of a close counts, as closing empties the projects.
@@ -201,27 +174,22 @@ public:
     QMenu* EditorMenu() override;
     QMenu* PagesMenu() override;
     void SetPagesMenuEntry(TCustomSource* entry) override { m_pagesMenuEntry = entry; }
-    void SelectInFiles(TCustomSource* entry) override
-    {
-        if (SelectEntryInFiles)
-            SelectEntryInFiles(entry);
-    }
-    TCustomSource* PagesMenuEntry() const { return m_pagesMenuEntry; }
+    void SelectInFiles(TCustomSource* entry) override;
+    TCustomSource* PagesMenuEntry() const override { return m_pagesMenuEntry; }
 
     // IDesktopFrame
     QMainWindow* DesktopWindow() override { return this; }
     QWidget* DesktopPanel(int item) override;
     QString ConsoleRestoreDock() const override { return m_consoleRestoreDock; }
     void SetConsoleRestoreDock(const QString& dock) override { m_consoleRestoreDock = dock; }
-    // Shows or hides the Console Emulator; while it fills the client area, the editor windows take its place.
-    void SetConsoleEmulatorShown(bool shown);
+    void SetConsoleEmulatorShown(bool shown) override;
     QStatusBar* DesktopStatusBar() override { return sbrMain; }
     QList<QToolBar*> StyledToolbars() override;
     QString CurrentTheme() const override { return m_theme; }
     void SwitchTheme(const QString& name) override;
 
     // Every page of every editor window, in window order.
-    QList<TStreakSynEdit*> Pages() const;
+    QList<TStreakSynEdit*> Pages() const override;
     // The file shown by a page; empty for a new source.
     static QString PageFile(const TStreakSynEdit* page);
 
@@ -240,15 +208,22 @@ private:
     void CreateDocks();
     void CreateToolbars();
     void CreatePanels();
+    QDockWidget* CreatePanel(const char* name, const QString& caption, const char* menuName);
     void CreateStatusBar();
+    void CreateModules();
     void ConnectProjectManager();
+    // The registered modules still there, in the order they registered.
+    std::vector<IMainModule*> Modules() const;
     void FillDesktopBox();
     void ApplyLanguage(class TApplyLanguageEvent& event);
-    void HandleMdiKey(int code, int direction);
+    // The page keys: code 0 a Ctrl-held sequence begins, 1 it ends, 2 next (direction 1) or previous page,
+    // 3 close the page (or stop the program that holds the console).
+    void HandleMdiKey(int code, int direction = 0);
     void WatchKeyboard(QObject* watched, QEvent* event, bool& swallow);
     void LinkStatusGroup(TfrmEditor* window);
 
     QMdiArea* m_mdi = nullptr;
+    class TFrameBuild* m_frameBuild = nullptr;
     std::unique_ptr<TSynFortranSyn> m_synFortranSyn;
     std::unique_ptr<TProjectManager> m_projects;
     std::unique_ptr<TSearchCommands> m_search;
@@ -257,6 +232,12 @@ private:
     std::unique_ptr<TDesktopManager> m_desktopManager;
     std::unique_ptr<TFormTranslation> m_translation;
     QMap<QDockWidget*, QMenu*> m_panelMenus;
+    QList<QDockWidget*> m_addedPanels;
+    struct TModule {
+        IMainModule* Module;
+        QPointer<QObject> Lifetime;
+    };
+    std::vector<TModule> m_modules;
     TPanelHint* m_filesHint = nullptr;     // trvFiles
     TPanelHint* m_messagesHint = nullptr;  // trvMessages
     TCustomSource* m_pagesMenuEntry = nullptr;

@@ -2,7 +2,7 @@
 
 #include "hosting/ConsoleWrapper.h"
 #include "ui/panels/ConsoleText.h"
-#include "ui/commands/qt/PanelCommand.h"
+#include "ui/panels/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QApplication>

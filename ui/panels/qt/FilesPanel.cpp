@@ -4,9 +4,8 @@
 #include "app/qt/FileNameText.h"
 #include "app/qt/MessageBoxes.h"
 #include "project/ProjectModel.h"
-#include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/commands/qt/FileCommands.h"
-#include "ui/frame/qt/FrmMain.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/host/qt/MainHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,13 +26,11 @@ namespace {
 
 bool IsProjectFileEntry(const TCustomSource* entry) { return dynamic_cast<const TProjectSource*>(entry) != nullptr; }
 
-TCustomSource* ActiveEntryOfMain() { return frmMain ? frmMain->ActiveEntry() : nullptr; }
-
 }  // namespace
 
 // ---- model ----
 
-TFilesModel::TFilesModel(QObject* parent) : QAbstractItemModel(parent) {}
+TFilesModel::TFilesModel(const IActivePage* page, QObject* parent) : QAbstractItemModel(parent), m_page(page) {}
 
 // The entries may be gone by now (the model is told nothing while the project manager goes).
 TFilesModel::~TFilesModel() = default;
@@ -166,7 +163,7 @@ QVariant TFilesModel::data(const QModelIndex& index, int role) const
     case Qt::FontRole: {
         const TProject* active = ProjectManager ? ProjectManager->ActiveProject() : nullptr;
         const bool bold = active && ((!active->StandAlone() && entry->Project() == active) ||
-                                     (active->StandAlone() && entry == ActiveEntryOfMain()));
+                                     (active->StandAlone() && m_page && entry == m_page->ActiveEntry()));
         if (!bold)
             return {};
         QFont font;
@@ -185,8 +182,8 @@ QVariant TFilesModel::data(const QModelIndex& index, int role) const
 
 // ---- panel ----
 
-TFilesPanel::TFilesPanel(TFileCommands& commands, TCommandCatalogue& catalogue, QWidget* parent)
-    : QTreeView(parent), m_commands(commands), m_catalogue(catalogue), m_model(new TFilesModel(this))
+TFilesPanel::TFilesPanel(IFilesPanelCommands& commands, IActions& actions, const IActivePage& page, QWidget* parent)
+    : QTreeView(parent), m_commands(commands), m_actions(actions), m_page(page), m_model(new TFilesModel(&page, this))
 {
     setObjectName("trvFiles");
     setModel(m_model);
@@ -204,7 +201,7 @@ TFilesPanel::TFilesPanel(TFileCommands& commands, TCommandCatalogue& catalogue, 
     });
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         TCustomSource* entry = m_model->EntryAt(index);
-        if (entry && !IsProjectFileEntry(entry) && entry != ActiveEntryOfMain())
+        if (entry && !IsProjectFileEntry(entry) && entry != ActiveEntry())
             m_commands.OpenEntry(entry);
     });
     // Bold and grey follow what the model does without a structural change: repaint when they may have.
@@ -213,7 +210,7 @@ TFilesPanel::TFilesPanel(TFileCommands& commands, TCommandCatalogue& catalogue, 
     m_repaint->setInterval(200);
     connect(m_repaint, &QTimer::timeout, this, &TFilesPanel::RepaintWhenStatesChange);
     m_repaint->start();
-    ConnectActions(catalogue);
+    ConnectActions(actions);
 }
 
 TFilesPanel::~TFilesPanel()
@@ -232,7 +229,7 @@ quint64 TFilesPanel::States() const
     if (!ProjectManager)
         return 0;
     quint64 h = quint64(reinterpret_cast<quintptr>(ProjectManager->ActiveProject())) * 31 +
-                quint64(reinterpret_cast<quintptr>(ActiveEntryOfMain()));
+                quint64(reinterpret_cast<quintptr>(ActiveEntry()));
     for (int p = 0; p < ProjectManager->ProjectCount(); ++p) {
         TProject* project = ProjectManager->ProjectAt(p);
         h = h * 131 + std::hash<std::string>()(project->ProjectSource()->DisplayName());
@@ -282,7 +279,7 @@ void TFilesPanel::contextMenuEvent(QContextMenuEvent* event)
     if (!index.isValid())
         return;
     setCurrentIndex(index);
-    if (QMenu* menu = m_catalogue.Popup("popFileView"))
+    if (QMenu* menu = m_actions.Popup("popFileView"))
         menu->exec(event->globalPos());
 }
 
@@ -339,7 +336,7 @@ void TFilesPanel::RemoveChosenSourcesOf(TProject* project)
 {
     if (!project || project->SourceCount() == 0)
         return;
-    QAction* caption = m_catalogue.Action("actRemoveFromProject2");
+    QAction* caption = m_actions.Action("actRemoveFromProject2");
     const std::vector<TCustomSource*> chosen =
         ChooseSources(window(), caption ? caption->text().remove('&') : QString(), *project);
     // Only once the dialog has gone: a removed source may take its editor window with it.
@@ -375,9 +372,11 @@ std::vector<TCustomSource*> TFilesPanel::ChooseSources(QWidget* parent, const QS
     return chosen;
 }
 
-void TFilesPanel::ConnectActions(TCommandCatalogue& catalogueRef)
+TCustomSource* TFilesPanel::ActiveEntry() const { return m_page.ActiveEntry(); }
+
+void TFilesPanel::ConnectActions(IActions& actionsRef)
 {
-    TCommandCatalogue* catalogue = &catalogueRef;
+    IActions* catalogue = &actionsRef;
     const auto on = [this, catalogue](const char* id, void (TFilesPanel::*slot)()) {
         if (QAction* action = catalogue->Action(id))
             connect(action, &QAction::triggered, this, slot);
@@ -400,7 +399,7 @@ void TFilesPanel::ConnectActions(TCommandCatalogue& catalogueRef)
     catalogue->SetFact(TRule::FilesSelection, [this] { return SelectedEntry() != nullptr; });
     catalogue->SetVisible("actOpen2", [this] {
         TCustomSource* entry = SelectedEntry();
-        return entry && !IsProjectFileEntry(entry) && entry != ActiveEntryOfMain();
+        return entry && !IsProjectFileEntry(entry) && entry != ActiveEntry();
     });
     catalogue->SetVisible("actActivate", [this] {
         TCustomSource* entry = SelectedEntry();
@@ -409,7 +408,7 @@ void TFilesPanel::ConnectActions(TCommandCatalogue& catalogueRef)
         TProject* active = ProjectManager->ActiveProject();
         if (IsProjectFileEntry(entry))
             return entry->Project() != active;
-        return entry->Project()->StandAlone() && (!active->StandAlone() || entry != ActiveEntryOfMain());
+        return entry->Project()->StandAlone() && (!active->StandAlone() || entry != ActiveEntry());
     });
     const auto onProjectNode = [this] {
         TCustomSource* entry = SelectedEntry();
@@ -421,5 +420,5 @@ void TFilesPanel::ConnectActions(TCommandCatalogue& catalogueRef)
         TCustomSource* entry = SelectedEntry();
         return entry && !IsProjectFileEntry(entry) && entry->Project() && !entry->Project()->StandAlone();
     });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, catalogue, &TCommandCatalogue::ScheduleUpdate);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [catalogue] { catalogue->ScheduleUpdate(); });
 }

@@ -1,16 +1,30 @@
 #pragma once
+// The Files panel: the open projects and their entries as a tree.
 #include <QAbstractItemModel>
 #include <QTreeView>
 
 #include <memory>
 #include <vector>
 
+class IActions;
+class IActivePage;
 class QTimer;
-class TCommandCatalogue;
 class TCustomSource;
-class TFileCommands;
 class TProject;
 class TProjectManager;
+
+// What the Files panel's own commands have done with the entries (the File commands do it, with their
+// questions and dialogs).
+class IFilesPanelCommands {
+public:
+    virtual ~IFilesPanelCommands() = default;
+    // Gives the entry its page and brings it to the front.
+    virtual void OpenEntry(TCustomSource* entry) = 0;
+    virtual bool SaveEntry(TCustomSource* entry, bool askName) = 0;
+    // The file dialog for files to add to the project.
+    virtual void AddFilesTo(TProject* project) = 0;
+    virtual void RemoveSources(TProject* project, const std::vector<TCustomSource*>& entries) = 0;
+};
 
 // The open projects and their entries as a tree: a named project's file on top with its sources below,
 // loose files at the top level. It follows the project model's events node by node; texts, icons, bold
@@ -18,7 +32,8 @@ class TProjectManager;
 class TFilesModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    explicit TFilesModel(QObject* parent = nullptr);
+    // page: whose active entry is shown bold among the loose files (none: no entry is).
+    explicit TFilesModel(const IActivePage* page = nullptr, QObject* parent = nullptr);
     ~TFilesModel() override;
 
     // The project model's events.
@@ -46,6 +61,7 @@ private:
     QModelIndex IndexOfNode(const TNode* node) const;
     TNode* Find(TNode& from, const TCustomSource* entry) const;
     static void Forget(TNode& node);
+    const IActivePage* m_page;
     TNode m_root;
 };
 
@@ -53,7 +69,7 @@ private:
 class TFilesPanel : public QTreeView {
     Q_OBJECT
 public:
-    TFilesPanel(TFileCommands& commands, TCommandCatalogue& catalogue, QWidget* parent);
+    TFilesPanel(IFilesPanelCommands& commands, IActions& actions, const IActivePage& page, QWidget* parent);
     ~TFilesPanel() override;
 
     TFilesModel& Model() { return *m_model; }
@@ -78,14 +94,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ConnectActions(TCommandCatalogue& catalogue);
+    void ConnectActions(IActions& actions);
+    TCustomSource* ActiveEntry() const;
     // The checklist of the project's sources; the ticked ones, none on Cancel.
     static std::vector<TCustomSource*> ChooseSources(QWidget* parent, const QString& title, TProject& project);
     void RepaintWhenStatesChange();
     // A cheap fingerprint of the states that painting reads (bold, grey, names).
     quint64 States() const;
-    TFileCommands& m_commands;
-    TCommandCatalogue& m_catalogue;
+    IFilesPanelCommands& m_commands;
+    IActions& m_actions;
+    const IActivePage& m_page;
     TFilesModel* m_model;
     QTimer* m_repaint = nullptr;
     quint64 m_states = 0;  // as last painted

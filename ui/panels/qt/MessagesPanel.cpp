@@ -1,6 +1,6 @@
 #include "ui/panels/qt/MessagesPanel.h"
 
-#include "ui/commands/qt/PanelCommand.h"
+#include "ui/panels/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QApplication>

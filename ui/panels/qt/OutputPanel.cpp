@@ -4,7 +4,7 @@
 #include "config/Items.h"
 #include "config/SettingEncodings.h"
 #include "config/qt/SettingColors.h"
-#include "ui/commands/qt/PanelCommand.h"
+#include "ui/panels/qt/PanelCommand.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,10 +10,10 @@
 class QLabel;
 class QPushButton;
 
-class TfrmProcess : public TfrmDialogBase {
+class TfrmBuildProgress : public TfrmDialogBase {
 public:
-    explicit TfrmProcess(QWidget* mainWindow);
-    ~TfrmProcess() override;
+    explicit TfrmBuildProgress(QWidget* mainWindow);
+    ~TfrmBuildProgress() override;
 
     // An empty text or file leaves its label alone, a counter of -1 its number; a new message takes the
     // boldness given.
@@ -57,4 +57,4 @@ private:
 };
 
 // The open progress dialog; none when no dialog is open.
-extern TfrmProcess* ProcessDialog;
+extern TfrmBuildProgress* BuildProgressDialog;

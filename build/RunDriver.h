@@ -1,17 +1,17 @@
 #pragma once
 // The build driver with its last two steps: the built program in the host that "Run with" (Item::RunWith)
 // chooses, and the debugger.
-#include "build/Process.h"
+#include "build/BuildDriver.h"
 
 #include <functional>
 #include <string>
 
 class TConsoleWrapper;
 
-class TRunProcess : public TProcess {
+class TRunDriver : public TBuildDriver {
 public:
-    using TProcess::TProcess;
-    ~TRunProcess() override { Shutdown(); }
+    using TBuildDriver::TBuildDriver;
+    ~TRunDriver() override { Shutdown(); }
 
     // The main window's side of a Console Emulator run, all called on the user-interface thread: the
     // output routine, the link of the console input to the running client (nullptr unlinks), and the

@@ -1,6 +1,6 @@
-#include "ui/frame/qt/BuildNotifier.h"
+#include "ui/commands/qt/BuildNotifier.h"
 
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 #include "config/Config.h"
 #include "config/Items.h"
 #include "editor/qt/EditorPages.h"
@@ -24,7 +24,7 @@ QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), stat
 
 }  // namespace
 
-TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmProcess* dialog, bool consoleRun)
+TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmBuildProgress* dialog, bool consoleRun)
     : m_window(window), m_panels(panels), m_dialog(dialog), m_consoleRun(consoleRun)
 {
 }

@@ -2,19 +2,19 @@
 // The window's side of one build: what the build driver's notifications do to the status bar, the
 // progress dialog and the panels. One per driver, so that a driver's reports reach its own dialog only.
 #include "build/BuildNotify.h"
-#include "ui/frame/qt/BuildWindow.h"
+#include "ui/host/qt/BuildWindow.h"
 
 #include <QPointer>
 
 #include <cstdint>
 #include <memory>
 
-class TfrmProcess;
+class TfrmBuildProgress;
 class TDesktopWindows;
 
 class TBuildNotifier : public IBuildNotify {
 public:
-    TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmProcess* dialog, bool consoleRun);
+    TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmBuildProgress* dialog, bool consoleRun);
     ~TBuildNotifier() override;
 
     void ReportProgress(const TBuildText& message, const std::string& file, int errors, int hits, int lines,
@@ -30,7 +30,7 @@ public:
     void DebuggerStarted() override;
     void DebuggerEnded() override;
 
-    TfrmProcess* Dialog() const { return m_dialog; }
+    TfrmBuildProgress* Dialog() const { return m_dialog; }
     // From now on the driver's notifications do nothing: the window is being destroyed.
     void Detach() { m_detached = true; }
 
@@ -41,7 +41,7 @@ private:
 
     IBuildWindow& m_window;
     TBuildPanels m_panels;
-    QPointer<TfrmProcess> m_dialog;
+    QPointer<TfrmBuildProgress> m_dialog;
     bool m_consoleRun;
     bool m_consoleKeptVisible = false;
     // While the frame comes back after a program in a terminal: the window that had the focus.

@@ -1,13 +1,14 @@
 #pragma once
+// The Options menu's commands and the options dialog's host over the main window.
 #include "options/qt/OptionsHost.h"
 
+class IMainCore;
 class TCommandCatalogue;
-class TfrmMain;
 
 // The options dialog's view of the main window: its highlighter, its theme and its open pages.
 class TMainOptionsHost : public IOptionsHost {
 public:
-    explicit TMainOptionsHost(TfrmMain& main) : m_main(main) {}
+    explicit TMainOptionsHost(IMainCore& main) : m_main(main) {}
 
     TSynFortranSyn* FortranHighlighter() override;
     QStringList ThemeNames() override;
@@ -21,12 +22,12 @@ public:
     void RefreshPrintPreview() override;
 
 private:
-    TfrmMain& m_main;
+    IMainCore& m_main;
 };
 
 // What the options commands do: the dialog on the page of the command's tag (0 environment, 1 editor,
 // 2 compilation, 3 project, 4 print, 5 tools), with the active page's text as the font sample, shown modally.
-void ShowOptionsDialog(TfrmMain& main, int page);
+void ShowOptionsDialog(IMainCore& main, int page);
 // Connects the six options commands (actEnvironmentOptions ... actToolsOptions) to the dialog.
 void ConnectOptionsCommands(TCommandCatalogue& catalogue);
 

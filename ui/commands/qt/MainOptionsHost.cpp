@@ -1,4 +1,4 @@
-#include "options/qt/MainOptionsHost.h"
+#include "ui/commands/qt/MainOptionsHost.h"
 
 #include "config/Config.h"
 #include "editor/qt/FrmEditor.h"
@@ -9,14 +9,14 @@
 #include "project/ProjectModel.h"
 #include "project/qt/DesktopManager.h"
 #include "ui/commands/qt/CommandCatalogue.h"
-#include "ui/frame/qt/FrmMain.h"
 #include "ui/panels/qt/ConsolePanel.h"
 #include "ui/panels/qt/MessagesPanel.h"
 #include "ui/panels/qt/OutputPanel.h"
-#include "ui/frame/qt/Themes.h"
+#include "app/qt/Themes.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMainWindow>
 
 TSynFortranSyn* TMainOptionsHost::FortranHighlighter() { return m_main.FortranHighlighter(); }
 
@@ -26,7 +26,7 @@ QString TMainOptionsHost::CurrentTheme() { return themes::Current(); }
 
 void TMainOptionsHost::SetTheme(const QString& name)
 {
-    // The desktop keeps the theme (item 15), as the Options menu's theme box does.
+    // The desktop keeps the theme (Item::ThemeName), as the Options menu's theme box does.
     if (TDesktopManager* desktops = m_main.DesktopManager())
         desktops->SetTheme(name);
     else
@@ -35,17 +35,19 @@ void TMainOptionsHost::SetTheme(const QString& name)
 
 bool TMainOptionsHost::SetAutoExpandMessages(bool on)
 {
-    // The tree takes the option at once; item 26 keeps it for the next start.
-    if (auto* messages = m_main.tbrMessages ? dynamic_cast<TMessagesPanel*>(m_main.tbrMessages->widget()) : nullptr)
+    // The tree takes the option at once; Item::AutoExpandMessages keeps it for the next start.
+    QDockWidget* dock = m_main.PanelDock("tbrMessages");
+    if (auto* messages = dock ? dynamic_cast<TMessagesPanel*>(dock->widget()) : nullptr)
         messages->SetAutoExpand(on);
     return false;
 }
 
 void TMainOptionsHost::SetPanelLineLimit(int lines)
 {
-    if (auto* output = m_main.tbrOutput ? dynamic_cast<TOutputPanel*>(m_main.tbrOutput->widget()) : nullptr)
+    QDockWidget* outputDock = m_main.PanelDock("tbrOutput");
+    if (auto* output = outputDock ? dynamic_cast<TOutputPanel*>(outputDock->widget()) : nullptr)
         output->SetLineLimit(lines);
-    if (QDockWidget* dock = m_main.tbrConsoleEmulator)
+    if (QDockWidget* dock = m_main.PanelDock("tbrConsoleEmulator"))
         if (auto* console = dynamic_cast<TConsolePanel*>(dock->widget()))
             console->SetLineLimit(lines);
 }
@@ -61,7 +63,7 @@ TPrintSettings* TMainOptionsHost::PrintSettings() { return &m_main.Printing().Sy
 
 QSizeF TMainOptionsHost::PaperSize()
 {
-    return m_main.Printing().Printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return m_main.Printing().Printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
 void TMainOptionsHost::RefreshPrintPreview()
@@ -81,13 +83,13 @@ QString FontSampleText(const TStreakSynEdit& page)
     return page.text(line).trimmed();
 }
 
-void ShowOptionsDialog(TfrmMain& main, int page)
+void ShowOptionsDialog(IMainCore& main, int page)
 {
     if (!IniConfig)
         return;
     TMainOptionsHost host(main);
     TStreakSynEdit* active = main.ActiveEditorControl();
-    TfrmOptions dialog(*IniConfig, host, active, &main);
+    TfrmOptions dialog(*IniConfig, host, active, main.Window());
     dialog.SelectPage(page);
     if (active)
         dialog.SetSampleText(FontSampleText(*active));

@@ -1,4 +1,4 @@
-#include "build/qt/FrmProcess.h"
+#include "build/qt/FrmBuildProgress.h"
 
 #include "lang/StringTable.h"
 
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmProcess* ProcessDialog = nullptr;
+TfrmBuildProgress* BuildProgressDialog = nullptr;
 
 namespace {
 
@@ -36,7 +36,7 @@ QFrame* CounterPanel(QWidget* parent, QLabel*& caption, QLabel*& number, const c
 
 }  // namespace
 
-TfrmProcess::TfrmProcess(QWidget* mainWindow) : TfrmDialogBase(mainWindow)
+TfrmBuildProgress::TfrmBuildProgress(QWidget* mainWindow) : TfrmDialogBase(mainWindow)
 {
     setObjectName("frmProcess");
     setWindowTitle("Process");
@@ -88,16 +88,16 @@ TfrmProcess::TfrmProcess(QWidget* mainWindow) : TfrmDialogBase(mainWindow)
     m_translation.Bind("Label:Errors", lblErrorsCaption);
     m_translation.Bind("Button:Cancel", btnCancel);
     RegisterTranslatable(this);
-    ProcessDialog = this;
+    BuildProgressDialog = this;
 }
 
-TfrmProcess::~TfrmProcess()
+TfrmBuildProgress::~TfrmBuildProgress()
 {
-    if (ProcessDialog == this)
-        ProcessDialog = nullptr;
+    if (BuildProgressDialog == this)
+        BuildProgressDialog = nullptr;
 }
 
-bool TfrmProcess::event(QEvent* e)
+bool TfrmBuildProgress::event(QEvent* e)
 {
     if (e->type() == TApplyLanguageEvent::EventType()) {
         m_translation.Apply(*static_cast<TApplyLanguageEvent*>(e));
@@ -108,7 +108,7 @@ bool TfrmProcess::event(QEvent* e)
     return TfrmDialogBase::event(e);
 }
 
-void TfrmProcess::showEvent(QShowEvent* e)
+void TfrmBuildProgress::showEvent(QShowEvent* e)
 {
     if (QWidget* owner = parentWidget()) {
         const QRect frame = owner->frameGeometry();
@@ -117,7 +117,7 @@ void TfrmProcess::showEvent(QShowEvent* e)
     TfrmDialogBase::showEvent(e);
 }
 
-void TfrmProcess::ReportProgress(const std::string& message, const std::string& file, int errors, int hits,
+void TfrmBuildProgress::ReportProgress(const std::string& message, const std::string& file, int errors, int hits,
                                  int lines, bool bold)
 {
     if (!file.empty())
@@ -139,7 +139,7 @@ void TfrmProcess::ReportProgress(const std::string& message, const std::string& 
     repaint();
 }
 
-QString TfrmProcess::Summary() const
+QString TfrmBuildProgress::Summary() const
 {
     QString text = lblMessage->text();
     for (const auto& [caption, number] : {std::pair{lblLinesCaption, lblLines}, std::pair{lblHitsCaption, lblHits},
@@ -148,7 +148,7 @@ QString TfrmProcess::Summary() const
     return text;
 }
 
-void TfrmProcess::Finished()
+void TfrmBuildProgress::Finished()
 {
     m_finished = true;
     QFont font = lblMessage->font();
@@ -158,19 +158,19 @@ void TfrmProcess::Finished()
     btnCancel->setDefault(true);
 }
 
-void TfrmProcess::CloseNow()
+void TfrmBuildProgress::CloseNow()
 {
     m_closing = true;
     done(QDialog::Accepted);
 }
 
-void TfrmProcess::Cancel()
+void TfrmBuildProgress::Cancel()
 {
     if (OnCancel)
         OnCancel();
 }
 
-void TfrmProcess::closeEvent(QCloseEvent* e)
+void TfrmBuildProgress::closeEvent(QCloseEvent* e)
 {
     if (m_finished || m_closing || !isVisible()) {
         TfrmDialogBase::closeEvent(e);
@@ -180,7 +180,7 @@ void TfrmProcess::closeEvent(QCloseEvent* e)
     Cancel();
 }
 
-void TfrmProcess::reject()
+void TfrmBuildProgress::reject()
 {
     // Escape while the driver runs is Cancel; the dialog waits for the driver's end.
     if (m_finished)

@@ -1,4 +1,4 @@
-#include "ui/frame/qt/Themes.h"
+#include "app/qt/Themes.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "build/RunProcess.h"
+#include "build/RunDriver.h"
 
 #include "build/BuildTexts.h"
 #include "build/OutputThread.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int InputDelayMs = 500;
 }  // namespace
 
-void TRunProcess::RunSteps()
+void TRunDriver::RunSteps()
 {
     Synchronize([this] {
         if (!m_settings.Config)
@@ -32,14 +32,14 @@ void TRunProcess::RunSteps()
         DebugStep();
 }
 
-void TRunProcess::SetRunning(bool running)
+void TRunDriver::SetRunning(bool running)
 {
     m_running = running;
     if (m_notify)
         Synchronize([&] { m_notify->RunningChanged(running); });
 }
 
-int TRunProcess::RunInWindow(const std::vector<std::string>& argv, const std::string& program,
+int TRunDriver::RunInWindow(const std::vector<std::string>& argv, const std::string& program,
                          const std::string& parameters, const std::string& title, bool holdOpen,
                          void (IBuildNotify::*started)(), void (IBuildNotify::*ended)())
 {
@@ -64,7 +64,7 @@ int TRunProcess::RunInWindow(const std::vector<std::string>& argv, const std::st
     return result;
 }
 
-bool TRunProcess::RunStep()
+bool TRunDriver::RunStep()
 {
     Report(BuildText::Running);
     SetRunning(true);
@@ -98,7 +98,7 @@ bool TRunProcess::RunStep()
     return goOn;
 }
 
-bool TRunProcess::ConsoleRun()
+bool TRunDriver::ConsoleRun()
 {
     std::string error;
     std::string folder = WrapperFolder.empty() ? fsys::DirectoryOf(fsys::ExecutablePath()) : WrapperFolder;
@@ -168,7 +168,7 @@ bool TRunProcess::ConsoleRun()
     return !stopped;
 }
 
-void TRunProcess::DebugStep()
+void TRunDriver::DebugStep()
 {
     Report(BuildText::Debugging);
     runhost::TRunCommand command = runhost::DebugCommand(m_settings.DebuggerFile, m_debuggerParameters, m_program);
