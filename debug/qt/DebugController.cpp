@@ -68,11 +68,17 @@ void TDebugController::Loaded(bool ok, const QString& error, const QVector<TBrea
     m_lackedDebugInfo = !m_session->HasDebugInfo();
     if (m_lackedDebugInfo)
         return EndWith(tr("%1 has no debug information: compile it with -g to debug it.").arg(m_program));
+    // The breakpoints with their conditions and hit counts are all set before the program runs.
+    std::vector<std::string> inserts;
     for (const TBreakpointPlace& b : breakpoints)
-        SetBreakpoint(b, true);
-    Ask({"-exec-run"}, this, [this](std::vector<TMiReply>& replies) {
-        if (!replies.front().Ok)
-            EndWith(tr("The program could not be started: %1").arg(Q(replies.front().Error)));
+        inserts.push_back(gdbmi::BreakInsert(b.File.toStdString(), b.Line, b.Condition.toStdString()));
+    Ask(inserts, this, [this, breakpoints](std::vector<TMiReply>& replies) {
+        for (int i = 0; i < breakpoints.size(); ++i)
+            Take(breakpoints[i], replies[size_t(i)]);
+        Ask({"-exec-run"}, this, [this](std::vector<TMiReply>& run) {
+            if (!run.front().Ok)
+                EndWith(tr("The program could not be started: %1").arg(Q(run.front().Error)));
+        });
     });
 }
 
@@ -168,26 +174,31 @@ void TDebugController::SetBreakpoint(const TBreakpointPlace& where, bool on)
         }
         return;
     }
-    Ask({gdbmi::BreakInsert(where.File.toStdString(), where.Line, where.Condition.toStdString())}, this, [this, where](std::vector<TMiReply>& replies) {
-        std::string error;
-        auto set = gdbmi::ReadBreakpoint(replies.front(), &error);
-        if (!set) {
-            m_lastError = Q(error);
-            Q_EMIT Warning(tr("No breakpoint at %1:%2: %3").arg(where.File).arg(where.Line).arg(m_lastError));
-            Q_EMIT BreakpointPlaced(where, 0, false);
-            return;
-        }
-        const bool changed = m_session->SourceChanged(set->FullName.empty() ? where.File.toStdString() : set->FullName);
-        if (changed) {
-            m_lastError = tr("%1 changed since the program was built: its lines may not match the program's.")
-                              .arg(where.File);
-            Q_EMIT Warning(m_lastError);
-        }
-        if (where.IgnoreCount > 0)
-            Post(gdbmi::BreakAfter(set->Number, where.IgnoreCount));
-        m_breakpoints.append({where, set->Number, set->Line ? set->Line : where.Line});
-        Q_EMIT BreakpointPlaced(where, set->Line, changed);
-    });
+    Ask({gdbmi::BreakInsert(where.File.toStdString(), where.Line, where.Condition.toStdString())}, this,
+        [this, where](std::vector<TMiReply>& replies) { Take(where, replies.front()); });
+}
+
+void TDebugController::Take(const TBreakpointPlace& where, const TMiReply& reply)
+{
+    std::string error;
+    auto set = gdbmi::ReadBreakpoint(reply, &error);
+    if (!set) {
+        m_lastError = Q(error);
+        Q_EMIT Warning(tr("No breakpoint at %1:%2: %3").arg(where.File).arg(where.Line).arg(m_lastError));
+        Q_EMIT BreakpointPlaced(where, 0, false);
+        return;
+    }
+    const bool changed = m_session->SourceChanged(set->FullName.empty() ? where.File.toStdString() : set->FullName);
+    if (changed) {
+        m_lastError =
+            tr("%1 changed since the program was built: its lines may not match the program's.").arg(where.File);
+        Q_EMIT Warning(m_lastError);
+    }
+    // Sent before anything the caller sends next, so that the count holds from the first hit.
+    if (where.IgnoreCount > 0)
+        Post(gdbmi::BreakAfter(set->Number, where.IgnoreCount));
+    m_breakpoints.append({where, set->Number, set->Line ? set->Line : where.Line});
+    Q_EMIT BreakpointPlaced(where, set->Line, changed);
 }
 
 void TDebugController::ChangeBreakpoint(const TBreakpointPlace& where)

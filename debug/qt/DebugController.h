@@ -119,6 +119,8 @@ private:
     void Later(std::function<void()> call);
     void Loaded(bool ok, const QString& error, const QVector<TBreakpointPlace>& breakpoints);
     void EndWith(const QString& message);
+    // gdb's reply to setting the breakpoint at where: kept, told, and given its hit count.
+    void Take(const TBreakpointPlace& where, const TMiReply& reply);
     void DrainProgramOutput();
     int BreakpointAt(const TBreakpointPlace& where) const;
 

@@ -229,6 +229,42 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return Gone(gdb) && Gone(pid); }, StopWaitMs));
     }
 
+    void breakpointsKeepTheirConditionsHitCountsAndMoveToCode()
+    {
+        const QString program = BuildProgram();
+        QVERIFY(!program.isEmpty());
+        const QString folder = program.left(program.lastIndexOf('/'));
+        // Line 8 fills a(i, j) for i = 0..9 first with j = -2; line 4 declares and has no code.
+        const struct {
+            TBreakpointPlace place;
+            int line;  // where gdb puts it
+            const char* i;  // i at the first stop
+        } cases[] = {
+            {{"p.f90", 8, "i == 7"}, 8, "7"},
+            {{"p.f90", 8, QString(), 3}, 8, "3"},
+            {{"p.f90", 4}, 5, nullptr},
+        };
+        for (const auto& c : cases) {
+            TDebugController controller;
+            QSignalSpy stops(&controller, &TDebugController::Stopped);
+            int placedAt = -1;
+            connect(&controller, &TDebugController::BreakpointPlaced, this,
+                    [&](const TBreakpointPlace&, int line, bool) { placedAt = line; });
+            QString error;
+            QVERIFY2(controller.Start(program, folder, {c.place}, &error), qPrintable(error));
+            QTRY_VERIFY_WITH_TIMEOUT(placedAt >= 0, StopWaitMs);
+            QCOMPARE(placedAt, c.line);
+            QVERIFY(WaitForStopAt(controller, stops, c.line));
+            if (c.i) {
+                TLocalsPanel locals(controller);
+                locals.Refresh();
+                QTRY_VERIFY_WITH_TIMEOUT(locals.Row("i"), StopWaitMs);
+                QCOMPARE(locals.Row("i")->text(1), QString(c.i));
+            }
+            controller.Stop();
+        }
+    }
+
     void aStallingGdbLeavesTheWindowResponsive()
     {
         // A stand-in gdb that takes its set-up and then stops answering once the program is to run.
