@@ -1,5 +1,6 @@
 #include "debug/qt/DebugDocks.h"
 
+#include "debug/qt/ArrayView.h"
 #include "debug/qt/DebugController.h"
 #include "debug/qt/DebugPanels.h"
 
@@ -65,6 +66,30 @@ TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller, TDoc
         if (ok)
             m_watches->AddWatch(e);
     });
+    // The row under the cursor of Locals or Watches opens in an Array view of its own.
+    m_locals->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QTreeWidget* tree : {static_cast<QTreeWidget*>(m_locals), static_cast<QTreeWidget*>(m_watches)}) {
+        auto* show = new QAction(tr("Show in Array View"), tree);
+        tree->addAction(show);
+        connect(show, &QAction::triggered, this, [this, tree, &window] {
+            if (QTreeWidgetItem* row = tree->currentItem(); row && !row->parent())
+                OpenArrayView(window, row->text(0));
+        });
+    }
+}
+
+TArrayView* TDebugDocks::OpenArrayView(QMainWindow& window, const QString& expression)
+{
+    auto* view = new TArrayView(m_controller, expression, m_frame, &window);
+    view->setWindowFlag(Qt::Tool);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->resize(640, 480);
+    // Read again at every stop; the view goes with the session.
+    connect(&m_controller, &TDebugController::Stopped, view, [view] { view->Refresh(); });
+    connect(&m_controller, &TDebugController::Ended, view, &QWidget::close);
+    view->show();
+    view->Refresh();
+    return view;
 }
 
 QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, const char* name, QWidget* panel)

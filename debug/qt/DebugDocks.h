@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDockWidget;
+class TArrayView;
 class QMainWindow;
 class TDebugController;
 class TCallStackPanel;
@@ -24,6 +25,9 @@ public:
 
     // Shows a source line (an empty file clears the current-line marks); set by the window.
     std::function<void(const QString& file, int line)> ShowLine;
+
+    // An Array view of the expression in the frame shown, as a window of its own above the main window.
+    TArrayView* OpenArrayView(QMainWindow& window, const QString& expression);
 
     TCallStackPanel* CallStack() const { return m_stack; }
     TLocalsPanel* Locals() const { return m_locals; }

@@ -4,6 +4,7 @@
 // Shift+F7 into a second file and Ctrl+F7 out of it, the breakpoints kept in the project file, and Ctrl+F2
 // leaving no process behind.
 #include "BuildTestWindow.h"
+#include "debug/qt/ArrayView.h"
 #include "debug/qt/BreakpointGutter.h"
 #include "debug/qt/DebugDocks.h"
 #include "debug/qt/DebugPanels.h"
@@ -109,6 +110,13 @@ private Q_SLOTS:
         TLocalsPanel* locals = debug.Docks()->Locals();
         QTRY_VERIFY_WITH_TIMEOUT(locals->Row("a") && !locals->Waiting(), WaitMs);
         QVERIFY2(locals->Row("a")->text(2).contains("(0:9,-2:2)"), qPrintable(locals->Row("a")->text(2)));
+        // The array opens in an Array view with its Fortran indices.
+        TArrayView* array = debug.Docks()->OpenArrayView(*frmMain, "a");
+        QTRY_VERIFY_WITH_TIMEOUT(array->Model().Loaded(), WaitMs);
+        QCOMPARE(array->Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("-2"));
+        array->Model().Text(7, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(array->Model().Text(7, 3), QString("17"), WaitMs);
+        array->close();
 
         // F7 twice: n is 3, and the program has asked for a value.
         Press("F7");
