@@ -725,7 +725,7 @@ bool TBuildDriver::RunJobs()
         if (stage == FileStage::Assemble) {
             objects[i] = job.Out;
             if (job.Tracked)
-                stamps.Record(job.Out, job.Signature, job.Inputs, job.Outputs);
+                stamps.Record(job.Out, job.Signature, job.Inputs, job.Outputs, m_upToDate.ModuleFilesMadeBy(job.In));
             else if (m_settings.Incremental)
                 stamps.Forget(job.Out);
         } else if (!assemble) {

@@ -164,6 +164,21 @@ bool TUpToDate::ModulesOfSourceExist(const TFile& in)
     });
 }
 
+TBuildStamps::TInputs TUpToDate::ModuleFilesMadeBy(const TFile& in)
+{
+    TBuildStamps::TInputs made;
+    for (const auto& d : SourceScan(in).Facts.Defines) {
+        std::vector<std::string> files{m_sources.ModuleFolder() + ModuleFileName(d)};
+        // A module with separate module procedures gets a .smod for its submodules too.
+        if (!d.Submodule && d.Name.find('@') == std::string::npos)
+            files.push_back(m_sources.ModuleFolder() + d.Name + ".smod");
+        for (const auto& file : files)
+            if (fsys::FileExists(file))
+                made.push_back({file, TBuildStamps::FileDigest(file)});
+    }
+    return made;
+}
+
 std::string TUpToDate::ObjectOf(const TFile& in) const
 {
     const auto& source = m_sources.EntryOf(in);

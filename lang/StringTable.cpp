@@ -21,7 +21,8 @@ const char* const kNames[StringCount] = {
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
-    "strModuleDefinedTwice", "strDebugStoppedAt", "strDebugEnded", "strDebugNoDebugInfo"};
+    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages", "strDebugStoppedAt", "strDebugEnded",
+    "strDebugNoDebugInfo"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -94,6 +95,8 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "*.F03;*.F08",
     "Text past column %s is ignored by the compiler",
     "Error.       Module defined twice: %s",
+    "Velmo Projects (*.fpr)|*.fpr",
+    "Page $PAGENUM$ of $PAGECOUNT$",
     "Stopped in %s at line %s",
     "Debugging ended: %s",
     "The program has no debug information. Compile it again with debug information (-g) and debug it?"};

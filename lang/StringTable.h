@@ -31,6 +31,8 @@ enum TStringsEnum {
     strTextPastLastColumn,
     // Two sources of a build that define one module.
     strModuleDefinedTwice,
+    // The file dialogs' filter of project files; the page number of the printer's default header and footer.
+    strProjectsDialog, strPageOfPages,
     // The in-window debugger: where the program stopped (%s the routine, %s the line), why a session ended
     // (%s), and the offer to build a program without debug information again with it.
     strDebugStoppedAt, strDebugEnded, strDebugNoDebugInfo
