@@ -37,7 +37,7 @@ std::string TUpToDate::ObjectSignature(const TFile& in) const
     const auto& source = m_sources.EntryOf(in);
     std::string signature = m_settings.CompilerFile + "\n" + m_compilerStamp + "\n" +
                             commands.Compile("<in>", "<out>", m_sources.IncludeFolderFor(in), m_sources.ModuleFolder(),
-                                             SourceKindOfFile(in.Name)).Text() +
+                                             m_sources.KindOf(in)).Text() +
                             "\n" +
                             commands.Assemble("<in>", "<out>").Text();
     if (HasExtension(source.FileName, ".fpp"))
@@ -62,8 +62,9 @@ const TUpToDate::TScannedSource& TUpToDate::Scan(const TFile& in)
         TScannedSource& s = scan->second;
         // The digests are of the very texts the facts come from, read before any tool runs on them: a file
         // saved later, while the compile runs, does not match them the next time.
-        const bool pastColumn = LastColumn && HasExtension(in.Name, ".f");
-        s.Facts = ScanSourceFile(in.Name, m_options.FreeForm || IsFreeFormSource(in.Name), folders, s.Included, s.Complete,
+        const bool free = m_options.FreeForm || m_sources.IsFreeForm(in);
+        const bool pastColumn = LastColumn && !m_sources.IsFreeForm(in);
+        s.Facts = ScanSourceFile(in.Name, free, folders, s.Included, s.Complete,
                                  [&](const std::string& file, const std::string& text) {
                                      if (s.Read.empty()) {
                                          s.Size = text.size();
