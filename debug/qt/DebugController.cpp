@@ -1,5 +1,6 @@
 #include "debug/qt/DebugController.h"
 
+#include "app/qt/QtMainThread.h"
 #include "platform/FdIo.h"
 
 #include <QFileInfo>
@@ -16,7 +17,10 @@ QString Q(const std::string& text)
 
 }  // namespace
 
-TDebugController::TDebugController(QObject* parent) : QObject(parent) {}
+TDebugController::TDebugController(QObject* parent)
+    : QObject(parent), m_mainThread(std::make_unique<TQtMainThread>(this))
+{
+}
 
 TDebugController::~TDebugController()
 {
@@ -255,13 +259,11 @@ void TDebugController::DrainProgramOutput()
 void TDebugController::Later(std::function<void()> call)
 {
     const quint64 serial = m_serial;
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial, call = std::move(call)] {
-            if (serial == m_serial && m_session)
-                call();
-        },
-        Qt::QueuedConnection);
+    // Through the mailbox, whose own lock orders what the call carries.
+    m_mainThread->Post([this, serial, call = std::move(call)] {
+        if (serial == m_serial && m_session)
+            call();
+    });
 }
 
 void TDebugController::Ask(const std::vector<std::string>& commands, QObject* context, TRepliesHandler done)
@@ -281,13 +283,10 @@ void TDebugController::Ask(const std::vector<std::string>& commands, QObject* co
     QPointer<QObject> guard(context);
     const quint64 serial = m_serial;
     m_session->Send(commands, [this, guard, serial, done](std::vector<TMiReply>& replies) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, guard, serial, done, replies]() mutable {
-                if (guard && serial == m_serial)
-                    done(replies);
-            },
-            Qt::QueuedConnection);
+        m_mainThread->Post([this, guard, serial, done, replies]() mutable {
+            if (guard && serial == m_serial)
+                done(replies);
+        });
     });
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QSocketNotifier;
+class TQtMainThread;
 
 struct TSourceLine {
     QString File;  // the path as the editor knows it
@@ -124,6 +125,8 @@ private:
     void DrainProgramOutput();
     int BreakpointAt(const TBreakpointPlace& where) const;
 
+    // First, so that it goes last: the reader has ended before the mailbox does.
+    std::unique_ptr<TQtMainThread> m_mainThread;
     std::unique_ptr<TDebugSession> m_session;
     std::unique_ptr<QSocketNotifier> m_output;
     QString m_program;
