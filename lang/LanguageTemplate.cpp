@@ -80,6 +80,8 @@ void MainWindow(TBuilder& b)
     b.Action("New", "&New", "Create a new source file", "Ctrl+N");
     b.Action("Open", "&Open...", "Open an existing source file", "Ctrl+O");
     b.Action("Reopen", "&Reopen");
+    b.Action("OpenFolder", "Open &Folder...", "Open a folder that brings its own CMake or make build as a project");
+    b.Action("ReopenFolder", "Reopen Fol&der");
     b.Action("Save", "&Save", "Save the active source file", "Ctrl+S");
     b.Action("SaveAs", "Save &As...", "Save the active source file with a new name");
     b.Action("SaveAll", "Sa&ve All", "Save all open source files", "Shift+Ctrl+S");
@@ -162,6 +164,8 @@ void MainWindow(TBuilder& b)
     b.Action("RemoveFromProject", "Remove From Project...");
     b.Action("SetActiveProject", "Set Active Project...", "", "Ctrl+F12");
     b.Action("ProjectOptions", "Project Options...", "Show the project options");
+    b.Action("FolderOptions", "Fol&der Options...",
+             "Choose the build type, cache entries, target and program of the folder's own build");
     b.Leave();
 
     b.Enter("Run");

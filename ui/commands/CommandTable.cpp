@@ -20,7 +20,7 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::Compile:
         return f.Compiler && (f.NamedProject ? f.NamedProjectHasSource : f.Entry) && !f.Building;
     case TRule::Execute: return !f.Building;
-    case TRule::Analyze: return f.Windows && f.Analyzer;
+    case TRule::Analyze: return (f.Windows || f.FolderProject) && f.Analyzer;
     // F8 also continues the in-window debugger's stopped session.
     case TRule::Debug: return ((f.NamedProject || f.Entry) && !f.Building && f.Debugger) || f.DebugStopped;
     case TRule::Stop: return f.Building;
@@ -36,6 +36,8 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::InputPaste: return f.InputPaste;
     case TRule::FilesSelection: return f.FilesSelection;
     case TRule::LooseEntry: return f.NamedProject && f.LooseEntry;
+    case TRule::FolderProject: return f.FolderProject;
+    case TRule::FolderHistory: return f.FolderHistory;
     case TRule::DebugStep: return f.DebugStopped;
     case TRule::DebugCursor: return f.Editor && f.DebugStopped;
     case TRule::DebugPause: return f.DebugRunning;
@@ -59,6 +61,9 @@ std::vector<TCommandDef> BuildTable()
          "Project/Action:NewProject"},
         {"actOpen", "&Open...", "Open an existing source file", "Ctrl+O", "File", R::Always, 0, 0, "File/Action:Open"},
         {"actReopen", "&Reopen", "", "", "File", R::Always, 0, 0, "File/Action:Reopen"},
+        {"actOpenFolder", "Open &Folder...", "Open a folder that brings its own CMake or make build as a project", "",
+         "File", R::Always, 0, 0, "File/Action:OpenFolder"},
+        {"actReopenFolder", "Reopen Fol&der", "", "", "File", R::FolderHistory, 0, 0, "File/Action:ReopenFolder"},
         {"actSave", "&Save", "Save the active source file", "Ctrl+S", "File", R::Save, 0, 0, "File/Action:Save"},
         {"actSaveAs", "Save &As...", "Save the active source file with a new name", "", "File", R::Entry, 0, 0,
          "File/Action:SaveAs"},
@@ -176,6 +181,9 @@ std::vector<TCommandDef> BuildTable()
         // Project
         {"actOpenProject", "&Open Project...", "Open an existing project", "", "Project", R::Always, 0, 0,
          "Project/Action:OpenProject"},
+        {"actFolderOptions", "Fol&der Options...",
+         "Choose the build type, cache entries, target and program of the folder's own build", "", "Project",
+         R::FolderProject, 0, 0, "Project/Action:FolderOptions"},
         {"actSaveProject", "&Save Project", "Save the active project and its source files", "", "Project",
          R::NamedProject, 0, 0, "Project/Action:SaveProject"},
         {"actCloseProject", "&Close Project", "Close the active project and its source files", "", "Project",
@@ -371,8 +379,8 @@ const std::vector<TMenuDef>& MenuBarTable()
 {
     static const std::vector<TMenuDef> menus = {
         {"mnuFile", "&File", "Menu:File",
-         {"actNew", "actNewSource", "actOpen", "actReopen>", "-", "actSave", "actSaveAs", "actSaveAll", "actClose",
-          "actCloseAll", "-", "actExport>", "-", "actPageSetup",
+         {"actNew", "actNewSource", "actOpen", "actReopen>", "actOpenFolder", "actReopenFolder>", "-", "actSave",
+          "actSaveAs", "actSaveAll", "actClose", "actCloseAll", "-", "actExport>", "-", "actPageSetup",
           "actPrintOptions", "actPrint", "actPrintPreview", "-", "actExit"}},
         {"mnuEdit", "&Edit", "Menu:Edit",
          {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actClear", "actSelectAll", "-", "actConvert>",
@@ -384,7 +392,7 @@ const std::vector<TMenuDef>& MenuBarTable()
         {"mnuProject", "&Project", "Menu:Project",
          {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject", "-",
           "actAddToProject", "actAddActiveToProject", "actRemoveFromProject", "-", "actSetActiveProject", "-",
-          "actProjectOptions"}},
+          "actProjectOptions", "actFolderOptions"}},
         {"mnuRun", "&Run", "Menu:Run",
          {"actCompile", "actRun", "actAnalyze", "-", "actCompileandRun", "actCompileAll", "actAnalyzeAll", "-",
           "actDebug", "actStop", "actStepOver", "actStepInto", "actStepOut", "actRunToCursor", "actPause",
@@ -409,6 +417,7 @@ const std::vector<TMenuDef>& SubMenuTable()
 {
     static const std::vector<TMenuDef> menus = {
         {"actReopen", "", "", {"{History}"}},
+        {"actReopenFolder", "", "", {"{FolderHistory}"}},
         {"actExport", "", "", {"actToHTML", "actToRTF"}},
         {"actConvert", "", "", {"actToUpperCase", "actToLowerCase", "-", "actToANSI", "actToOEM"}},
         {"actInsert", "", "",

@@ -21,7 +21,7 @@ bool TFileHistory::IsProjectFile(const std::string& fileName)
 
 void TFileHistory::Add(const std::string& fileName)
 {
-    if (fileName.empty() || !fsys::FileExists(fileName))
+    if (fileName.empty() || !(OfFolders ? fsys::DirectoryExists(fileName) : fsys::FileExists(fileName)))
         return;
     auto same = std::find_if(m_names.begin(), m_names.end(),
                              [&](const std::string& name) { return SameFile(name, fileName); });

@@ -455,6 +455,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         f.NamedProject = !project->StandAlone();
         f.NamedProjectHasSource = f.NamedProject && project->SourceCount() > 0;
         f.StandAloneHasSource = project->StandAlone() && project->SourceCount() > 0;
+        f.FolderProject = project->Folder() != nullptr;
     }
     if (page) {
         f.CanUndo = page->isUndoAvailable();
@@ -481,6 +482,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         return it != m_facts.end() && it->second && it->second();
     };
     f.History = fact(TRule::History);
+    f.FolderHistory = fact(TRule::FolderHistory);
     f.Messages = fact(TRule::Messages);
     f.Output = fact(TRule::Output);
     f.ConsoleSelection = fact(TRule::ConsoleSelection);

@@ -11,10 +11,12 @@
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "extbuild/FolderDriver.h"
 #include "lang/StringTable.h"
 #include "project/ProjectModel.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/commands/qt/BuildNotifier.h"
+#include "ui/commands/qt/FolderCommands.h"
 #include "ui/panels/qt/ConsolePanel.h"
 #include "ui/panels/qt/InputPanel.h"
 #include "ui/panels/qt/MessagesPanel.h"
@@ -143,6 +145,7 @@ bool TRunCommands::Enabled(const char* command) const
     f.Windows = m_window.HasEditorWindow();
     f.NamedProject = project && !project->StandAlone();
     f.NamedProjectHasSource = f.NamedProject && project->SourceCount() > 0;
+    f.FolderProject = project && project->Folder();
     f.Building = IsBuildRunning();
     f.Compiler = Resolves(Item::CompilerExtension);
     f.Analyzer = Resolves(Item::AnalyzerExtension);
@@ -206,6 +209,8 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
     TCustomSource* entry = ActiveEntry();
     if (project->StandAlone() && !entry)
         return;
+    if (project->Folder() && !SaveFolderSources(*project))
+        return;
     if (m_panels.Messages)
         m_panels.Messages->Clear();
     if (m_panels.Output)
@@ -222,8 +227,30 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
     r->dialog = dialog;
     r->thenDebug = thenDebug;
     r->notify = std::make_unique<TBuildNotifier>(m_window, m_panels, dialog, consoleRun);
-    r->driver = std::make_unique<TRunDriver>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
-                                              Settings ? Settings() : InstalledSettings());
+    TBuildSettings settings = Settings ? Settings() : InstalledSettings();
+    if (TFolderProject* folder = project->Folder(); folder && steps != BuildSteps::Analyze) {
+        // The folder's own build makes the program; Analyze alone reads the sources as any project's.
+        auto driver = std::make_unique<TFolderDriver>(m_mainThread.get(), r->notify.get(), *folder, steps, settings);
+        driver->ChooseExecutable = [main](const std::vector<std::string>& candidates) {
+            return ChooseFolderExecutable(main, candidates);
+        };
+        driver->KeepExecutable = [project](const std::string& program) {
+            if (ProjectManager && ProjectManager->IndexOfProject(project) >= 0 && project->Folder()) {
+                project->Folder()->Executable = program;
+                try {
+                    project->SaveFolderSettings();
+                } catch (const EFileError&) {
+                    // Kept for this session; the next Run asks again.
+                }
+            }
+        };
+        r->driver = std::move(driver);
+    } else {
+        if (folder)
+            settings.IncludeFolders = TFolderDriver::IncludeFoldersOf(*folder);
+        r->driver = std::make_unique<TRunDriver>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
+                                                  std::move(settings));
+    }
     r->driver->WrapperFolder = WrapperFolder;
     r->driver->OnWorker = OnWorker;
     r->driver->FullBuild = fullBuild;
@@ -274,6 +301,27 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
     }
     if (m_window.RunningMode() && RunWithSetting() == ConsoleEmulatorHost)
         m_window.PostShowConsole();
+}
+
+bool TRunCommands::SaveFolderSources(TProject& project)
+{
+    // The folder's own build reads the files on disk, so what the pages of its files hold is saved first: its
+    // sources, and any other file of the folder open in a page (CMakeLists.txt, a makefile, an included file).
+    const std::string& top = project.Folder()->Folder;
+    for (int p = 0; ProjectManager && p < ProjectManager->ProjectCount(); ++p)
+        for (TSource* source : ProjectManager->ProjectAt(p)->Sources()) {
+            if (!source->GetModified() || !source->FileName().starts_with(top))
+                continue;
+            try {
+                if (!source->SaveAs(""))
+                    return false;
+            } catch (const EFileError& e) {
+                ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
+                return false;
+            }
+        }
+    project.AddNewFolderSources();
+    return true;
 }
 
 void TRunCommands::Ended(TRun* run)

@@ -15,6 +15,7 @@
 
 class QAction;
 class TCustomSource;
+class TProject;
 class TQtMainThread;
 class TRunDriver;
 class TBuildNotifier;
@@ -85,6 +86,9 @@ private:
     struct TRun;
     // thenDebug: a clean build's program goes to the in-window debugger.
     void Build(uint8_t steps, bool fullBuild = false, bool thenDebug = false);
+    // The modified pages of a folder project's files saved before its own build reads them; false when one
+    // was not.
+    bool SaveFolderSources(TProject& project);
     // A connected action's command, checked against its rule.
     void RunCommand(int kind);
     void Ended(TRun* run);
