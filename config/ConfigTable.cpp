@@ -1,3 +1,4 @@
+// The fixed table of Velmo's settings.
 #include "config/ConfigTable.h"
 
 #include <cassert>

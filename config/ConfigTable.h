@@ -1,4 +1,5 @@
 #pragma once
+// The fixed table of Velmo's settings: each item's name, kind, section and default.
 #include "config/Items.h"
 
 #include <string>

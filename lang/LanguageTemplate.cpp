@@ -1,3 +1,4 @@
+// The built-in English language.
 #include "lang/LanguageTemplate.h"
 
 #include "lang/StringTable.h"

@@ -1,3 +1,4 @@
+// The string table.
 #include "lang/StringTable.h"
 
 #include "lang/Parlex.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The string table: the texts the program composes at run time, replaced from a language's "STRINGS" block.
 #include <array>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The project model.
 #include "project/ProjectModel.h"
 
 #include "app/ShellUtils.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The project model: the open projects, their entries (sources and project files) and the loose files.
 #include "build/BuildSource.h"
 #include "editor/SourceForm.h"
 #include "config/Config.h"

@@ -1,3 +1,4 @@
+// What was open when Velmo ended, kept for the next start and reopened from there.
 #include "project/Session.h"
 
 #include "platform/FileSystem.h"

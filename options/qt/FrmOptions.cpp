@@ -1,3 +1,4 @@
+// The options dialog (Environment, Editor, Compilation, Project, Print and Tools pages).
 #include "options/qt/FrmOptions.h"
 
 #include "app/ProgramTexts.h"

@@ -1,3 +1,4 @@
+// The command table.
 #include "ui/commands/CommandTable.h"
 
 bool RuleHolds(TRule rule, const TCommandFacts& f)

@@ -1,3 +1,4 @@
+// The list of recently used files behind File > Reopen.
 #include "ui/commands/FileHistory.h"
 
 #include "app/ShellUtils.h"

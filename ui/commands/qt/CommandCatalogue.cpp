@@ -1,3 +1,4 @@
+// The command catalogue.
 #include "ui/commands/qt/CommandCatalogue.h"
 
 #include "app/qt/AppIcons.h"

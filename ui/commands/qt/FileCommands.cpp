@@ -1,3 +1,4 @@
+// The File menu's commands, the file history and the Files panel's owner.
 #include "ui/commands/qt/FileCommands.h"
 
 #include "app/qt/FileNameText.h"

@@ -1,3 +1,4 @@
+// The Run commands.
 #include "ui/commands/qt/RunCommands.h"
 
 #include "app/StartupTexts.h"

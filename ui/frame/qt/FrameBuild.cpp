@@ -1,3 +1,4 @@
+// The build side of the main window.
 #include "ui/frame/qt/FrameBuild.h"
 
 #include "config/Config.h"

@@ -1,3 +1,4 @@
+// The main window (the frame), which only the start-up knows by its class.
 #include "ui/frame/qt/FrmMain.h"
 
 #include "app/StartupTexts.h"

@@ -1,3 +1,4 @@
+// The Console Emulator panel.
 #include "ui/panels/qt/ConsolePanel.h"
 
 #include "hosting/ConsoleWrapper.h"

@@ -1,3 +1,4 @@
+// The Messages panel.
 #include "ui/panels/qt/MessagesPanel.h"
 
 #include "ui/panels/qt/PanelCommand.h"
