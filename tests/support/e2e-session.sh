@@ -7,7 +7,7 @@
 # sanitized suites set: their builds draw windows and start programs several times slower.
 # e2e_guard: the mark and the clean-up alone, for scripts that need no display (e2e_begin calls it).
 # e2e_begin NAME INI: $work (fresh), $work/app/velmo copied from $bin, $work/app/velmo.ini holding INI.
-# e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes.
+# e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes ($e2e_rc: the exit code).
 # e2e_window_manager [SECONDS]: starts openbox when it is installed (keyboard focus then follows activation)
 #   and gives it SECONDS (0.5) to take the screen.
 # e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win);
@@ -70,6 +70,7 @@ e2e_kill_marked() {
 
 e2e_clean_up() {
     rc=$?
+    e2e_rc=$rc
     trap - EXIT HUP INT TERM
     eval "$e2e_exit_commands" || true
     e2e_kill_marked
