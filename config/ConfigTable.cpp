@@ -230,6 +230,8 @@ static const ConfigItem kItems[ConfigItemCount] = {
     {"Highlight", "Mark past last column", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 210
     // The folders opened with their own build, newest first, as File > Open Folder's history keeps them.
     {"Folder History", "F", ConfigKind::String, ConfigForm::List, false, "", 0}, // 211
+    // Whether Debug runs gdb inside the main window, with its panels, instead of in a terminal window.
+    {"Run", "Debug in window", ConfigKind::Boolean, ConfigForm::Plain, false, "", 0}, // 212
 };
 // clang-format on
 

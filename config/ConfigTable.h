@@ -22,7 +22,7 @@ struct ConfigItem {
     double DefaultValue;      // boolean (0/1), integer or float default
 };
 
-constexpr int ConfigItemCount = 212;
+constexpr int ConfigItemCount = 213;
 constexpr int FirstProjectItem = Item::DebugInformation;
 constexpr int LastProjectItem = Item::AdditionalGlobalOptionsParameters;
 

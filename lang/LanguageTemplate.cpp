@@ -178,6 +178,12 @@ void MainWindow(TBuilder& b)
     b.Action("AnalyzeAll", "A&nalyze all", "Analyze all open source files");
     b.Action("Debug", "&Debug", "Debug the active source file", "F8");
     b.Action("Stop", "&Stop", "Stop the running process of the active source file", "Ctrl+F2");
+    b.Action("StepOver", "Step &Over", "Run the program to the next line of the current routine", "F7");
+    b.Action("StepInto", "Step &Into", "Run the program to the next line, into a routine it calls", "Shift+F7");
+    b.Action("StepOut", "Step O&ut", "Run the program until the current routine returns", "Ctrl+F7");
+    b.Action("RunToCursor", "Run to &Cursor", "Run the program to the line of the cursor", "Shift+F8");
+    b.Action("Pause", "&Pause", "Pause the debugged program where it is");
+    b.Action("ToggleBreakpoint", "Toggle &Breakpoint", "Set or clear a breakpoint on the line of the cursor", "F5");
     b.Action("CompilationOptions", "C&ompilation Options...", "Show the compilation options");
     b.Action("RunWithPIF", "Run in a terminal &window (with the PIF settings)");
     b.Action("RunWithBAT", "Run through a shell &script");
@@ -423,6 +429,7 @@ void OptionsDialog(TBuilder& b)
     b.Cap("CheckBox:AutoShowMessages", "Auto show &Messages");
     b.Cap("CheckBox:MinimizeOnRun", "Minimize on &run");
     b.Cap("CheckBox:MinimizeOnDebug", "Minimize on &debug");
+    b.Cap("CheckBox:InWindowDebugger", "De&bug in the main window (with its panels), not in a terminal");
     b.Cap("CheckBox:IgnoreAnalyzer", "&Ignore analyzer errors");
     b.Cap("Label:ProcessPriority", "Process priority:");
     b.EnterCap("GroupBox:Parameters", "Parameters");

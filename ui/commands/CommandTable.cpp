@@ -22,7 +22,8 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
         return f.Compiler && (f.NamedProject ? f.NamedProjectHasSource : f.Entry) && !f.Building;
     case TRule::Execute: return !f.Building;
     case TRule::Analyze: return (f.Windows || f.FolderProject) && f.Analyzer;
-    case TRule::Debug: return (f.NamedProject || f.Entry) && !f.Building && f.Debugger;
+    // F8 also continues the in-window debugger's stopped session.
+    case TRule::Debug: return ((f.NamedProject || f.Entry) && !f.Building && f.Debugger) || f.DebugStopped;
     case TRule::Stop: return f.Building;
     case TRule::NamedDesktop: return f.NamedDesktop;
     case TRule::History: return f.History;
@@ -38,6 +39,10 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::LooseEntry: return f.NamedProject && f.LooseEntry;
     case TRule::FolderProject: return f.FolderProject;
     case TRule::FolderHistory: return f.FolderHistory;
+    case TRule::DebugStep: return f.DebugStopped;
+    case TRule::DebugCursor: return f.Editor && f.DebugStopped;
+    case TRule::DebugPause: return f.DebugRunning;
+    case TRule::Breakpoint: return f.Editor && f.InWindowDebugger;
     }
     return false;
 }
@@ -211,6 +216,18 @@ std::vector<TCommandDef> BuildTable()
         {"actDebug", "&Debug", "Debug the active source file", "F8", "Run", R::Debug, 0, 0, "Run/Action:Debug"},
         {"actStop", "&Stop", "Stop the running process of the active source file", "Ctrl+F2", "Run", R::Stop, 0, 0,
          "Run/Action:Stop"},
+        {"actStepOver", "Step &Over", "Run the program to the next line of the current routine", "F7", "Run",
+         R::DebugStep, 0, 0, "Run/Action:StepOver"},
+        {"actStepInto", "Step &Into", "Run the program to the next line, into a routine it calls", "Shift+F7", "Run",
+         R::DebugStep, 0, 0, "Run/Action:StepInto"},
+        {"actStepOut", "Step O&ut", "Run the program until the current routine returns", "Ctrl+F7", "Run",
+         R::DebugStep, 0, 0, "Run/Action:StepOut"},
+        {"actRunToCursor", "Run to &Cursor", "Run the program to the line of the cursor", "Shift+F8", "Run",
+         R::DebugCursor, 0, 0, "Run/Action:RunToCursor"},
+        {"actPause", "&Pause", "Pause the debugged program where it is", "", "Run", R::DebugPause, 0, 0,
+         "Run/Action:Pause"},
+        {"actToggleBreakpoint", "Toggle &Breakpoint", "Set or clear a breakpoint on the line of the cursor", "F5",
+         "Run", R::Breakpoint, 0, 0, "Run/Action:ToggleBreakpoint"},
         {"actCompilationOptions", "C&ompilation Options...", "Show the compilation options", "", "Run", R::Always, 0,
          2, "Run/Action:CompilationOptions"},
         {"actRunWithPIF", "Run in a terminal &window (with the PIF settings)", "", "", "Run", R::Always, C, 0,
@@ -379,7 +396,8 @@ const std::vector<TMenuDef>& MenuBarTable()
           "actProjectOptions", "actFolderOptions"}},
         {"mnuRun", "&Run", "Menu:Run",
          {"actCompile", "actRun", "actAnalyze", "-", "actCompileandRun", "actCompileAll", "actAnalyzeAll", "-",
-          "actDebug", "actStop", "-", "actCompilationOptions"}},
+          "actDebug", "actStop", "actStepOver", "actStepInto", "actStepOut", "actRunToCursor", "actPause",
+          "actToggleBreakpoint", "-", "actCompilationOptions"}},
         {"mnuOptions", "&Options", "Menu:Options",
          {"actEnvironmentOptions", "-", "actVisual>", "actTextStyle>", "actFlatMenuStyle>", "actStretch", "-",
           "{Theme}", "actMergeStatusbar"}},
@@ -457,7 +475,7 @@ const std::vector<TMenuDef>& ToolbarTable()
     static const std::vector<TMenuDef> bars = {
         {"tbrMain", "", "", {"actNew", "actOpen>", "actSave", "actSaveAll"}},
         {"tbrEdit", "", "", {"actCut", "actCopy", "actPaste", "-", "actUndo", "actRedo", "-", "actFind"}},
-        {"tbrRun", "", "", {"actCompileandRun>", "actStop", "actDebug"}},
+        {"tbrRun", "", "", {"actCompileandRun>", "actStop", "actDebug", "actStepOver", "actStepInto", "actStepOut"}},
         {"tbrDesktop", "", "", {"{DesktopBox}", "actSaveCurrentDesktop>"}},
     };
     return bars;

@@ -492,6 +492,9 @@ TCommandFacts TCommandCatalogue::Facts() const
     f.InputSelection = fact(TRule::InputSelection);
     f.InputPaste = fact(TRule::InputPaste);
     f.FilesSelection = fact(TRule::FilesSelection);
+    f.InWindowDebugger = fact(TRule::Breakpoint);
+    f.DebugStopped = fact(TRule::DebugStep);
+    f.DebugRunning = fact(TRule::DebugPause);
     return f;
 }
 

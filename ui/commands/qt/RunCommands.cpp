@@ -63,6 +63,7 @@ struct TRunCommands::TRun {
     int work = 0;  // its place in the registry of running work
     QPointer<TfrmBuildProgress> dialog;
     bool ended = false;
+    bool thenDebug = false;
 };
 
 TRunCommands::TRunCommands(IBuildWindow& window, TBuildPanels panels, QObject* parent)
@@ -163,7 +164,20 @@ void TRunCommands::CompileAll() { Build(BuildSteps::Compile, true); }
 void TRunCommands::Execute() { Build(BuildSteps::Execute); }
 void TRunCommands::Analyze() { Build(BuildSteps::Analyze); }
 void TRunCommands::Run() { Build(BuildSteps::CompileAndRun); }
-void TRunCommands::Debug() { Build(BuildSteps::Debug); }
+void TRunCommands::Debug()
+{
+    if (InWindowDebugger.Chosen && InWindowDebugger.Chosen() && InWindowDebugger.Start)
+        Build(BuildSteps::Compile, false, true);
+    else
+        Build(BuildSteps::Debug);
+}
+
+void TRunCommands::DebugAgain()
+{
+    if (IniConfig)
+        IniConfig->WriteValue(Item::DebugInformation, SettingValue(true));
+    Build(BuildSteps::Compile, true, true);
+}
 
 void TRunCommands::RunWith(int host)
 {
@@ -181,9 +195,9 @@ void TRunCommands::SendInput()
         m_panels.Console->ConsoleSend(m_panels.Input->InputText());
 }
 
-void TRunCommands::Build(uint8_t steps, bool fullBuild)
+void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
 {
-    if ((steps & StepDebug) && !Resolves(Item::DebuggerExtension)) {
+    if (((steps & StepDebug) || thenDebug) && !Resolves(Item::DebuggerExtension)) {
         const QString text = QString::fromStdString(
             FormatText(StringTable[strMsgExtensionNotFound], {starttext::WebAddress, starttext::ProductName}));
         if (ShowMessageBox(text, msg::Information, msg::YesNo) == msg::mrYes)
@@ -212,6 +226,7 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     auto run = std::make_unique<TRun>();
     TRun* r = run.get();
     r->dialog = dialog;
+    r->thenDebug = thenDebug;
     r->notify = std::make_unique<TBuildNotifier>(m_window, m_panels, dialog, consoleRun);
     TBuildSettings settings = Settings ? Settings() : InstalledSettings();
     if (TFolderProject* folder = project->Folder(); folder && steps != BuildSteps::Analyze) {
@@ -327,6 +342,10 @@ void TRunCommands::Ended(TRun* run)
     }
     // This driver's share of the lock only: other drivers of the same entry keep theirs.
     RunningWork().Ended(run->work);
+    if (run->thenDebug && run->driver->ReturnValue() == ResultDone && InWindowDebugger.Start) {
+        const std::string program = run->driver->OutputProgram();
+        QMetaObject::invokeMethod(this, [this, program] { InWindowDebugger.Start(program); }, Qt::QueuedConnection);
+    }
     m_window.SetStatusMessage(status);
     // Freed once its end handler has returned.
     QMetaObject::invokeMethod(this, [this, run] {
@@ -375,7 +394,9 @@ void TRunCommands::RunCommand(int kind)
     case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
     case cmdRun: if (CanCompile()) Run(); break;
     case cmdDebug:
-        // Without a debugger the command asks about the website.
+        // F8 continues a stopped in-window session; without a debugger the command asks about the website.
+        if (InWindowDebugger.Continue && InWindowDebugger.Continue())
+            break;
         if (!Resolves(Item::DebuggerExtension) || CanDebug())
             Debug();
         break;
