@@ -774,7 +774,7 @@ void TBuildDriver::PutAnalysisFirst(TJobScheduler& scheduler)
         ++p;
     scheduler.Priority.insert(scheduler.Priority.begin(), 0);
     TJobScheduler::TJob analysis;
-    analysis.Finishes = true;
+    analysis.Finishes = analysis.Beside = true;
     scheduler.Jobs.insert(scheduler.Jobs.begin(), analysis);
     m_holdReports = true;
     // The analysis's own reports go straight through.
