@@ -1,3 +1,4 @@
+// The fixed table of Velmo's settings.
 #include "config/ConfigTable.h"
 
 #include <cassert>
@@ -227,10 +228,14 @@ static const ConfigItem kItems[ConfigItemCount] = {
     // colours, grey on light red, and whether pages show it so.
     {"Highlight", "Past last column", ConfigKind::String, ConfigForm::Plain, false, "$E0E0FF,$808080,0,0,0,0", 0}, // 209
     {"Highlight", "Mark past last column", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 210
+    // The folders opened with their own build, newest first, as File > Open Folder's history keeps them.
+    {"Folder History", "F", ConfigKind::String, ConfigForm::List, false, "", 0}, // 211
+    // Whether Debug runs gdb inside the main window, with its panels, instead of in a terminal window.
+    {"Run", "Debug in window", ConfigKind::Boolean, ConfigForm::Plain, false, "", 0}, // 212
     // Re-indenting and form conversion through findent: the indent of each level, and further findent
     // options (as findent spells them, e.g. "-Rr --label_left=1").
-    {"Findent", "Indent", ConfigKind::Integer, ConfigForm::Plain, false, "", 3}, // 211
-    {"Findent", "Options", ConfigKind::String, ConfigForm::Plain, false, "", 0}, // 212
+    {"Findent", "Indent", ConfigKind::Integer, ConfigForm::Plain, false, "", 3}, // 213
+    {"Findent", "Options", ConfigKind::String, ConfigForm::Plain, false, "", 0}, // 214
 };
 // clang-format on
 

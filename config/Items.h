@@ -238,7 +238,11 @@ constexpr int Session = 208;  // "S"
 // [Highlight]
 constexpr int HighlightPastLastColumn = 209;  // "Past last column"
 constexpr int MarkPastLastColumn = 210;  // "Mark past last column"
+// [Folder History]
+constexpr int FolderHistory = 211;  // "F"
+// [Run]
+constexpr int InWindowDebugger = 212;  // "Debug in window"
 // [Findent]
-constexpr int FindentIndent = 211;  // "Indent"
-constexpr int FindentOptions = 212;  // "Options"
+constexpr int FindentIndent = 213;  // "Indent"
+constexpr int FindentOptions = 214;  // "Options"
 }  // namespace Item

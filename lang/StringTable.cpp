@@ -1,3 +1,4 @@
+// The string table.
 #include "lang/StringTable.h"
 
 #include "lang/Parlex.h"
@@ -21,9 +22,10 @@ const char* const kNames[StringCount] = {
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
-    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages", "strLspNotInstalled", "strLspFailed",
-    "strLspStarting", "strLspRestarted", "strLspNoFile", "strLspNoDefinition", "strLspNoReferences",
-    "strLspReferencesFound", "strFindentMissing", "strFindentFailed"};
+    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages", "strDebugStoppedAt", "strDebugEnded",
+    "strDebugNoDebugInfo", "strLspNotInstalled", "strLspFailed", "strLspStarting", "strLspRestarted",
+    "strLspNoFile", "strLspNoDefinition", "strLspNoReferences", "strLspReferencesFound", "strFindentMissing",
+    "strFindentFailed"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -98,6 +100,9 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Error.       Module defined twice: %s",
     "Velmo Projects (*.fpr)|*.fpr",
     "Page $PAGENUM$ of $PAGECOUNT$",
+    "Stopped in %s at line %s",
+    "Debugging ended: %s",
+    "The program has no debug information. Compile it again with debug information (-g) and debug it?",
     "The Fortran language server (fortls) is not installed: install the fortran-language-server package.",
     "The Fortran language server does not work: %s",
     "The Fortran language server is starting.",

@@ -1,4 +1,5 @@
 #pragma once
+// The string table: the texts the program composes at run time, replaced from a language's "STRINGS" block.
 #include <array>
 #include <string>
 
@@ -33,6 +34,9 @@ enum TStringsEnum {
     strModuleDefinedTwice,
     // The file dialogs' filter of project files; the page number of the printer's default header and footer.
     strProjectsDialog, strPageOfPages,
+    // The in-window debugger: where the program stopped (%s the routine, %s the line), why a session ended
+    // (%s), and the offer to build a program without debug information again with it.
+    strDebugStoppedAt, strDebugEnded, strDebugNoDebugInfo,
     // The language server's state, as the hints of its commands and the status line tell it (%s: why it
     // failed; the number of references found).
     strLspNotInstalled, strLspFailed, strLspStarting, strLspRestarted, strLspNoFile, strLspNoDefinition,

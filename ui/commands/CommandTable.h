@@ -26,6 +26,10 @@ struct TCommandFacts {
     bool InputUndo = false, InputRedo = false, InputSelection = false, InputPaste = false;
     bool FilesSelection = false;
     bool LooseEntry = false;        // the entry in front is a loose file (of no named project)
+    bool FolderProject = false;     // the active project is a folder with its own build
+    bool FolderHistory = false;     // folders have been opened before
+    // The in-window debugger: it is chosen in the settings; its session is stopped, or its program runs.
+    bool InWindowDebugger = false, DebugStopped = false, DebugRunning = false;
     bool LanguageServer = false;    // the active page's language server answers (the language features say)
 };
 
@@ -34,6 +38,7 @@ enum class TRule {
     Always, Never, Editor, Entry, Windows, Project, NamedProject, Undo, Redo, Selection, Paste, Save, SaveAll,
     SearchAgain, Compile, Execute, Analyze, Debug, Stop, NamedDesktop, History, Messages, Output,
     ConsoleSelection, ClipboardText, InputUndo, InputRedo, InputSelection, InputPaste, FilesSelection, LooseEntry,
+    FolderProject, FolderHistory, DebugStep, DebugCursor, DebugPause, Breakpoint,
     LanguageServer
 };
 
