@@ -1,4 +1,5 @@
 #pragma once
+// Texts of the program that no language file translates (the splash and About texts).
 #include "app/StartupTexts.h"
 
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Velmo's links to the desktop and the environment, Qt-free.
 #include <string>
 
 // Velmo's links to the desktop: environment, special folders, temporary folder, code pages, the ".f"

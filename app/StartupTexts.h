@@ -1,4 +1,5 @@
 #pragma once
+// The program's fixed names and the start-up's own texts, with the formatting of their "%s" marks.
 #include <string>
 #include <vector>
 

@@ -185,7 +185,7 @@ int main(int argc, char** argv)
             Settle();
             timer.start();
             commands.UseSource(source);
-            auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer);
+            auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer());
             preview->resize(1000, 800);
             preview->show();
             loads.push_back(timer.nsecsElapsed() / 1e6);

@@ -14,6 +14,7 @@
 #include "platform/PrivateFolder.h"
 
 #include <algorithm>
+#include <utility>
 
 TBuildDriver::TBuildDriver(IMainThread* mainThread, IBuildNotify* notify, IBuildProject* project, uint8_t steps,
                            TBuildSettings settings)
@@ -46,6 +47,10 @@ void TBuildDriver::Report(const TBuildText& message, const std::string& file, in
     const auto call = [notify, message, file, errors, hits, lines] {
         notify->ReportProgress(message, file, errors, hits, lines, false);
     };
+    if (m_holdReports) {
+        m_heldReports.push_back(call);
+        return;
+    }
     if (m_main)
         m_main->Post(call);
     else
@@ -65,24 +70,34 @@ int TBuildDriver::RunWorker(TMutexThread& worker)
     return worker.WaitFor();
 }
 
+void TBuildDriver::TakeSources()
+{
+    if (m_taken)
+        return;
+    m_taken = true;
+    m_takeError = "no project to build";
+    if (!SingleSource && !m_project)
+        return;
+    m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
+    m_temp = fsys::PrivateBuildFolder(m_settings.TempPath, &m_takeError);
+    if (m_temp.empty())
+        return;
+    m_written = m_sources.Take(m_temp, SingleSource, m_project, m_takeError);
+    m_messages.Labels = TKindLabels::Current();
+    m_pastColumnText = StringTable[strTextPastLastColumn];
+}
+
 bool TBuildDriver::Prepare()
 {
-    std::string error = "no project to build";
-    bool written = true;
     if (!SingleSource && !m_project) {
         Report(BuildText::UnknownFailure);
         return false;
     }
-    std::string temp;
-    Synchronize([&] {
-        m_options = m_settings.Config ? TBuildOptions::Read(*m_settings.Config) : TBuildOptions();
-        temp = fsys::PrivateBuildFolder(m_settings.TempPath, &error);
-        if (temp.empty())
-            return;
-        written = m_sources.Take(temp, SingleSource, m_project, error);
-        m_messages.Labels = TKindLabels::Current();
-        m_pastColumnText = StringTable[strTextPastLastColumn];
-    });
+    if (!m_taken)
+        Synchronize([this] { TakeSources(); });
+    std::string error = m_takeError;
+    const std::string& temp = m_temp;
+    const bool written = m_written;
     const auto cannotWrite = [&] {
         // A build that cannot write its files says so instead of ending silently.
         if (m_notify)
@@ -101,6 +116,7 @@ bool TBuildDriver::Prepare()
         return cannotWrite();
     m_program = m_sources.Program();
     m_upToDate.FullBuild = FullBuild;
+    m_upToDate.LastColumn = pastcolumn::LastColumnOf(m_options.CompilerOptions);
     m_upToDate.TakeCompilerStamp();
     return true;
 }
@@ -251,71 +267,142 @@ void TBuildDriver::AddMessages(std::vector<TCompilerMessage> messages)
 
 bool TBuildDriver::Analyse()
 {
-    const TBuildCommands commands(m_settings, m_options);
     m_sources.FilesWith(".fpp", m_preprocessInputs);
     if (!RunStage(FileStage::Preprocess, m_preprocessInputs))
         return false;
-
-    const auto files = m_sources.FilesWith(".f", m_analyseInputs);
-    int errors = 0, hits = 0;
+    m_sources.FilesWith(".f", m_analyseInputs);
     // With nothing to analyse the analyser is not started: it would read its standard input instead.
-    if (files.empty())
+    if (m_analyseInputs.empty()) {
         Report(BuildText::RunningAnalyzer, m_sources.Target().DisplayName);
-    else {
-        std::vector<std::string> folders;
-        for (const auto& f : m_analyseInputs) {
-            const std::string folder = m_sources.IncludeFolderFor(f);
-            if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
-                folders.push_back(folder);
-        }
-        const TToolStep step{.Program = commands.AnalyzerProgram(),
-                             .Parameters = commands.Analyse(files, folders),
-                             .Message = BuildText::RunningAnalyzer,
-                             .File = m_sources.Target().DisplayName,
-                             .Toolchain = false,
-                             .LibraryPath = false,
-                             .CantExecute = BuildText::CantExecuteAnalyzer};
-        TBuildStamps::TInputs read;
-        const std::string signature = m_upToDate.AnalysisSignature(m_analyseInputs, step.Program, step.Parameters, read);
-        const TBuildStamps& stamps = m_upToDate.Stamps();
-        const std::string record = m_sources.Target().FileName + "\n(analysis)";
-        std::string output;
-        if (!signature.empty() && stamps.FindText(record, signature, read, output)) {
-            // Nothing the analyser read has changed: its report is the one it gave last time.
-            Report(step.Message, step.File);
-        } else {
-            if (!RunTool(step, &output))
-                return false;
-            // An empty report is no answer worth keeping: the analyser failed.
-            if (!signature.empty() && !output.empty())
-                stamps.KeepText(record, signature, read, output);
-        }
-        // The analyser's own report goes to the Output panel, as the compiler's text does.
-        TToolReport shown;
-        shown.Output = output;
-        Deliver(shown);
-
-        Report(BuildText::Analyzing);
-        TAnalyzeThread analyse(m_main, m_notify, m_settings.Config);
-        analyse.Lines = SplitLines(output);
-        for (const TEntry& e : m_sources.Entries())
-            analyse.SourceOf.emplace_back(e.Used, TBuildSources::MessageName(e));
-        const int result = RunWorker(analyse);
-        errors = analyse.Errors();
-        hits = analyse.Hits();
-        if (result != ResultDone || (errors > 0 && !m_options.IgnoreAnalyzerErrors)) {
-            Report(result == ResultDone      ? BuildText::ErrorsEncountered
-                   : result == ResultStopped  ? BuildText::TerminatedByUser
-                   : result == ResultNoOutput ? BuildText::AnalyzerFailure
-                                              : BuildText::UnknownFailure);
-            return false;
-        }
+        EndAnalysis();
+        return (m_steps & StepCompile) || CheckFreeFormSources();
     }
-    m_errors += errors;
-    m_hits += hits;
+    PrepareAnalysis();
+    if (AnalysisBesideCompiles()) {
+        m_analysisBeside = true;  // the compile step runs it as one more job
+        return true;
+    }
+    TJobScheduler scheduler = Scheduler(1);
+    scheduler.Jobs.resize(1);
+    scheduler.Begin = [this](size_t) { return AnalysisBegin(); };
+    scheduler.Next = [this](size_t, size_t run) { return AnalysisNext(run); };
+    scheduler.Ended = [this](size_t, size_t run, TMutexThread& worker, int result) {
+        return AnalysisEnded(run, worker, result);
+    };
+    scheduler.Deliver = [this](size_t) { AnalysisDeliver(); };
+    const auto outcome = scheduler.Run(*this);
+    if (m_analysis.Failure || outcome != TJobScheduler::TOutcome::Done) {
+        Report(m_analysis.Failure ? m_analysis.Failure : BuildText::TerminatedByUser);
+        return false;
+    }
+    return (m_steps & StepCompile) || CheckFreeFormSources();
+}
+
+void TBuildDriver::PrepareAnalysis()
+{
+    const TBuildCommands commands(m_settings, m_options);
+    std::vector<std::string> files, folders;
+    for (const auto& f : m_analyseInputs) {
+        files.push_back(f.Name);
+        const std::string folder = m_sources.IncludeFolderFor(f);
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    m_analysis.Step = {.Program = commands.AnalyzerProgram(),
+                       .Parameters = commands.Analyse(files, folders),
+                       .Message = BuildText::RunningAnalyzer,
+                       .File = m_sources.Target().DisplayName,
+                       .Toolchain = false,
+                       .LibraryPath = false,
+                       .CantExecute = BuildText::CantExecuteAnalyzer};
+    m_analysis.Signature = m_upToDate.AnalysisSignature(m_analyseInputs, m_analysis.Step.Program,
+                                                        m_analysis.Step.Parameters, m_analysis.Read);
+    m_analysis.Record = m_sources.Target().FileName + "\n(analysis)";
+}
+
+bool TBuildDriver::AnalysisBesideCompiles()
+{
+    if (!(m_steps & StepCompile) || m_settings.Workers < 2)
+        return false;
+    // A fault of the module graph is reported after the analysis, before any compile: then it goes first.
+    std::vector<TFile> inputs = m_compileInputs;
+    m_sources.AddCompileSources(inputs);
+    std::vector<TSourceFacts> facts;
+    for (const auto& in : inputs)
+        facts.push_back(m_upToDate.Scan(in).Facts);
+    const TBuildOrder order = PlanBuildOrder(facts);
+    return order.Cycles.empty() && order.Duplicates.empty();
+}
+
+bool TBuildDriver::AnalysisBegin()
+{
+    if (!m_analysis.Signature.empty() &&
+        m_upToDate.Stamps().FindText(m_analysis.Record, m_analysis.Signature, m_analysis.Read, m_analysis.Output)) {
+        // Nothing the analyser read has changed: its report is the one it gave last time.
+        m_analysis.Kept = true;
+        Report(m_analysis.Step.Message, m_analysis.Step.File);
+    }
+    return true;
+}
+
+std::unique_ptr<TMutexThread> TBuildDriver::AnalysisNext(size_t run)
+{
+    if (run == 0 && !m_analysis.Kept)
+        return PrepareTool(m_analysis.Step);
+    if (run > (m_analysis.Kept ? 0u : 1u))
+        return nullptr;
+    // The analyser's own report goes to the Output panel, as the compiler's text does; then it is read.
+    TToolReport shown;
+    shown.Output = m_analysis.Output;
+    Deliver(shown);
+    Report(BuildText::Analyzing);
+    auto reader = std::make_unique<TAnalyzeThread>(m_main, m_notify, m_settings.Config);
+    reader->Lines = SplitLines(m_analysis.Output);
+    for (const TEntry& e : m_sources.Entries())
+        reader->SourceOf.emplace_back(e.Used, TBuildSources::MessageName(e));
+    reader->SetPriority(m_options.Priority);
+    if (Terminated())
+        reader->Stop();
+    return reader;
+}
+
+bool TBuildDriver::AnalysisEnded(size_t run, TMutexThread& worker, int result)
+{
+    if (run == 0 && !m_analysis.Kept) {
+        auto& tool = static_cast<TOutputThread&>(worker);
+        TToolReport none;
+        if ((m_analysis.Failure = EndTool(tool, m_analysis.Step, result, -1, none)))
+            return false;
+        m_analysis.Output = tool.Output();
+        // An empty report is no answer worth keeping: the analyser failed.
+        if (!m_analysis.Signature.empty() && !m_analysis.Output.empty())
+            m_upToDate.Stamps().KeepText(m_analysis.Record, m_analysis.Signature, m_analysis.Read, m_analysis.Output);
+        return true;
+    }
+    auto& reader = static_cast<TAnalyzeThread&>(worker);
+    m_analysis.Errors = reader.Errors();
+    m_analysis.Hits = reader.Hits();
+    if (result == ResultDone && (m_analysis.Errors == 0 || m_options.IgnoreAnalyzerErrors))
+        return true;
+    m_analysis.Failure = result == ResultDone      ? BuildText::ErrorsEncountered
+                         : result == ResultStopped  ? BuildText::TerminatedByUser
+                         : result == ResultNoOutput ? BuildText::AnalyzerFailure
+                                                    : BuildText::UnknownFailure;
+    return false;
+}
+
+void TBuildDriver::AnalysisDeliver()
+{
+    if (!m_analysis.Failure && !Terminated())
+        EndAnalysis();
+}
+
+void TBuildDriver::EndAnalysis()
+{
+    m_errors += m_analysis.Errors;
+    m_hits += m_analysis.Hits;
     ReportTextPastLastColumn();
     Report({}, {}, m_errors, m_hits);
-    return (m_steps & StepCompile) || CheckFreeFormSources();
 }
 
 bool TBuildDriver::CheckFreeFormSources()
@@ -373,11 +460,18 @@ void TBuildDriver::ReportTextPastLastColumn()
         return;
     std::vector<TCompilerMessage> messages;
     for (const TFile& f : m_analyseInputs) {
-        std::string text, error;
-        if (!fsys::ReadFile(f.Name, text, &error))
-            continue;  // the analyser has said what it could not read
+        // A source scanned for this build has its lines noted already, from the text the tools read.
+        std::vector<int> lines;
+        if (const auto* scan = m_upToDate.Scanned(f); scan && !scan->Read.empty() && m_upToDate.LastColumn == last) {
+            lines = scan->PastLastColumn;
+        } else {
+            std::string text, error;
+            if (!fsys::ReadFile(f.Name, text, &error))
+                continue;  // the analyser has said what it could not read
+            lines = pastcolumn::LinesWithIgnoredText(text, *last);
+        }
         const TEntry& e = m_sources.EntryOf(f);
-        for (int line : pastcolumn::LinesWithIgnoredText(text, *last)) {
+        for (int line : lines) {
             TCompilerMessage m;
             m.Record.FileName = TBuildSources::MessageName(e);
             m.Record.Editor = e.Editor;
@@ -529,8 +623,9 @@ bool TBuildDriver::RunJobs()
     struct TJob {
         TFile In;       // the compile input
         TFile Current;  // the input of the step that runs: the compile input, then the assembler file
-        bool Tracked = false;  // its object is recorded with Inputs for later builds
+        bool Tracked = false;  // its object is recorded with Inputs and Signature for later builds
         TBuildStamps::TInputs Inputs;
+        std::string Signature;
         std::vector<std::string> Outputs;  // each step's text, kept with the object
         TToolStep Step;
         std::string Out;
@@ -573,8 +668,7 @@ bool TBuildDriver::RunJobs()
             for (const auto& u : deps)
                 ++users[static_cast<size_t>(u.To)];
         for (size_t i = 0; i < jobs.size(); ++i)
-            if (const auto stamp = fsys::StampOf(jobs[i].In.Name))
-                sizes[i] = stamp->Size;
+            sizes[i] = static_cast<int64_t>(m_upToDate.Scan(jobs[i].In).Size);
         scheduler.Priority.resize(jobs.size());
         for (size_t i = 0; i < jobs.size(); ++i)
             scheduler.Priority[i] = i;
@@ -591,10 +685,12 @@ bool TBuildDriver::RunJobs()
         TJob& job = jobs[i];
         // The inputs are taken now, once the modules it uses are made and before its compile starts.
         job.Tracked = assemble && m_settings.Incremental && m_upToDate.ObjectInputs(job.In, job.Inputs);
+        if (job.Tracked)
+            job.Signature = m_upToDate.ObjectSignature(job.In);
         if (job.Tracked && m_upToDate.Reusing() && m_upToDate.ModulesOfSourceExist(job.In)) {
             const std::string object = m_upToDate.ObjectOf(job.In);
             std::vector<std::string> kept;
-            if (stamps.UpToDate(object, m_upToDate.ObjectSignature(job.In), job.Inputs, &kept)) {
+            if (stamps.UpToDate(object, job.Signature, job.Inputs, &kept)) {
                 // Reused: what its compile printed is shown again, as a full build would show it.
                 for (const auto& text : kept)
                     m_messages.AddToolOutput(text, job.In.Entry, job.Report);
@@ -629,7 +725,7 @@ bool TBuildDriver::RunJobs()
         if (stage == FileStage::Assemble) {
             objects[i] = job.Out;
             if (job.Tracked)
-                stamps.Record(job.Out, m_upToDate.ObjectSignature(job.In), job.Inputs, job.Outputs);
+                stamps.Record(job.Out, job.Signature, job.Inputs, job.Outputs);
             else if (m_settings.Incremental)
                 stamps.Forget(job.Out);
         } else if (!assemble) {
@@ -639,7 +735,15 @@ bool TBuildDriver::RunJobs()
         return true;
     };
     scheduler.Deliver = [&](size_t i) { Deliver(jobs[i].Report); };
+    if (m_analysisBeside)
+        PutAnalysisFirst(scheduler);
     const auto outcome = scheduler.Run(*this);
+    m_holdReports = false;
+    m_heldReports.clear();
+    if (m_analysisBeside && m_analysis.Failure && !Terminated()) {
+        Report(m_analysis.Failure);
+        return false;
+    }
     if (outcome == TJobScheduler::TOutcome::Stopped || Terminated()) {
         Report(BuildText::TerminatedByUser);
         return false;
@@ -653,6 +757,66 @@ bool TBuildDriver::RunJobs()
         if (!objects[i].empty())
             m_linkInputs.push_back({objects[i], jobs[i].In.Entry});
     return true;
+}
+
+void TBuildDriver::PutAnalysisFirst(TJobScheduler& scheduler)
+{
+    // Job 0: it starts first and hands on first, so that the compiles' reports, output and messages follow
+    // the analysis's as they would after it. Until then the compiles' progress is held back.
+    for (auto& job : scheduler.Jobs)
+        for (auto& after : job.After)
+            ++after;
+    if (scheduler.Priority.empty())
+        for (size_t i = 0; i < scheduler.Jobs.size(); ++i)
+            scheduler.Priority.push_back(i);
+    for (auto& p : scheduler.Priority)
+        ++p;
+    scheduler.Priority.insert(scheduler.Priority.begin(), 0);
+    TJobScheduler::TJob analysis;
+    analysis.Beside = true;
+    scheduler.Jobs.insert(scheduler.Jobs.begin(), analysis);
+    m_holdReports = true;
+    // The analysis's own reports go straight through.
+    const auto through = [this](const auto& fn) {
+        const bool held = std::exchange(m_holdReports, false);
+        auto result = fn();
+        m_holdReports = held;
+        return result;
+    };
+    scheduler.Begin = [this, through, begin = std::move(scheduler.Begin)](size_t i) {
+        return i == 0 ? through([&] { return AnalysisBegin(); }) : begin(i - 1);
+    };
+    scheduler.Next = [this, through, next = std::move(scheduler.Next)](size_t i, size_t run) {
+        return i == 0 ? through([&] { return AnalysisNext(run); }) : next(i - 1, run);
+    };
+    scheduler.Ended = [this, &scheduler, ended = std::move(scheduler.Ended)](size_t i, size_t run,
+                                                                            TMutexThread& worker, int result) {
+        if (i > 0)
+            return ended(i - 1, run, worker, result);
+        if (AnalysisEnded(run, worker, result))
+            return true;
+        scheduler.Abort();  // an analysis that ends the build ends the compiles too
+        return false;
+    };
+    scheduler.Deliver = [this, deliver = std::move(scheduler.Deliver)](size_t i) {
+        if (i > 0) {
+            if (!m_analysis.Failure)
+                deliver(i - 1);
+            return;
+        }
+        m_holdReports = false;
+        AnalysisDeliver();
+        if (m_analysis.Failure) {
+            m_holdReports = true;  // what the compiles said is dropped with them
+            return;
+        }
+        for (auto& call : m_heldReports)
+            if (m_main)
+                m_main->Post(call);
+            else
+                call();
+        m_heldReports.clear();
+    };
 }
 
 bool TBuildDriver::Compile()

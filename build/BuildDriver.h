@@ -56,6 +56,11 @@ public:
     // Called on the driver thread with each worker just before it starts: for logs and tests.
     std::function<void(const TChildThread&)> OnWorker;
 
+    // On the main thread before Resume: takes the options and the sources (writing the temporary copies)
+    // there and then, so that the driver starts its tools without waiting for that thread. Without it the
+    // driver asks the main thread for them when it starts.
+    void TakeSources();
+
     uint8_t Steps() const { return m_steps; }
     const std::string& OutputProgram() const { return m_program; }
     bool Running() const { return m_running; }
@@ -146,6 +151,32 @@ private:
     };
     bool CheckModules(const std::vector<TFile>& inputs, TModulePlan& plan);
 
+    // The analyser's run over the analysed sources and the reading of its report, as one job of two runs:
+    // on its own, or within a Compile on several workers beside the compiles.
+    struct TAnalysis {
+        TToolStep Step;
+        std::string Signature, Record;  // what its kept report depends on, and under which name it is kept
+        TBuildStamps::TInputs Read;
+        bool Kept = false;  // the report is the one kept from last time: the analyser does not run
+        std::string Output;
+        int Errors = 0, Hits = 0;
+        TBuildText Failure;
+    };
+    void PrepareAnalysis();
+    // A Compile on several workers runs the analysis beside its compiles, unless a fault of the module
+    // graph is to be reported after the analysis.
+    bool AnalysisBesideCompiles();
+    bool AnalysisBegin();
+    std::unique_ptr<TMutexThread> AnalysisNext(size_t run);
+    bool AnalysisEnded(size_t run, TMutexThread& worker, int result);
+    void AnalysisDeliver();
+    // The analysis has succeeded: its counts and the text past the last column.
+    void EndAnalysis();
+    // Makes the analysis the first job of the compiles' scheduler.
+    void PutAnalysisFirst(TJobScheduler& scheduler);
+
+    bool m_taken = false, m_written = true;  // TakeSources has run; the temporary copies were all written
+    std::string m_temp, m_takeError;
     TBuildSources m_sources;
     TUpToDate m_upToDate;
     TToolMessages m_messages;
@@ -153,4 +184,9 @@ private:
     int m_errors = 0, m_hits = 0;  // the counts the progress dialog shows: analyser and compiler together
     bool m_compiledAny = false;    // an incremental build compiled some source (so the program is linked)
     std::vector<TFile> m_preprocessInputs, m_analyseInputs, m_compileInputs, m_assembleInputs, m_linkInputs;
+    TAnalysis m_analysis;
+    bool m_analysisBeside = false;  // the analysis runs as the compiles' first job
+    // While the analysis runs beside the compiles, their progress reports wait, to follow the analysis's.
+    bool m_holdReports = false;
+    std::vector<std::function<void()>> m_heldReports;
 };

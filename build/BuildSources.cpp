@@ -143,18 +143,29 @@ std::string TBuildSources::FolderFor(const std::string& fileName)
 {
     const std::string name = fsys::FileNameOf(fileName);
     const std::string stem = fsys::ChangeExtension(name, "");
-    const auto exists = fsys::EntryExists;  // a dangling link counts: writing would follow it
+    if (!m_listed) {
+        // What the folder holds, read once for all sources rather than asked name by name; a dangling link
+        // counts, as writing would follow it.
+        m_listed = true;
+        bool read = false;
+        for (auto& entry : fsys::ListFolder(m_temp, &read))
+            m_present.insert(std::move(entry));
+        m_unlisted = !read;
+    }
+    const auto exists = [&](const std::string& entry) {
+        return m_unlisted ? fsys::EntryExists(m_temp + entry) : m_present.count(entry) > 0;
+    };
     static const char* const kMade[] = {"", ".f", ".s", ".o"};  // program, copy or preprocessed form, assembler, object
-    const bool taken = std::find(m_stems.begin(), m_stems.end(), stem) != m_stems.end() ||
-                       exists(m_temp + name) ||
-                       std::any_of(std::begin(kMade), std::end(kMade),
-                                   [&](const char* ext) { return exists(m_temp + stem + ext); });
+    const bool taken = m_stems.count(stem) > 0 || exists(name) ||
+                       std::any_of(std::begin(kMade), std::end(kMade), [&](const char* ext) { return exists(stem + ext); });
     if (!taken) {
-        m_stems.push_back(stem);
+        m_stems.insert(stem);
         return m_temp;
     }
     std::string folder = fsys::MakeTemporaryFolder(m_temp + "build-");
-    if (!folder.empty())
+    if (!folder.empty()) {
         m_ownFolders.push_back(folder);
+        m_present.insert(fsys::FileNameOf(folder.substr(0, folder.size() - 1)));
+    }
     return folder;
 }

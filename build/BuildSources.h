@@ -5,6 +5,7 @@
 #include "build/BuildNotify.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class IBuildProject;
@@ -78,6 +79,8 @@ private:
     TEntry m_target;
     std::vector<TEntry> m_entries;
     std::vector<std::string> m_temporary;
-    std::vector<std::string> m_stems;       // the base names (without extension) given out in m_temp
+    std::unordered_set<std::string> m_stems;    // the base names (without extension) given out in m_temp
+    std::unordered_set<std::string> m_present;  // what m_temp held when the first source was placed
+    bool m_listed = false, m_unlisted = false;  // m_temp was read (unlisted: it could not be)
     std::vector<std::string> m_ownFolders;  // subfolders of m_temp made by this build
 };

@@ -37,11 +37,14 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         order.resize(count);
         std::iota(order.begin(), order.end(), size_t{0});
     }
+    m_aborted = false;
     bool failure = false, deferredMayStart = false;
-    size_t active = 0, delivered = 0;
+    size_t slots = 0, delivered = 0, firstOpen = 0;  // slots: runs that take a worker's place
+    size_t besideLeft = std::count_if(Jobs.begin(), Jobs.end(), [](const TJob& j) { return j.Beside; });
+    std::vector<size_t> running;  // the jobs whose run is under way on a worker, in the order they started
     const auto stopped = [&] { return owner.Terminated(); };
     const auto deliverReady = [&] {
-        while (delivered < count && (state[delivered].Complete || (active == 0 && (failure || stopped()))))
+        while (delivered < count && (state[delivered].Complete || (running.empty() && (failure || stopped()))))
             Deliver(delivered++);
     };
     // What follows a run's end: the job's next run, or its end.
@@ -50,16 +53,23 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         const bool ok = Ended(job, s.Step, *s.Worker, result);
         s.Worker.reset();
         ++s.Step;
-        if (!ok) {
+        if (!ok || m_aborted) {
             failure = true;
             s.Complete = true;
             return nullptr;
         }
         s.Made = true;
-        std::unique_ptr<TMutexThread> next = failure || stopped() ? nullptr : Next(job, s.Step);
+        const bool goesOn = !stopped() && (!failure || Jobs[job].Beside);
+        std::unique_ptr<TMutexThread> next = goesOn ? Next(job, s.Step) : nullptr;
         if (!next)
             s.Complete = true;
         return next;
+    };
+    const auto resume = [&](size_t job) {
+        state[job].Worker->Resume();
+        running.push_back(job);
+        if (!Jobs[job].Beside)
+            ++slots;
     };
     // Starts the job's first run; on the caller, runs the whole job.
     const auto launch = [&](size_t job) {
@@ -69,7 +79,7 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             s.Complete = s.Made = true;
             return;
         }
-        if (here) {
+        if (here && !Jobs[job].Beside) {
             while (s.Worker) {
                 const int result = RunOnCaller(*s.Worker, owner);
                 s.Worker = ended(job, result);
@@ -77,8 +87,7 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             deliverReady();
             return;
         }
-        s.Worker->Resume();
-        ++active;
+        resume(job);
     };
 
     for (;;) {
@@ -86,15 +95,24 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         // while that happens.
         for (bool again = true; again && !failure && !stopped();) {
             again = false;
-            for (size_t p = 0; p < count && active < workers && !failure && !stopped(); ++p) {
+            while (firstOpen < count && state[order[firstOpen]].Started)
+                ++firstOpen;
+            for (size_t p = firstOpen; p < count && !failure && !stopped(); ++p) {
                 const size_t job = order[p];
                 TState& s = state[job];
+                if (slots >= workers && !Jobs[job].Beside) {
+                    if (besideLeft == 0)
+                        break;
+                    continue;
+                }
                 if (s.Started || (Jobs[job].Deferred && !deferredMayStart))
                     continue;
                 const auto& after = Jobs[job].After;
                 if (!std::all_of(after.begin(), after.end(), [&](size_t a) { return state[a].Made; }))
                     continue;
                 s.Started = true;
+                if (Jobs[job].Beside)
+                    --besideLeft;
                 if (!Begin(job)) {
                     s.Complete = s.Made = true;
                     again = true;
@@ -108,34 +126,43 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
                 }
             }
         }
-        if (active == 0 && !deferredMayStart && !failure && !stopped() &&
+        if (running.empty() && !deferredMayStart && !failure && !stopped() &&
             std::any_of(state.begin(), state.end(), [](const TState& s) { return !s.Started; })) {
             deferredMayStart = true;  // all that can run has: what waits for what nobody makes goes now
             continue;
         }
         deliverReady();
-        if (active == 0)
+        if (running.empty())
             break;
         std::vector<int> fds{owner.StopFd()};
-        for (const auto& s : state)
-            if (s.Worker)
-                fds.push_back(s.Worker->FinishedFd());
-        if (WaitAny(fds) == 0) {
-            for (auto& s : state)
-                if (s.Worker)
-                    s.Worker->Stop();
+        for (const size_t job : running)
+            fds.push_back(state[job].Worker->FinishedFd());
+        if (WaitAny(fds) == 0 || m_aborted) {
+            for (const size_t job : running)
+                state[job].Worker->Stop();
         }
-        for (size_t job = 0; job < count; ++job) {
+        std::vector<size_t> still;
+        for (const size_t job : std::vector<size_t>(running)) {
             TState& s = state[job];
-            if (!s.Worker || (!s.Worker->Finished() && !stopped()))
+            if (!s.Worker->Finished() && !stopped() && !m_aborted) {
+                still.push_back(job);
                 continue;
+            }
             const int result = s.Worker->WaitFor();
-            --active;
+            if (!Jobs[job].Beside)
+                --slots;
             if ((s.Worker = ended(job, result))) {
                 s.Worker->Resume();
-                ++active;
+                still.push_back(job);
+                if (!Jobs[job].Beside)
+                    ++slots;
             }
+            if (m_aborted)
+                for (const size_t other : running)
+                    if (state[other].Worker)
+                        state[other].Worker->Stop();
         }
+        running = std::move(still);
         // Handed on before anything new starts, so that the window hears of each job in the order it ran.
         deliverReady();
     }

@@ -17,6 +17,9 @@ public:
     struct TJob {
         std::vector<size_t> After;  // jobs whose first run must have ended well (or that needed none) first
         bool Deferred = false;      // starts only once nothing else can: it needs what no job makes
+        // Runs beside the workers, in no worker's place (the analyser beside the compiles), and to its end
+        // whatever the other jobs do, unless the build is stopped or aborted.
+        bool Beside = false;
     };
     enum class TOutcome { Done, Failed, Stopped, Stuck };
 
@@ -41,4 +44,10 @@ public:
 
     // owner: the thread that waits, whose stop ends every run. Stuck: jobs waited for each other.
     TOutcome Run(TMutexThread& owner);
+    // From a callback: every run under way ends at once and nothing more starts (a failure that makes the
+    // other jobs' work worthless). The run then fails.
+    void Abort() { m_aborted = true; }
+
+private:
+    bool m_aborted = false;
 };

@@ -3,6 +3,7 @@
 #include "build/CommandLine.h"
 #include "build/Environment.h"
 #include "build/BuildOrder.h"
+#include "editor/PastLastColumn.h"
 #include "editor/SourceForm.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -61,12 +62,24 @@ const TUpToDate::TScannedSource& TUpToDate::Scan(const TFile& in)
         TScannedSource& s = scan->second;
         // The digests are of the very texts the facts come from, read before any tool runs on them: a file
         // saved later, while the compile runs, does not match them the next time.
+        const bool pastColumn = LastColumn && HasExtension(in.Name, ".f");
         s.Facts = ScanSourceFile(in.Name, m_options.FreeForm || IsFreeFormSource(in.Name), folders, s.Included, s.Complete,
-                                 [&s](const std::string& file, const std::string& text) {
+                                 [&](const std::string& file, const std::string& text) {
+                                     if (s.Read.empty()) {
+                                         s.Size = text.size();
+                                         if (pastColumn)
+                                             s.PastLastColumn = pastcolumn::LinesWithIgnoredText(text, *LastColumn);
+                                     }
                                      s.Read.push_back({file, TBuildStamps::Digest(text)});
                                  });
     }
     return scan->second;
+}
+
+const TUpToDate::TScannedSource* TUpToDate::Scanned(const TFile& in) const
+{
+    const auto scan = m_scans.find(in.Name);
+    return scan == m_scans.end() ? nullptr : &scan->second;
 }
 
 const TUpToDate::TScannedSource& TUpToDate::SourceScan(const TFile& in)

@@ -8,6 +8,7 @@
 #include "build/SourceScan.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,13 @@ public:
         std::vector<std::string> Included;
         bool Complete = false;  // every included file found and read
         TBuildStamps::TInputs Read;  // the source and its included files as the scan read them
+        size_t Size = 0;             // of the source's own text
+        // The lines of a fixed-form source whose text past LastColumn the compiler ignores, from the same
+        // read.
+        std::vector<int> PastLastColumn;
     };
+    // The compiler's last column for fixed-form sources, where the options leave it one.
+    std::optional<int> LastColumn;
 
     // Takes the compiler's stamp as the build starts: a new compiler makes all anew.
     void TakeCompilerStamp();
@@ -38,6 +45,8 @@ public:
     const TScannedSource& Scan(const TFile& in);
     // The scan of the source a compile input stands for (the source itself for its preprocessed form).
     const TScannedSource& SourceScan(const TFile& in);
+    // The scan of this input if it has been read already; none otherwise.
+    const TScannedSource* Scanned(const TFile& in) const;
 
     std::string ObjectSignature(const TFile& in) const;
     std::string LinkSignature(const std::vector<std::string>& objects, bool libraryPath) const;

@@ -1,4 +1,5 @@
 #pragma once
+// The checks of the numbers typed into the options dialog, Qt-free.
 #include <cstdint>
 #include <limits>
 #include <optional>

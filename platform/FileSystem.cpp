@@ -124,7 +124,7 @@ bool ReadFilePieces(const std::string& path, const TPieceReader& piece, std::str
             *error = reason;
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A regular file reads the same with O_NONBLOCK: the flag stays rather than cost two calls per file.
     if (sizeHint)
         sizeHint(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     char buf[65536];

@@ -8,10 +8,12 @@
 
 namespace fsys {
 
-std::vector<std::string> ListFolder(const std::string& folder)
+std::vector<std::string> ListFolder(const std::string& folder, bool* read)
 {
     std::vector<std::string> names;
     DIR* d = ::opendir(folder.c_str());
+    if (read)
+        *read = d != nullptr;
     if (!d)
         return names;
     while (const dirent* e = ::readdir(d)) {

@@ -6,8 +6,8 @@
 namespace fsys {
 
 // The names in folder, without "." and "..", in the order the file system gives them; empty when the
-// folder cannot be read.
-std::vector<std::string> ListFolder(const std::string& folder);
+// folder cannot be read (*read, where given, says whether it could).
+std::vector<std::string> ListFolder(const std::string& folder, bool* read = nullptr);
 
 // True when anything has that name, a dangling link included (a file written there would follow it).
 bool EntryExists(const std::string& path);

@@ -1,4 +1,5 @@
 #pragma once
+// Export of a source to HTML and RTF with its syntax colours, Qt-free.
 #include "config/SettingEncodings.h"
 #include "editor/SourceForm.h"
 #include "printing/TokenWalker.h"

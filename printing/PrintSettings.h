@@ -1,4 +1,5 @@
 #pragma once
+// The printer's settings (margins, flags, header and footer) and their stored form, Qt-free.
 #include "config/Config.h"
 #include "config/SettingEncodings.h"
 

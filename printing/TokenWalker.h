@@ -1,4 +1,5 @@
 #pragma once
+// A source text as lines of highlighted token runs, as the printer and the exporters read it.
 #include "editor/FreeFormScanner.h"
 #include "editor/SynFortranSyn.h"
 

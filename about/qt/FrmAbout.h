@@ -1,4 +1,5 @@
 #pragma once
+// The About window of the Help menu.
 #include "app/qt/FormBase.h"
 #include "lang/qt/Translate.h"
 

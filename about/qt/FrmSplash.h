@@ -1,4 +1,5 @@
 #pragma once
+// The splash window that start-up shows while it works.
 #include "app/qt/FormBase.h"
 #include "app/qt/StartupHooks.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The program's picture that the splash and the About window show, decoded from the JPEG built into the program.
 #include <QByteArray>
 #include <QImage>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// Velmo's icons, drawn at run time.
 #include <QIcon>
 #include <QPixmap>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The base of every window of Velmo and its nesting redraw lock.
 #include <QDialog>
 #include <QMainWindow>
 #include <QWidget>

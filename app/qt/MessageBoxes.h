@@ -1,4 +1,5 @@
 #pragma once
+// Velmo's message boxes: every question and notice of the program.
 #include <QMessageBox>
 #include <QString>
 

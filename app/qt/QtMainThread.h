@@ -1,4 +1,5 @@
 #pragma once
+// The main-thread mailbox over Qt's event loop, through which worker threads reach the windows.
 #include "platform/MainThread.h"
 
 #include <QObject>

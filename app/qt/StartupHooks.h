@@ -1,4 +1,5 @@
 #pragma once
+// The hooks through which start-up reaches the splash window and the translation engine without knowing them.
 #include <QString>
 
 #include <functional>

@@ -1,4 +1,5 @@
 #pragma once
+// Reading order for the Tab key in a window.
 
 class QWidget;
 

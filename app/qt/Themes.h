@@ -1,4 +1,5 @@
 #pragma once
+// The looks of the program: the theme style sheets and the flat menu style.
 #include <QString>
 #include <QStringList>
 

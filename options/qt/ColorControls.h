@@ -1,4 +1,5 @@
 #pragma once
+// The options dialog's colour controls: the colour picker, grid, panel, button and sample.
 #include "config/SettingEncodings.h"
 
 #include <QColor>

@@ -130,13 +130,15 @@ TfrmOptions::TfrmOptions(TProjConfig& config, IOptionsHost& host, TStreakSynEdit
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnApply, &QPushButton::clicked, this, [this] { Apply(); });
 
-    // 1. Sample error line, translation, first page of every page control.
+    // The sample marks an error line; the dialog follows the language and opens each page control on its
+    // first page.
     edtSample->SetErrorLine(7);
     BindTranslation();
     RegisterTranslatable(this);
     for (QTabWidget* tabs : {pgcOptions, pgcEditor, pgcProject, pgcPrint})
         tabs->setCurrentIndex(0);
-    // 2. The working highlighter; "Comment" selected.
+    // The colours are edited on a working copy of the highlighter, taken from the windows' own (or the
+    // store when there is none), so that Cancel leaves the pages as they were.
     if (TSynFortranSyn* main = m_host.FortranHighlighter()) {
         const auto from = main->Attributes();
         const auto to = m_workingHighlighter->Attributes();
@@ -146,28 +148,28 @@ TfrmOptions::TfrmOptions(TProjConfig& config, IOptionsHost& host, TStreakSynEdit
     } else {
         m_workingHighlighter->LoadAttributes(m_config);
     }
-    // 3. Screen fonts and themes.
+    // The fonts of the screen and the themes to choose from.
     cbxFont->addItems(QFontDatabase::families());
     cbxTheme->addItems(m_host.ThemeNames());
     cbxTheme->setCurrentText(m_host.CurrentTheme());
-    // 4. Shortcut buttons only where their folders exist.
+    // A shortcut button only where its folder exists.
     btnDesktopShortcut->setEnabled(VelmoPath && !VelmoPath->GetPath(Item::DesktopPath).empty());
     btnStartMenuShortcut->setEnabled(VelmoPath && !VelmoPath->GetPath(Item::StartMenuPath).empty());
     btnProgramsGroup->setEnabled(VelmoPath && !VelmoPath->GetPath(Item::ProgramsGroupPath).empty());
-    // 5. Working copies and histories.
+    // The error line's colours are edited on a working copy too; the boxes get their histories.
     if (std::optional<TAttributeSpec> errorLine = m_host.ErrorLineAttributes())
         m_workingErrorLine = *errorLine;
     else
         TextToAttribute(m_workingErrorLine, m_config.ValueString(Item::HighlightErrorLine));
     LoadHistories();
-    // 6.-8. The values.
+    // Every box shows its stored value; from now on a change enables Apply.
     LoadValues();
     LoadPrintValues();
     LoadEditorValues();
     SelectElement(0);
     TrackChanges();
     m_loading = false;
-    // 9.
+    // Nothing to apply yet.
     btnApply->setEnabled(false);
     adjustSize();
 }
@@ -870,7 +872,7 @@ std::vector<std::pair<QComboBox*, int>> TfrmOptions::Histories() const
         {cbxGutterWidth, Item::HistoryGutterWidth}, {cbxVLine, Item::HistoryEdgeColumn},
         {cbxMaxLineWidth, Item::HistoryMaxLineWidth}, {cbxUndoLimit, Item::HistoryUndoLimit},
         {cbxTabStops, Item::HistoryTabStops},       {cbxSize, Item::HistoryFontSize}};
-    // The parameter boxes' lists are items 183..191, in the order of their items.
+    // The parameter boxes' history lists lie in the same order as the boxes' own items.
     for (const auto& [box, item] : ParameterBoxes())
         out.push_back({box, item - Item::AdditionalCompilerOptionsParameters +
                                 Item::HistoryAdditionalCompilerOptionsParameters});
@@ -1488,13 +1490,14 @@ bool TfrmOptions::Apply()
     if (!margins)
         return false;
 
-    // 1.
+    // "Set as default" writes the values as the defaults of new projects too, for this Apply only.
     m_config.SetAsDefault = CheckBox5->isChecked();
     struct TResetDefault {
         TProjConfig& config;
-        ~TResetDefault() { config.SetAsDefault = false; }  // 14., also when a step fails
+        ~TResetDefault() { config.SetAsDefault = false; }  // also when a write below fails
     } resetDefault{m_config};
-    // 2.
+    // Environment: general choices, the Messages tree's expansion (at once when the window has the tree)
+    // and the theme.
     for (int item : {Item::NewWindowMaximized, Item::StartWithNewSourceFile, Item::FullPathInWindowTitle})
         WriteCheck(item);
     m_config.WriteValue(Item::ANSIText, SettingValue(chkANSIText->isChecked()));
@@ -1504,14 +1507,14 @@ bool TfrmOptions::Apply()
     m_config.WriteValue(Item::AutoSaveBeforeContinue, SettingValue(chkAutoSaveBeforeContinue->isChecked()));
     m_config.WriteValue(Item::CreateBackupFile, SettingValue(chkCreateBackupFile->isChecked()));
     m_host.SetTheme(cbxTheme->currentText());
-    // 3.
+    // Editor: the switches and the sizes.
     for (int item = Item::SyntaxHighlight; item <= Item::RightMouseMovesCursor; ++item)
         m_config.WriteValue(item, SettingValue(EditorOption(item)->isChecked()));
     m_config.WriteValue(Item::AutoSizeMaxLineWidth, SettingValue(chkAutoSizeMaxLineWidth->isChecked()));
     m_config.WriteValue(Item::MaxLineWidth, SettingValue(number(cbxMaxLineWidth)));
     m_config.WriteValue(Item::UndoLimit, SettingValue(number(cbxUndoLimit)));
     m_config.WriteValue(Item::TabStops, SettingValue(number(cbxTabStops)));
-    // 4.
+    // Editor display: active line, gutter, vertical line, carets and font.
     m_config.WriteValue(Item::HighlightActiveLine, SettingValue(chkHighlightActiveLine->isChecked()));
     m_config.WriteValue(Item::ActiveLineColor, SettingValue(int32_t(btnActiveLineColor->Color())));
     m_config.WriteValue(Item::GutterVisible, SettingValue(chkGutterVisible->isChecked()));
@@ -1529,7 +1532,7 @@ bool TfrmOptions::Apply()
     m_config.WriteValue(Item::OverwriteCaret, SettingValue(int32_t(cbxOverwriteCaret->currentIndex())));
     m_config.WriteValue(Item::Font, SettingValue(cbxFont->currentText().toStdString()));
     m_config.WriteValue(Item::FontSize, SettingValue(number(cbxSize)));
-    // 5.
+    // Colours: the working highlighter goes to the windows' own (or to the store), and the error line.
     if (TSynFortranSyn* main = m_host.FortranHighlighter()) {
         const auto from = m_workingHighlighter->Attributes();
         const auto to = main->Attributes();
@@ -1542,7 +1545,8 @@ bool TfrmOptions::Apply()
     WriteCheck(Item::MarkPastLastColumn);
     if (!m_host.SetErrorLineAttributes(m_workingErrorLine))
         m_config.WriteValue(Item::HighlightErrorLine, SettingValue(AttributeToText(m_workingErrorLine)));
-    // 6.
+    // Print: margins, line numbers, colours, wrapping, header and footer, into the print engine when the
+    // window has one.
     m_workingMargins = *margins;
     TPrintSettings* printer = m_host.PrintSettings();
     if (!printer)
@@ -1557,7 +1561,7 @@ bool TfrmOptions::Apply()
     ReadHeaderFooter(Footer, printer->Footer);
     if (printer == &m_storedPrint)
         m_storedPrint.Save(m_config);
-    // 7.
+    // Compilation: panels, priority, run host, incremental builds, workers and the panels' line limit.
     for (int item = Item::AutoshowOutputWindow; item <= Item::IgnoreAnalyzerErrors; ++item)
         WriteCheck(item);
     m_config.WriteValue(Item::ProcessPriority, SettingValue(int32_t(TrackBar1->value())));
@@ -1569,23 +1573,23 @@ bool TfrmOptions::Apply()
     m_config.WriteValue(Item::BuildWorkers, SettingValue(buildNumbers[0].value));
     m_config.WriteValue(Item::PanelLineLimit, SettingValue(buildNumbers[1].value));
     m_host.SetPanelLineLimit(buildNumbers[1].value);
-    // 8.
+    // Project: the compiler switches and the parameter boxes.
     for (int item = Item::DebugInformation; item <= Item::AllowDollarInSymbolNames; ++item)
         WriteCheck(item);
     for (const auto& [box, item] : ParameterBoxes())
         m_config.WriteValue(item, SettingValue(box->currentText().toStdString()));
-    // 9.
+    // The questions the program may ask.
     for (int item = Item::AskHidingMenuToolbar; item <= Item::AskSaveBeforeContinue; ++item)
         WriteCheck(item);
-    // 10.
+    // The open pages take the editor settings at once.
     m_host.ApplyEditorSettingsToAll();
-    // 11.
+    // Everything is applied.
     btnApply->setEnabled(false);
-    // 12.
+    // The typed values join the boxes' histories (without counting as changes).
     m_loading = true;
     StoreHistories();
     m_loading = false;
-    // 13.
+    // An open print preview shows the new print settings.
     m_host.RefreshPrintPreview();
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+// The options dialog (Environment, Editor, Compilation, Project, Print and Tools pages).
 #include "app/qt/FormBase.h"
 #include "config/Items.h"
 #include "config/SettingEncodings.h"
@@ -105,8 +106,8 @@ public:
     QCheckBox *chkAutoShowOutput, *chkAutoShowMessages, *chkMinimizeOnRun, *chkMinimizeOnDebug, *chkIgnoreAnalyzer;
     QSlider* TrackBar1 = nullptr;
     QLabel *lblIdle, *lblNormal, *lblTimeCritical, *lblPriority;
-    std::array<QRadioButton*, 5> rbRunWith{};  // item 113 = 0..4
-    // Run/Build: items 205, 204, 203 and 206
+    std::array<QRadioButton*, 5> rbRunWith{};  // by the value of Item::RunWith they choose
+    // Run/Build: incremental builds, workers, the panels' line limit, closing the progress dialog
     QCheckBox* chkIncremental = nullptr;
     QLineEdit *edtWorkers, *edtPanelLineLimit;
     QCheckBox* chkCloseProgress = nullptr;

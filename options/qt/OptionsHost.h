@@ -1,4 +1,5 @@
 #pragma once
+// What the options dialog may change outside the configuration store, as the window that opens it offers it.
 #include "config/SettingEncodings.h"
 
 #include <QSizeF>
@@ -16,15 +17,15 @@ class IOptionsHost {
 public:
     virtual ~IOptionsHost() = default;
 
-    // The program's one Fortran highlighter; none: the dialog reads and writes items 165..171 itself.
+    // The program's one Fortran highlighter; none: the dialog reads and writes the highlighter's items itself.
     virtual TSynFortranSyn* FortranHighlighter() { return nullptr; }
     // The error-line colours the pages draw marked lines in (none as a colour: the built-in one). Nothing,
-    // or false from the setter: the host keeps none, and the dialog uses item 172.
+    // or false from the setter: the host keeps none, and the dialog uses Item::HighlightErrorLine.
     virtual std::optional<TAttributeSpec> ErrorLineAttributes() { return std::nullopt; }
     virtual bool SetErrorLineAttributes(const TAttributeSpec& spec) { return false; }
 
-    // The Messages tree's auto-expand option. Nothing: the dialog shows item 26. The setter sets the tree's
-    // option at once; false: the host does not store it, and the dialog writes item 26 itself.
+    // The Messages tree's auto-expand option. Nothing: the dialog shows Item::AutoExpandMessages. The setter sets the tree's
+    // option at once; false: the host does not store it, and the dialog writes the item itself.
     virtual std::optional<bool> AutoExpandMessages() { return std::nullopt; }
     virtual bool SetAutoExpandMessages(bool on) { return false; }
 
@@ -32,7 +33,7 @@ public:
     virtual QString CurrentTheme() { return "Default"; }
     virtual void SetTheme(const QString& name) {}
 
-    // The main window's printer settings; none: the dialog reads and writes items 128..158 itself.
+    // The main window's printer settings; none: the dialog reads and writes the print items itself.
     virtual TPrintSettings* PrintSettings() { return nullptr; }
     // The paper the margins must fit on, in millimetres (the printer's; A4 when it has none).
     virtual QSizeF PaperSize();

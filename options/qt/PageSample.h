@@ -1,4 +1,5 @@
 #pragma once
+// The options dialog's picture of a printed page.
 #include "printing/PrintSettings.h"
 
 #include <QSizeF>

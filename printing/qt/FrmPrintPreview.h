@@ -1,4 +1,5 @@
 #pragma once
+// The print preview window.
 #include "app/qt/FormBase.h"
 #include "lang/qt/Translate.h"
 
@@ -14,7 +15,7 @@ class TNewSynEditPrintPreview;
 class TSynEditPrint;
 
 // The print preview window: the page, and a toolbar to leaf through the pages and zoom. Modal; it frees
-// itself when closed and keeps its toolbar's place (item 18) and its zoom (item 27).
+// itself when closed and keeps its toolbar's place (Item::PrintPreviewToolbar) and its zoom (Item::Zoom).
 class TfrmPrintPreview : public TfrmBaseOf<QMainWindow> {
     Q_OBJECT
 public:

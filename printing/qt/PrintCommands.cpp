@@ -56,6 +56,13 @@ TPrintCommands::TPrintCommands(QWidget* window) : m_window(window)
 
 TPrintCommands::~TPrintCommands() = default;
 
+QPrinter& TPrintCommands::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 void TPrintCommands::UseSource(const TPrintedSource& source)
 {
     SynEditPrint1.SetText(TextOf(source.Editor));
@@ -73,13 +80,13 @@ void TPrintCommands::PrintPreview(const TPrintedSource& source)
     if (TfrmPrintPreview::Current())
         return;  // at most one
     UseSource(source);
-    auto* preview = new TfrmPrintPreview(&SynEditPrint1, &Printer, nullptr);
+    auto* preview = new TfrmPrintPreview(&SynEditPrint1, &Printer(), nullptr);
     preview->ShowModal();
 }
 
 void TPrintCommands::PageSetup()
 {
-    QPageSetupDialog dialog(&Printer, m_window);
+    QPageSetupDialog dialog(&Printer(), m_window);
     if (dialog.exec() == QDialog::Accepted) {
         if (TfrmPrintPreview* preview = TfrmPrintPreview::Current())
             preview->UpdatePreview();
@@ -89,9 +96,9 @@ void TPrintCommands::PageSetup()
 void TPrintCommands::Print(const TPrintedSource& source)
 {
     UseSource(source);
-    Printer.setFullPage(true);
-    SynEditPrint1.UpdatePages(Printer);
-    QPrintDialog dialog(&Printer, m_window);
+    Printer().setFullPage(true);
+    SynEditPrint1.UpdatePages(Printer());
+    QPrintDialog dialog(&Printer(), m_window);
     dialog.setMinMax(1, SynEditPrint1.PageCount());
     dialog.setFromTo(1, SynEditPrint1.PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -99,7 +106,7 @@ void TPrintCommands::Print(const TPrintedSource& source)
         return;
     if (TfrmPrintPreview* preview = TfrmPrintPreview::Current())
         preview->UpdatePreview();
-    SynEditPrint1.Copies = Printer.copyCount();
+    SynEditPrint1.Copies = Printer().copyCount();
     SynEditPrint1.Settings.Title = source.DisplayName;
     int from = 0, to = 0;
     switch (dialog.printRange()) {
@@ -110,7 +117,7 @@ void TPrintCommands::Print(const TPrintedSource& source)
         break;
     default: return;  // a selection prints nothing
     }
-    if (!SynEditPrint1.Print(Printer, from, to))
+    if (!SynEditPrint1.Print(Printer(), from, to))
         ShowMessageBox(QString("The document could not be printed."), msg::Error, msg::Bit(msg::OK));
 }
 

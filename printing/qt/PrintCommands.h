@@ -1,4 +1,6 @@
 #pragma once
+// The print engine, the exporters and the printer of the main window, and the print and export commands over
+// them.
 #include "printing/Exporters.h"
 #include "printing/qt/SynEditPrint.h"
 
@@ -27,7 +29,9 @@ public:
     ~TPrintCommands();
 
     TSynEditPrint SynEditPrint1;
-    QPrinter Printer{QPrinter::HighResolution};
+    // The printer, made when first asked for: making one loads the print system's plugin and its libraries,
+    // megabytes that a start without printing does not need.
+    QPrinter& Printer();
     TSynExporterHTML SynExporterHTML;
     TSynExporterRTF SynExporterRTF;
 
@@ -51,4 +55,5 @@ public:
 
 private:
     QWidget* m_window;
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -1,4 +1,5 @@
 #pragma once
+// The print engine: pages of a source, laid out and painted.
 #include "printing/PrintSettings.h"
 #include "editor/SourceForm.h"
 #include "printing/TokenWalker.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The preview control that shows one page of the print engine, scaled.
 #include <QAbstractScrollArea>
 
 class QPrinter;

@@ -1,4 +1,5 @@
 #pragma once
+// Velmo's per-user sockets: the folder they live in, a listening service, and sending it a request.
 #include <QObject>
 #include <QString>
 

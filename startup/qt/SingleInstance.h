@@ -1,4 +1,5 @@
 #pragma once
+// One Velmo per user: the instance lock and the hand-over of a second start's files.
 #include "platform/FileLock.h"
 
 #include <QObject>

@@ -82,11 +82,11 @@ int TStartup::Run(const QStringList& files)
 
 bool TStartup::Start(const QStringList& files, int& exitCode)
 {
-    // 1. The hourglass stays until the main window is shown.
+    // The hourglass stays until the main window is shown.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_cursor = true;
 
-    // 2. Single instance: a second Velmo hands its files to the first and ends before touching anything.
+    // Single instance: a second Velmo hands its files to the first and ends before touching anything.
     if (m_settings.SingleInstance) {
         m_instance = std::make_unique<TSingleInstance>(
             m_settings.ServiceFolder.empty() ? LocalServiceFolder() : m_settings.ServiceFolder);
@@ -114,10 +114,10 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     }
     m_started = true;
 
-    // 3. The title that custom message boxes carry.
+    // The title that custom message boxes carry.
     SetMessageBoxTitle(starttext::ApplicationTitle);
 
-    // 4. The store, then the installation objects, in this order.
+    // The store, then the installation objects, in this order.
     IniConfig = m_settings.IniFileName.empty() ? new TIniConfig() : new TIniConfig(m_settings.IniFileName);
     VelmoPath = new TVelmoPath(*IniConfig, m_settings.ExecutableFolder);
     VelmoExtension = new TVelmoExtension(*IniConfig, *VelmoPath);
@@ -140,14 +140,14 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
         }
     }
 
-    // 5. Language: a file that no longer exists is forgotten and the built-in English texts stay.
+    // Language: a file that no longer exists is forgotten and the built-in English texts stay.
     m_languageFile = IniConfig->ValueString(Item::LanguageFile);
     if (m_languageFile.empty() || !fsys::FileExists(m_languageFile))
         m_languageFile.clear();
     else if (LoadLanguageFile && !LoadLanguageFile(m_languageFile))
         m_languageFile.clear();
 
-    // 6. Splash.
+    // The splash, when the settings ask for it.
     if (IniConfig->ValueBool(Item::ShowSplashScreen) && CreateSplashWindow) {
         SplashWindow = CreateSplashWindow();
         if (SplashWindow) {
@@ -156,11 +156,11 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
         }
     }
 
-    // 7. The loaded language reaches the string table and the message boxes.
+    // The loaded language reaches the string table and the message boxes.
     if (!m_languageFile.empty() && ApplyLoadedLanguage)
         ApplyLoadedLanguage();
 
-    // 8.-10. Association offer and components check.
+    // The offer to open '.f' files with Velmo, and the check that the components are installed.
     SetSplashStatus(StringTable[strVerifyingComponents].c_str());
     OfferAssociation();
     // A termination signal during a question ends the start as a No would.
@@ -171,7 +171,7 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
         return false;
     }
 
-    // 11.-14. The main window, painted once it is filled.
+    // The main window, painted once it is filled.
     SetSplashStatus(StringTable[strCreatingEnvironment].c_str());
     QApplication::setQuitOnLastWindowClosed(true);
     frmMain = new TfrmMain;
@@ -181,11 +181,11 @@ bool TStartup::Start(const QStringList& files, int& exitCode)
     if (SplashWindow)
         SplashWindow->StartTimer();
 
-    // 15. Command-line files, and what other starts handed over meanwhile: those count as asked for on the
+    // Command-line files, and what other starts handed over meanwhile: those count as asked for on the
     // command line, so they too keep the new empty source away.
     OpenCommandLine(files + std::exchange(m_pendingOpen, {}));
 
-    // 16.-18. The desktop manager shows the window at the desktop's placement.
+    // The desktop manager shows the window at the desktop's placement.
     frmMain->DesktopManager()->ShowMainWindow();
     RestoreCursor();
     QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #pragma once
+// The program's start-up and shutdown, above every window.
 #include <QObject>
 #include <QStringList>
 

@@ -20,6 +20,8 @@
 #include "ui/commands/qt/EditCommands.h"
 #include "ui/frame/qt/FrmMain.h"
 #include "ui/commands/qt/ToolsCommands.h"
+#include "ui/panels/qt/InputPanel.h"
+#include "ui/panels/qt/OutputPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,6 +196,32 @@ private Q_SLOTS:
         QVERIFY(!console->isHidden());
         QCOMPARE(client->currentWidget(), console);
         DockPanelInto(console, before);
+    }
+
+    void eachPanelCommandIsOneActionThatRunsThePanels()
+    {
+        // The panels' commands are the catalogue's actions themselves: no second action of the same name
+        // anywhere in the window, and the panel's member names it.
+        auto* output = dynamic_cast<TOutputPanel*>(frmMain->tbrOutput->widget());
+        auto* input = dynamic_cast<TInputPanel*>(frmMain->tbrInput->widget());
+        QVERIFY(output && input);
+        for (const char* id : {"actConsoleCopy", "actConsolePaste", "actConsoleClear", "actConsoleSelectAll",
+                               "actCopyToClipboard", "actClearOutput", "actSelectFont", "actCopyMessagesToClipborad",
+                               "actClearMessages", "actInputUndo", "actInputRedo", "actInputCut", "actInputCopy",
+                               "actInputPaste", "actInputClear", "actInputSelectAll", "actEnableInput"})
+            QCOMPARE(frmMain->findChildren<QAction*>(id).size(), 1);
+        QCOMPARE(output->actClearOutput, Act("actClearOutput"));
+        QCOMPARE(input->actEnableInput, Act("actEnableInput"));
+        // The one action does the panel's work, and the switch keeps its setting.
+        output->AppendOutput("one line\n");
+        QVERIFY(!output->IsEmpty());
+        Act("actClearOutput")->trigger();
+        QVERIFY(output->IsEmpty());
+        const bool enabled = input->actEnableInput->isChecked();
+        Act("actEnableInput")->trigger();
+        QCOMPARE(IniConfig->ValueBool(Item::EnableInput), !enabled);
+        Act("actEnableInput")->trigger();
+        QCOMPARE(IniConfig->ValueBool(Item::EnableInput), enabled);
     }
 
     void templatesGoInFrontOfTheCaretLine()

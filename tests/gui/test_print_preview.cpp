@@ -117,7 +117,7 @@ private Q_SLOTS:
                                   hfaCenter);
         print.Settings.Footer.Add("Printed $DATE$", print.Settings.Footer.DefaultFont, 1, hfaRight);
         commands.UseSource(Source(NumberedSource(130)));
-        QPrinter& printer = commands.Printer;
+        QPrinter& printer = commands.Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         const QString pdf = m_dir.filePath("out put.pdf");
@@ -158,11 +158,11 @@ private Q_SLOTS:
             commands.SynEditPrint1.Settings.SetDefaultHeaderFooter();
             commands.LoadSettings(config);
             commands.UseSource(Source(NumberedSource(130)));
-            commands.Printer.setOutputFormat(QPrinter::PdfFormat);
-            commands.Printer.setPageSize(QPageSize(QPageSize::A4));
+            commands.Printer().setOutputFormat(QPrinter::PdfFormat);
+            commands.Printer().setPageSize(QPageSize(QPageSize::A4));
             const QString pdf = m_dir.filePath(name);
-            commands.Printer.setOutputFileName(pdf);
-            return commands.SynEditPrint1.Print(commands.Printer)
+            commands.Printer().setOutputFileName(pdf);
+            return commands.SynEditPrint1.Print(commands.Printer())
                        ? ToolOutput("pdftotext", {"-layout", pdf, "-"}).split('\f', Qt::SkipEmptyParts)
                        : QStringList();
         };
@@ -194,7 +194,7 @@ private Q_SLOTS:
         TPrintCommands commands(nullptr);
         commands.SynEditPrint1.Settings.LineNumbers = false;
         commands.UseSource(Source("C " + shown.mid(0x40) + "\n      END\n"));
-        QPrinter& printer = commands.Printer;
+        QPrinter& printer = commands.Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = m_dir.filePath("bytes.pdf");
         printer.setOutputFileName(pdf);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         IniConfig->WriteValue(Item::Zoom, SettingValue(int32_t(120)));
         TPrintCommands commands(nullptr);
         commands.UseSource(Source(NumberedSource(10)));
-        auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer);
+        auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer());
         preview->show();
         QCOMPARE(preview->cbxZoom->currentText(), QString("120%"));
         QCOMPARE(preview->SynEditPrintPreview->ScalePercent(), 120);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { themes::Apply("Default", 0); });
         for (const QString& theme : themes::Names()) {
             themes::Apply(theme, 0);
-            auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer);
+            auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer());
             preview->show();
             QVERIFY(QTest::qWaitForWindowExposed(preview));
             QLabel* page = nullptr;
@@ -268,7 +268,7 @@ private Q_SLOTS:
     {
         TPrintCommands commands(nullptr);
         commands.UseSource(Source(NumberedSource(400)));
-        auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer);
+        auto* preview = new TfrmPrintPreview(&commands.SynEditPrint1, &commands.Printer());
         preview->show();
         const int count = preview->SynEditPrintPreview->PageCount();
         QVERIFY(count > 3);

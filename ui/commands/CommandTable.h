@@ -1,4 +1,6 @@
 #pragma once
+// The command table: every command with its caption, key, menu place and enabling rule, and the rules
+// themselves.
 #include <string_view>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct TCommandFacts {
     bool EntryOnDisk = false;       // the active entry has a file
     bool LastSearch = false;        // the last search has a find text
     bool Building = false;          // a build or run of the active project is in progress
-    bool Compiler = false, Analyzer = false, Debugger = false;  // components 41, 40, 42 resolve
+    bool Compiler = false, Analyzer = false, Debugger = false;  // their installation items resolve to a file
     bool NamedDesktop = false;
     bool History = false;
     bool Messages = false, Output = false;

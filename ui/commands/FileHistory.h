@@ -1,4 +1,5 @@
 #pragma once
+// The list of recently used files behind File > Reopen.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// The help page that lists the keys, made from the command table.
 #include <string>
 
 // The help's page of keys, made from the command table: every command that has a shortcut, under the menu

@@ -1,4 +1,5 @@
 #pragma once
+// The command lines of the programs that the Tools and Help menus start.
 #include <string>
 #include <vector>
 

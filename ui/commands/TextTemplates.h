@@ -1,4 +1,5 @@
 #pragma once
+// The texts of Edit > Insert and the conversions of Edit > Convert.
 #include "editor/CodePageText.h"
 
 #include <ctime>

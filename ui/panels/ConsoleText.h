@@ -1,4 +1,5 @@
 #pragma once
+// The Console Emulator's terminal rules, Qt-free.
 #include <string>
 #include <string_view>
 

@@ -301,6 +301,70 @@ TEST_F(CompilerBuild, AFailureNamesTheFileThatFailedNotTheLastStarted)
     EXPECT_EQ(Notify.Files.back(), "bad.f");
 }
 
+TEST_F(CompilerBuild, TheAnalyserRunsBesideTheCompilesAndIsHeardFirst)
+{
+    // The analyser goes on only once a compile has started (or gives up waiting): it says which it was.
+    const std::string started = Root + "compile-started", beside = Root + "beside";
+    const std::string analyser = Root + "waiting-ftnchek", compiler = Root + "marking-gfortran";
+    fsys::WriteFileAtomically(analyser, "#!/bin/sh\ni=0\nwhile [ ! -e '" + started + "' ] && [ $i -lt 200 ]; do"
+                                        " sleep 0.05; i=$((i+1)); done\n[ -e '" + started + "' ] && : > '" + beside +
+                                        "'\nexec /usr/bin/ftnchek \"$@\"\n");
+    fsys::WriteFileAtomically(compiler, "#!/bin/sh\ncase \"$1\" in -S) : > '" + started + "';; esac\n"
+                                        "exec /usr/bin/gfortran \"$@\"\n");
+    ::chmod(analyser.c_str(), 0755);
+    ::chmod(compiler.c_str(), 0755);
+    Settings.AnalyzerFile = analyser;
+    Settings.CompilerFile = compiler;
+    Settings.Workers = 3;
+    Config->WriteString(Item::AdditionalCompilerOptionsParameters, "-Wconversion");
+    struct Case {
+        const char* name;
+        bool ignoreErrors;
+        const char* text;  // of b.f; a.f warns in its compile
+        TBuildText last;
+    } cases[] = {
+        {"the analysis goes on to the link", true, "      SUBROUTINE B\n      END\n", BuildText::Linked},
+        {"its errors end the build and the compiles with it", false, "      SUBROUTINE B\n      X = 1\n",
+         BuildText::ErrorsEncountered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(started.c_str());
+        ::unlink(beside.c_str());
+        Config->WriteBool(Item::IgnoreAnalyzerErrors, c.ignoreErrors);
+        TestProject project(Src("beside.fpr"));
+        Add(project, "a.f", "      PROGRAM MAIN\n      I = 2.5\n      PRINT *, I\n      END\n");
+        Add(project, "b.f", c.text);
+        Notify = RecordingNotify();
+        Build(project, BuildSteps::Compile);
+        EXPECT_TRUE(fsys::FileExists(beside)) << "the compiles waited for the analysis";
+        ASSERT_EQ(Notify.Last(), c.last) << Notify.Output;
+        // Heard as if the analysis had run first: its steps before any compile's, its messages first.
+        const auto at = [&](const TBuildText& step) {
+            return std::find(Notify.Progress.begin(), Notify.Progress.end(), step) - Notify.Progress.begin();
+        };
+        EXPECT_LT(at(BuildText::RunningAnalyzer), at(BuildText::Analyzing));
+        const auto top = TopMessages(Notify);
+        ASSERT_FALSE(top.empty());
+        if (c.ignoreErrors) {
+            EXPECT_LT(at(BuildText::Analyzing), at(BuildText::Compiling));
+            // The compiler's warning, after the analyser's.
+            EXPECT_NE(top.back().Text.find("a.f(2): Change of value in conversion"), std::string::npos) << top.back().Text;
+        } else {
+            // Nothing of the compiles that were under way is shown.
+            EXPECT_EQ(at(BuildText::Compiling), static_cast<std::ptrdiff_t>(Notify.Progress.size()));
+            EXPECT_EQ(Notify.Output.find("-Wconversion"), std::string::npos) << Notify.Output;
+            EXPECT_TRUE(std::any_of(top.begin(), top.end(), [](const TMessageRecord& m) {
+                return m.Text == "[Error] b.f(2): missing END statement inserted at end of file";
+            }));
+            EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const TMessageRecord& m) {
+                return m.Text.find("conversion") != std::string::npos;
+            }));
+        }
+        EXPECT_TRUE(FilesIn(Root + "tmp").empty());
+    }
+}
+
 TEST_F(CompilerBuild, StopDuringAParallelBuildEndsEveryWorker)
 {
     // Each compile leaves its process ids behind and then takes its time.

@@ -1,4 +1,5 @@
 #pragma once
+// The command catalogue: every command as one action, the menus and toolbars built from the table.
 #include "ui/commands/CommandTable.h"
 #include "ui/host/qt/MainHost.h"
 
@@ -59,7 +60,7 @@ public:
     // The theme box of the Options menu and its label (which follows actTheme's caption).
     QComboBox* ThemeBox() const { return m_themeBox; }
     QLabel* ThemeLabel() const { return m_themeLabel; }
-    // The flat menu style (item 24): 0 automatic, 1 enabled, 2 disabled.
+    // The flat menu style (Item::FlatMenuStyle): 0 automatic, 1 enabled, 2 disabled.
     int FlatMenuStyle() const { return m_flatMenuStyle; }
     void SetFlatMenuStyle(int style);
 

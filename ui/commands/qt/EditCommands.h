@@ -1,4 +1,5 @@
 #pragma once
+// The Edit menu's commands.
 #include <QDateTime>
 
 class TCommandCatalogue;

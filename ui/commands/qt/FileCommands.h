@@ -1,4 +1,5 @@
 #pragma once
+// The File menu's commands, the file history and the Files panel's owner.
 #include "ui/commands/FileHistory.h"
 #include "ui/host/qt/MainHost.h"
 #include "ui/panels/qt/FilesPanel.h"

@@ -26,7 +26,7 @@ QString TMainOptionsHost::CurrentTheme() { return themes::Current(); }
 
 void TMainOptionsHost::SetTheme(const QString& name)
 {
-    // The desktop keeps the theme (item 15), as the Options menu's theme box does.
+    // The desktop keeps the theme (Item::ThemeName), as the Options menu's theme box does.
     if (TDesktopManager* desktops = m_main.DesktopManager())
         desktops->SetTheme(name);
     else
@@ -35,7 +35,7 @@ void TMainOptionsHost::SetTheme(const QString& name)
 
 bool TMainOptionsHost::SetAutoExpandMessages(bool on)
 {
-    // The tree takes the option at once; item 26 keeps it for the next start.
+    // The tree takes the option at once; Item::AutoExpandMessages keeps it for the next start.
     QDockWidget* dock = m_main.PanelDock("tbrMessages");
     if (auto* messages = dock ? dynamic_cast<TMessagesPanel*>(dock->widget()) : nullptr)
         messages->SetAutoExpand(on);
@@ -63,7 +63,7 @@ TPrintSettings* TMainOptionsHost::PrintSettings() { return &m_main.Printing().Sy
 
 QSizeF TMainOptionsHost::PaperSize()
 {
-    return m_main.Printing().Printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return m_main.Printing().Printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
 void TMainOptionsHost::RefreshPrintPreview()

@@ -1,4 +1,5 @@
 #pragma once
+// The Options menu's commands and the options dialog's host over the main window.
 #include "options/qt/OptionsHost.h"
 
 class IMainCore;

@@ -1,4 +1,5 @@
 #pragma once
+// The File menu's print and export commands.
 
 class TCommandCatalogue;
 

@@ -240,6 +240,8 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
             RunningWork().StopHolder(r->holder);
     };
     m_runs.push_back(std::move(run));
+    // The sources are taken now, so that the tools start while the dialog is still being shown.
+    r->driver->TakeSources();
     r->driver->Resume();
 
     dialog->exec();

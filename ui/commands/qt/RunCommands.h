@@ -35,7 +35,7 @@ public:
     void Run();
     void Debug();
     void Stop() { StopBuild(); }
-    // Writes item 113 "Run with" (0 PIF, 1 batch file, 2 directly, 3 command prompt, 4 Console Emulator),
+    // Writes Item::RunWith (0 PIF, 1 batch file, 2 directly, 3 command prompt, 4 Console Emulator),
     // then runs when Run is enabled.
     void RunWith(int host);
 
@@ -55,7 +55,7 @@ public:
     // actRunWithEmulator); missing ones are skipped. The catalogue enables and checks them; a command still
     // checks its rule when it runs.
     void ConnectActions(const std::function<QAction*(const char* name)>& action);
-    // The action names of the five Run with commands, by the value of item 113 they set.
+    // The action names of the five Run with commands, by the value of Item::RunWith they set.
     static const char* RunWithAction(int host);
 
     // What a build is given of the installation; by default read from the installation objects.

@@ -1,4 +1,5 @@
 #pragma once
+// The Tools and Help menus' commands.
 #include <QString>
 
 class TCommandCatalogue;

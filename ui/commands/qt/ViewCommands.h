@@ -1,4 +1,5 @@
 #pragma once
+// The View menu's commands and the Options menu's look commands.
 
 class TCommandCatalogue;
 

@@ -1,4 +1,5 @@
 #pragma once
+// The Window menu's commands, the page menu and the Desktop toolbar's commands.
 
 class QMdiArea;
 class TCommandCatalogue;

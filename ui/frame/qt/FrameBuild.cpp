@@ -13,6 +13,7 @@
 #include "ui/panels/qt/MessageNavigation.h"
 #include "ui/panels/qt/MessagesPanel.h"
 #include "ui/panels/qt/OutputPanel.h"
+#include "ui/panels/qt/PanelCommand.h"
 #include "ui/commands/qt/RunCommands.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ TFrameBuild::TFrameBuild(IMainCore& frame) : QObject(frame.Window()), m_frame(fr
     m_panels.Messages = new TMessagesPanel;
     m_panels.Console = new TConsolePanel;
     m_panels.Input = new TInputPanel(IniConfig);
+    UseCommandActions(frame.Actions());
     auto* enabled = new QToolButton;
     enabled->setDefaultAction(m_panels.Input->actEnableInput);
     enabled->setAutoRaise(true);
@@ -118,6 +120,26 @@ bool TFrameBuild::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void TFrameBuild::UseCommandActions(IActions& catalogue)
+{
+    // Each panel command is the command's one action, the catalogue's: it runs the panel's handler.
+    TConsolePanel* console = m_panels.Console;
+    TOutputPanel* output = m_panels.Output;
+    TMessagesPanel* messages = m_panels.Messages;
+    TInputPanel* input = m_panels.Input;
+    QAction** const own[] = {
+        &console->actConsoleCopy,  &console->actConsolePaste, &console->actConsoleClear,
+        &console->actConsoleSelectAll, &output->actCopyToClipboard, &output->actClearOutput,
+        &output->actSelectFont,    &messages->actCopyMessagesToClipborad, &messages->actClearMessages,
+        &input->actInputUndo,      &input->actInputRedo,      &input->actInputCut,
+        &input->actInputCopy,      &input->actInputPaste,     &input->actInputClear,
+        &input->actInputSelectAll,
+    };
+    for (QAction** action : own)
+        UsePanelCommand(*action, catalogue.Action((*action)->objectName().toStdString()));
+    input->UseEnableInput(catalogue.Action("actEnableInput"));
+}
+
 void TFrameBuild::UseCatalogue(IActions& catalogue)
 {
     // The catalogue enables and checks its actions; the commands run them.
@@ -129,32 +151,6 @@ void TFrameBuild::UseCatalogue(IActions& catalogue)
     TOutputPanel* output = m_panels.Output;
     TMessagesPanel* messages = m_panels.Messages;
     TInputPanel* input = m_panels.Input;
-    // The panels' commands are the catalogue's actions, in the panels' context menus too.
-    const std::pair<const char*, QAction*> own[] = {
-        {"actConsoleCopy", console->actConsoleCopy},     {"actConsolePaste", console->actConsolePaste},
-        {"actConsoleClear", console->actConsoleClear},   {"actConsoleSelectAll", console->actConsoleSelectAll},
-        {"actCopyToClipboard", output->actCopyToClipboard}, {"actClearOutput", output->actClearOutput},
-        {"actSelectFont", output->actSelectFont},
-        {"actCopyMessagesToClipborad", messages->actCopyMessagesToClipborad},
-        {"actClearMessages", messages->actClearMessages},
-        {"actInputUndo", input->actInputUndo},           {"actInputRedo", input->actInputRedo},
-        {"actInputCut", input->actInputCut},             {"actInputCopy", input->actInputCopy},
-        {"actInputPaste", input->actInputPaste},         {"actInputClear", input->actInputClear},
-        {"actInputSelectAll", input->actInputSelectAll},
-    };
-    for (const auto& [name, panelAction] : own)
-        if (QAction* action = catalogue.Action(name))
-            connect(action, &QAction::triggered, panelAction, &QAction::trigger);
-    if (QAction* enable = catalogue.Action("actEnableInput")) {
-        enable->setCheckable(true);
-        connect(enable, &QAction::triggered, input->actEnableInput, [input](bool on) { input->actEnableInput->setChecked(on); });
-        catalogue.SetCheck("actEnableInput", [input] { return input->actEnableInput->isChecked(); });
-        // The panel's own switch shows the command's translated caption.
-        input->actEnableInput->setText(enable->text());
-        connect(enable, &QAction::changed, input->actEnableInput, [input, enable] {
-            input->actEnableInput->setText(enable->text());
-        });
-    }
     catalogue.SetFact(TRule::Messages, [messages] { return messages->TopLevelCount() > 0; });
     catalogue.SetFact(TRule::Output, [output] { return !output->IsEmpty(); });
     catalogue.SetFact(TRule::ConsoleSelection, [console] { return console->memConsole->hasSelectedText(); });

@@ -54,6 +54,7 @@ protected:
 private:
     QAction* StopAction() const;
     void AddConsoleStopButton();
+    void UseCommandActions(IActions& catalogue);
     void UseCatalogue(IActions& catalogue);
     void RefreshMaximizeButton();
 

@@ -108,7 +108,7 @@ bool Shift(const QKeyEvent* e) { return e->modifiers() & Qt::ShiftModifier; }
 TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
 {
     setObjectName("frmMain");
-    // 2. Caption (not translated).
+    // The caption is the program's name in every language.
     setWindowTitle(starttext::ApplicationTitle);
     setWindowIcon(VelmoMainIcon());
     resize(620, 440);
@@ -138,21 +138,21 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     CreatePanels();
     CreateStatusBar();
 
-    // 4.-5. Dock manager and desktop manager; the sixteen docks and the four sides.
+    // Dock manager and desktop manager; the sixteen docks and the four sides.
     m_dockManager = std::make_unique<TDockManager>();
     CreateDocks();
     m_desktopManager = std::make_unique<TDesktopManager>(*this, *m_dockManager);
     m_desktopManager->OnChange = [this] { FillDesktopBox(); };
     FillDesktopBox();
 
-    // 7. The project model and its events.
+    // The project model and its events.
     m_projects = std::make_unique<TProjectManager>();
     ConnectProjectManager();
 
     CreateModules();
 
-    // 10. Hints of menus and toolbars arrive as status tips (see event()).
-    // 12. Language.
+    // Hints of menus and toolbars arrive as status tips (see event()).
+    // The toolbars', panels', dialogs' and trees' texts follow the language.
     m_translation = std::make_unique<TFormTranslation>("Main");
     m_translation->Bind("Toolbar:Menu", tbrMenu);
     m_translation->Bind("Toolbar:Main", tbrMain);
@@ -174,7 +174,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_translation->Bind("List:Messages", m_messagesHint);
     RegisterTranslatable(this);
 
-    // 13. Files dropped from the file manager.
+    // Files dropped from the file manager.
     setAcceptDrops(true);
 
     // The keyboard page switching watches every key before the focused control gets it.
@@ -184,10 +184,10 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent)
     m_frameBuild = new TFrameBuild(*this);
     Catalogue->UpdateActions();
 
-    // 16. The printer's header and footer when the INI file holds none.
+    // The printer's header and footer when the INI file holds none.
     m_printing->SynEditPrint1.Settings.SetDefaultHeaderFooter();
 
-    // 17. Settings.
+    // The window's settings, and through its modules theirs.
     LoadSettings();
 }
 
@@ -801,14 +801,14 @@ void TfrmMain::LoadSettings()
 {
     if (!IniConfig)
         return;
-    // 0, 1: the desktops of both modes (unknown names give the built-in ones).
+    // The desktops of both modes (unknown names give the built-in ones).
     const std::string normal = IniConfig->ValueString(Item::Desktop);
     m_desktopManager->LoadDesktop(m_desktopManager->IndexOf(normal) >= 0 ? normal : std::string());
     const std::string running = IniConfig->ValueString(Item::RunningDesktop);
     m_desktopManager->SetModeDesktop(1, m_desktopManager->IndexOf(running) >= 0 ? running : std::string());
-    // 165-171: the highlighter's attributes.
+    // The highlighter's colours and styles.
     m_synFortranSyn->LoadAttributes(*IniConfig);
-    // 128-158: the printer's settings.
+    // The printer's settings.
     m_printing->LoadSettings(*IniConfig);
     for (IMainModule* module : Modules())
         module->LoadSettings();

@@ -1,4 +1,5 @@
 #pragma once
+// The main window (the frame), which only the start-up knows by its class.
 #include "app/qt/FormBase.h"
 #include "editor/qt/EditorHost.h"
 #include "project/qt/DesktopManager.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The Files panel: the open projects and their entries as a tree.
 #include <QAbstractItemModel>
 #include <QTreeView>
 

@@ -37,10 +37,7 @@ TInputPanel::TInputPanel(TDefaultConfig* config, QWidget* parent) : QWidget(pare
     actEnableInput->setObjectName("actEnableInput");
     actEnableInput->setCheckable(true);
     actEnableInput->setChecked(m_config ? m_config->ValueBool(Item::EnableInput) : true);
-    connect(actEnableInput, &QAction::toggled, this, [this](bool on) {
-        if (m_config)
-            m_config->WriteValue(Item::EnableInput, SettingValue(on));
-    });
+    connect(actEnableInput, &QAction::toggled, this, &TInputPanel::EnableInputToggled);
     memInput->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memInput, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         UpdateActions();
@@ -69,4 +66,21 @@ void TInputPanel::ClearInput()
         memInput->removeSelectedText();
     else
         memInput->clear();
+}
+
+void TInputPanel::EnableInputToggled(bool on)
+{
+    if (m_config)
+        m_config->WriteValue(Item::EnableInput, SettingValue(on));
+}
+
+void TInputPanel::UseEnableInput(QAction* shared)
+{
+    if (!shared || shared == actEnableInput)
+        return;
+    shared->setCheckable(true);
+    shared->setChecked(actEnableInput->isChecked());
+    connect(shared, &QAction::toggled, this, &TInputPanel::EnableInputToggled);
+    delete actEnableInput;
+    actEnableInput = shared;
 }

@@ -27,9 +27,13 @@ public:
     QAction* actInputPaste;
     QAction* actInputClear;
     QAction* actInputSelectAll;
-    QAction* actEnableInput;  // item 32 "Enable input"
+    QAction* actEnableInput;  // the panel's "Enabled" switch, kept as Item::EnableInput
+    // The command's one action (the catalogue's) becomes the panel's switch, with its state; the panel's
+    // own goes.
+    void UseEnableInput(QAction* shared);
 
 private:
     void UpdateActions();
+    void EnableInputToggled(bool on);
     TDefaultConfig* m_config;
 };

@@ -10,9 +10,19 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// What a panel command does, kept with its action so that another action can take the command over.
+class TPanelHandler : public QObject {
+public:
+    TPanelHandler(QAction* action, std::function<void()> run) : QObject(action), Run(std::move(run))
+    {
+        setObjectName("PanelHandler");
+    }
+    std::function<void()> Run;
+};
+
 }  // namespace
 
-QAction* AddPanelCommand(QWidget* panel, QMenu* menu, const char* id)
+QAction* AddPanelCommand(QWidget* panel, QMenu* menu, const char* id, std::function<void()> onTrigger)
 {
     const TCommandDef* def = FindCommand(id);
     auto* action = new QAction(def ? Text(def->Caption) : QString(), panel);
@@ -25,6 +35,27 @@ QAction* AddPanelCommand(QWidget* panel, QMenu* menu, const char* id)
         action->setShortcut(QKeySequence::fromString(Text(def->Shortcut), QKeySequence::PortableText));
         action->setShortcutContext(Qt::WidgetShortcut);
     }
+    auto* handler = new TPanelHandler(action, std::move(onTrigger));
+    QObject::connect(action, &QAction::triggered, panel, [handler] {
+        if (handler->Run)
+            handler->Run();
+    });
     menu->addAction(action);
     return action;
+}
+
+void UsePanelCommand(QAction*& own, QAction* shared)
+{
+    if (!own || !shared || own == shared)
+        return;
+    QObject* panel = own->parent();
+    if (auto* handler = own->findChild<TPanelHandler*>("PanelHandler", Qt::FindDirectChildrenOnly))
+        QObject::connect(shared, &QAction::triggered, panel ? panel : shared, handler->Run);
+    for (QObject* holder : own->associatedObjects())
+        if (auto* widget = qobject_cast<QWidget*>(holder)) {
+            widget->insertAction(own, shared);
+            widget->removeAction(own);
+        }
+    delete own;
+    own = shared;
 }
