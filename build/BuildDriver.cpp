@@ -270,7 +270,7 @@ bool TBuildDriver::Analyse()
     m_sources.FilesWith(".fpp", m_preprocessInputs);
     if (!RunStage(FileStage::Preprocess, m_preprocessInputs))
         return false;
-    m_sources.FilesWith(".f", m_analyseInputs);
+    m_sources.AddAnalysedSources(m_analyseInputs);
     // With nothing to analyse the analyser is not started: it would read its standard input instead.
     if (m_analyseInputs.empty()) {
         Report(BuildText::RunningAnalyzer, m_sources.Target().DisplayName);
@@ -424,7 +424,7 @@ bool TBuildDriver::CheckFreeFormSources()
     std::vector<bool> checked(inputs.size(), false);
     for (auto i = sequence.rbegin(); i != sequence.rend(); ++i) {
         const auto at = static_cast<size_t>(*i);
-        checked[at] = checked[at] || IsFreeFormSource(inputs[at].Name);
+        checked[at] = checked[at] || m_sources.IsFreeForm(inputs[at]);
         if (checked[at])
             for (const auto& use : plan.Order.DependsOn[at])
                 checked[static_cast<size_t>(use.To)] = true;
@@ -439,7 +439,7 @@ bool TBuildDriver::CheckFreeFormSources()
         AddMessages(std::move(plan.Warnings[static_cast<size_t>(i)]));
         const TToolStep step{.Program = commands.CompilerProgram(),
                              .Parameters = commands.SyntaxCheck(in.Name, m_sources.IncludeFolderFor(in), m_sources.ModuleFolder(),
-                                                                SourceKindOfFile(in.Name)),
+                                                                m_sources.KindOf(in)),
                              .Message = BuildText::RunningAnalyzer,
                              .File = m_sources.EntryOf(in).DisplayName,
                              .CantExecute = BuildText::CantExecuteCompiler,
@@ -506,7 +506,7 @@ TBuildDriver::TToolStep TBuildDriver::StepFor(FileStage stage, const TFile& in, 
         out = source.Folder + fsys::ChangeExtension(name, ".s");
         m_sources.AddTemporary(out);
         return {.Program = commands.CompilerProgram(),
-                .Parameters = commands.Compile(in.Name, out, m_sources.IncludeFolderFor(in), m_sources.ModuleFolder(), SourceKindOfFile(in.Name)),
+                .Parameters = commands.Compile(in.Name, out, m_sources.IncludeFolderFor(in), m_sources.ModuleFolder(), m_sources.KindOf(in)),
                 .Message = BuildText::Compiling,
                 .File = source.DisplayName,
                 .CantExecute = BuildText::CantExecuteCompiler,
@@ -536,7 +536,8 @@ void TBuildDriver::EndStage(FileStage stage, const TFile& in, const std::string&
     }
     switch (stage) {
     case FileStage::Preprocess:
-        m_analyseInputs.push_back({out, in.Entry});
+        if (!m_sources.IsFreeForm(in))
+            m_analyseInputs.push_back({out, in.Entry});
         m_compileInputs.push_back({out, in.Entry});
         break;
     case FileStage::Compile:
@@ -725,7 +726,7 @@ bool TBuildDriver::RunJobs()
         if (stage == FileStage::Assemble) {
             objects[i] = job.Out;
             if (job.Tracked)
-                stamps.Record(job.Out, job.Signature, job.Inputs, job.Outputs);
+                stamps.Record(job.Out, job.Signature, job.Inputs, job.Outputs, m_upToDate.ModuleFilesMadeBy(job.In));
             else if (m_settings.Incremental)
                 stamps.Forget(job.Out);
         } else if (!assemble) {
@@ -773,7 +774,7 @@ void TBuildDriver::PutAnalysisFirst(TJobScheduler& scheduler)
         ++p;
     scheduler.Priority.insert(scheduler.Priority.begin(), 0);
     TJobScheduler::TJob analysis;
-    analysis.Beside = true;
+    analysis.Finishes = true;
     scheduler.Jobs.insert(scheduler.Jobs.begin(), analysis);
     m_holdReports = true;
     // The analysis's own reports go straight through.

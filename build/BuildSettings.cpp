@@ -1,5 +1,6 @@
 #include "build/BuildSettings.h"
 
+#include "build/BuildSources.h"
 #include "config/Config.h"
 #include "config/Items.h"
 
@@ -81,6 +82,8 @@ TCommandLine TBuildCommands::CompilerOptions(const char* mode, const std::string
         c.Append("-fdollar-ok ");
     if (m_options.FreeForm || free)
         c.Append("-ffree-form ");
+    else if (SourceKindOfFile(input).Form == TSourceForm::Free)
+        c.Append("-ffixed-form ");  // chosen for a source whose name says free form
     if (free && kind.Preprocessed)
         c.Append("-cpp ");
     if (m_options.DebugInformation)
@@ -89,6 +92,9 @@ TCommandLine TBuildCommands::CompilerOptions(const char* mode, const std::string
         c.Append("-finit-local-zero ");
     c.Append(FolderOption("-J", moduleFolder)).Append(FolderOption("-I", moduleFolder));
     c.Append(FolderOption("-I", includeFolder));
+    // The compiler knows no ".f77" ending: told nothing, it would take the source for a file to link.
+    if (HasExtension(input, ".f77"))
+        c.Append(kind.Preprocessed ? "-x f77-cpp-input " : "-x f77 ");
     return c.AppendQuoted(input);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "build/BuildNotify.h"
+#include "editor/SourceForm.h"
 
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     virtual bool WriteTemporaryCopy(const std::string& fileName, std::string* error) = 0;
     // The editor window that shows the source, for messages about it; none when it has none.
     virtual EditorHandle Editor() const { return nullptr; }
+    // The form the source is written in: the one chosen for its page, else the one its name implies.
+    virtual TSourceKind SourceKind() const { return SourceKindOfFile(FileName()); }
 };
 
 // The sources of a project in project order, and the project's own source (its project file).

@@ -20,14 +20,9 @@ bool HasExtension(const std::string& file, const char* extension)
     return dot != std::string::npos && ::strcasecmp(name.c_str() + dot, extension) == 0;
 }
 
-bool IsFreeFormSource(const std::string& file)
-{
-    return SourceKindOfFile(file).Form == TSourceForm::Free;
-}
-
-// The extensions that give a file a part in the build: preprocessed, analysed and compiled, assembled,
-// linked. Any other file is left out.
-static const char* const kBuildExtensions[] = {".fpp", ".f", ".s", ".o"};
+// Besides the Fortran sources, the extensions that give a file a part in the build: preprocessed, then
+// analysed and compiled; assembled; linked. Any other file is left out.
+static const char* const kBuildExtensions[] = {".fpp", ".s", ".o"};
 
 bool TBuildSources::Take(const std::string& temp, IBuildSource* single, IBuildProject* project, std::string& error)
 {
@@ -36,7 +31,7 @@ bool TBuildSources::Take(const std::string& temp, IBuildSource* single, IBuildPr
     IBuildSource& target = single ? *single : project->ProjectSource();
     m_target = {target.FileName(), target.DisplayName(), target.ExistsOnDisk(), {}, {}, target.Editor()};
     const auto take = [&](IBuildSource& s) {
-        TEntry e{s.FileName(), s.DisplayName(), s.ExistsOnDisk(), {}, FolderFor(s.FileName()), s.Editor()};
+        TEntry e{s.FileName(), s.DisplayName(), s.ExistsOnDisk(), {}, FolderFor(s.FileName()), s.Editor(), s.SourceKind()};
         if (e.Folder.empty()) {
             error = "cannot create a folder in " + m_temp;
             written = false;
@@ -57,8 +52,9 @@ bool TBuildSources::Take(const std::string& temp, IBuildSource* single, IBuildPr
     else
         for (int i = 0; i < project->SourceCount(); ++i)
             take(project->Source(i));
-    m_hasFreeForm =
-        std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) { return IsFreeFormSource(e.Used); });
+    m_hasFreeForm = std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) {
+        return IsFortranFileName(e.Used) && e.Kind.Form == TSourceForm::Free;
+    });
     return written;
 }
 
@@ -91,7 +87,7 @@ bool TBuildSources::PlaceOutputs(bool single, std::string& error)
 bool TBuildSources::HasBuildFile() const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [](const TEntry& e) {
-        return IsFreeFormSource(e.Used) ||
+        return CompiledAsIs(e) ||
                std::any_of(std::begin(kBuildExtensions), std::end(kBuildExtensions),
                            [&](const char* extension) { return HasExtension(e.Used, extension); });
     });
@@ -113,11 +109,36 @@ std::vector<std::string> TBuildSources::FilesWith(const char* extension, std::ve
     return names;
 }
 
+bool TBuildSources::CompiledAsIs(const TEntry& entry)
+{
+    return IsFortranFileName(entry.Used) && !HasExtension(entry.Used, ".fpp");
+}
+
 void TBuildSources::AddCompileSources(std::vector<TFile>& into) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
-        if (HasExtension(m_entries[i].Used, ".f") || IsFreeFormSource(m_entries[i].Used))
+        if (CompiledAsIs(m_entries[i]))
             into.push_back({m_entries[i].Used, static_cast<int>(i)});
+}
+
+std::vector<std::string> TBuildSources::AddAnalysedSources(std::vector<TFile>& into) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (CompiledAsIs(m_entries[i]) && m_entries[i].Kind.Form == TSourceForm::Fixed)
+            into.push_back({m_entries[i].Used, static_cast<int>(i)});
+    std::vector<std::string> names;
+    for (const auto& f : into)
+        names.push_back(f.Name);
+    return names;
+}
+
+TSourceKind TBuildSources::KindOf(const TFile& file) const
+{
+    const TEntry& e = EntryOf(file);
+    TSourceKind kind = e.Kind;
+    if (file.Name != e.Used)
+        kind.Preprocessed = false;
+    return kind;
 }
 
 std::string TBuildSources::IncludeFolderFor(const TFile& file) const

@@ -3,6 +3,7 @@
 // source itself, an unsaved or loose one as its temporary copy), where each one's build files go, the
 // module folder and the program; and the removal of every temporary file once the build has ended.
 #include "build/BuildNotify.h"
+#include "editor/SourceForm.h"
 
 #include <string>
 #include <unordered_set>
@@ -14,7 +15,6 @@ class IBuildSource;
 // The file name as an argument can never be read as an option: a relative name gets its folder.
 std::string AbsoluteName(const std::string& name);
 bool HasExtension(const std::string& file, const char* extension);
-bool IsFreeFormSource(const std::string& file);
 
 class TBuildSources {
 public:
@@ -26,6 +26,7 @@ public:
         std::string Used;      // the file the steps use: the source itself or its temporary copy
         std::string Folder;    // where this source's build files go (the temporary folder or one of its own)
         EditorHandle Editor = nullptr;
+        TSourceKind Kind;      // as its page says, else as its name implies
     };
     // An input of a step: a file and the source it stands for (an index into Entries).
     struct TFile {
@@ -58,6 +59,11 @@ public:
     std::vector<std::string> FilesWith(const char* extension, std::vector<TFile>& into) const;
     // The sources the compiler reads as they stand, fixed and free form, in project order.
     void AddCompileSources(std::vector<TFile>& into) const;
+    // Those of them in fixed form, which the analyser reads; their names.
+    std::vector<std::string> AddAnalysedSources(std::vector<TFile>& into) const;
+    // The form of a step's input: its source's, the preprocessor's part done once it is the preprocessed form.
+    TSourceKind KindOf(const TFile& file) const;
+    bool IsFreeForm(const TFile& file) const { return KindOf(file).Form == TSourceForm::Free; }
     // The folder of a source whose temporary copy (or preprocessed form) is the step's input; "" otherwise.
     std::string IncludeFolderFor(const TFile& file) const;
 
@@ -66,6 +72,8 @@ public:
     void Cleanup();
 
 private:
+    // A Fortran source that the compiler reads as it stands (a ".fpp" goes through the preprocessor first).
+    static bool CompiledAsIs(const TEntry& entry);
     // A folder for the build files of a source named fileName in which none of them would replace a file
     // that already exists or that an earlier source of this build makes: the temporary folder itself, else
     // a fresh subfolder of it. Empty when no folder could be made.

@@ -38,7 +38,7 @@ std::string StampText(const fsys::TFileStamp& stamp)
 std::string Header(const std::string& name, const std::string& signature, const std::string& made,
                    const TBuildStamps::TInputs& inputs)
 {
-    std::string text = "stamps 2\n" + std::to_string(name.size()) + " " + name + "\n" + Hex(Fnv1a(signature)) +
+    std::string text = "stamps 3\n" + std::to_string(name.size()) + " " + name + "\n" + Hex(Fnv1a(signature)) +
                        " " + std::to_string(signature.size()) + "\n" + made + "\n" + std::to_string(inputs.size()) +
                        "\n";
     for (const auto& input : inputs)
@@ -77,7 +77,8 @@ std::string TBuildStamps::TextFile(const std::string& name) const
     return m_folder + Hex(Fnv1a(name)) + ".text";
 }
 
-bool TBuildStamps::Find(const std::string& record, const std::string& header, std::vector<std::string>& outputs) const
+bool TBuildStamps::Find(const std::string& record, const std::string& header, std::vector<std::string>& outputs,
+                        TInputs* made) const
 {
     // Read once: what is judged and what is handed out are the same record, whatever another build writes.
     std::string text;
@@ -97,26 +98,43 @@ bool TBuildStamps::Find(const std::string& record, const std::string& header, st
         at = end + 1;
         return true;
     };
-    size_t count = 0;
-    if (!number(count) || count > text.size())
+    // A count, then that many texts, each behind its length; a torn record matches nothing.
+    const auto texts = [&](std::vector<std::string>& into) {
+        size_t count = 0;
+        if (!number(count) || count > text.size())
+            return false;
+        into.clear();
+        for (size_t i = 0; i < count; ++i) {
+            size_t size = 0;
+            if (!number(size) || size > text.size() - at)
+                return false;
+            into.push_back(text.substr(at, size));
+            at += size;
+        }
+        return true;
+    };
+    std::vector<std::string> files;
+    if (!texts(outputs) || !texts(files) || files.size() % 2 != 0)
         return false;
-    outputs.clear();
-    for (size_t i = 0; i < count; ++i) {
-        size_t size = 0;
-        if (!number(size) || size > text.size() - at)
-            return false;  // torn: matches nothing
-        outputs.push_back(text.substr(at, size));
-        at += size;
+    if (made) {
+        made->clear();
+        for (size_t i = 0; i < files.size(); i += 2)
+            made->push_back({files[i], files[i + 1]});
     }
     return at == text.size();
 }
 
 void TBuildStamps::Keep(const std::string& record, const std::string& header,
-                        const std::vector<std::string>& outputs) const
+                        const std::vector<std::string>& outputs, const TInputs& made) const
 {
-    std::string text = header + std::to_string(outputs.size()) + "\n";
-    for (const auto& output : outputs)
-        text += std::to_string(output.size()) + "\n" + output;
+    std::string text = header;
+    const auto texts = [&](size_t count, const std::function<const std::string&(size_t)>& at) {
+        text += std::to_string(count) + "\n";
+        for (size_t i = 0; i < count; ++i)
+            text += std::to_string(at(i).size()) + "\n" + at(i);
+    };
+    texts(outputs.size(), [&](size_t i) -> const std::string& { return outputs[i]; });
+    texts(made.size() * 2, [&](size_t i) -> const std::string& { return i % 2 ? made[i / 2].Digest : made[i / 2].File; });
     // Not flushed to disk: a record lost or torn in a crash matches nothing and only costs a rebuild, while a
     // flush per object would cost more than the build saves.
     if (!fsys::CreateDirectories(m_folder) || !fsys::WriteCacheFile(record, text))
@@ -128,22 +146,27 @@ bool TBuildStamps::UpToDate(const std::string& file, const std::string& signatur
 {
     const auto stamp = fsys::StampOf(file);
     std::vector<std::string> kept;
-    if (!stamp || !Find(StampFile(file), Header(file, signature, StampText(*stamp), inputs), kept))
+    TInputs made;
+    if (!stamp || !Find(StampFile(file), Header(file, signature, StampText(*stamp), inputs), kept, &made))
         return false;
+    // What the tool made beside the file (module files) must still be there as it made them.
+    for (const auto& other : made)
+        if (FileDigest(other.File) != other.Digest)
+            return false;
     if (outputs)
         *outputs = std::move(kept);
     return true;
 }
 
 void TBuildStamps::Record(const std::string& file, const std::string& signature, const TInputs& inputs,
-                          const std::vector<std::string>& outputs) const
+                          const std::vector<std::string>& outputs, const TInputs& made) const
 {
     const auto stamp = fsys::StampOf(file);
     if (!stamp) {
         Forget(file);
         return;
     }
-    Keep(StampFile(file), Header(file, signature, StampText(*stamp), inputs), outputs);
+    Keep(StampFile(file), Header(file, signature, StampText(*stamp), inputs), outputs, made);
 }
 
 void TBuildStamps::Forget(const std::string& file) const

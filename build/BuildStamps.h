@@ -25,9 +25,10 @@ public:
     // tools' texts, kept with it, go into *outputs.
     bool UpToDate(const std::string& file, const std::string& signature, const TInputs& inputs,
                   std::vector<std::string>* outputs = nullptr) const;
-    // Records the file as it is now, with the inputs as they were before it was made.
+    // Records the file as it is now, with the inputs as they were before it was made, and the other files
+    // the tool made with it (digests taken now): the file stays up to date only while those are unchanged.
     void Record(const std::string& file, const std::string& signature, const TInputs& inputs,
-                const std::vector<std::string>& outputs = {}) const;
+                const std::vector<std::string>& outputs = {}, const TInputs& made = {}) const;
     void Forget(const std::string& file) const;
 
     // The same for a text a tool prints instead of a file it makes (the analyser's report): kept under the
@@ -40,7 +41,9 @@ public:
 private:
     std::string StampFile(const std::string& file) const;
     std::string TextFile(const std::string& name) const;
-    bool Find(const std::string& record, const std::string& header, std::vector<std::string>& outputs) const;
-    void Keep(const std::string& record, const std::string& header, const std::vector<std::string>& outputs) const;
+    bool Find(const std::string& record, const std::string& header, std::vector<std::string>& outputs,
+              TInputs* made = nullptr) const;
+    void Keep(const std::string& record, const std::string& header, const std::vector<std::string>& outputs,
+              const TInputs& made = {}) const;
     std::string m_folder;
 };

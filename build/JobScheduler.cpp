@@ -39,8 +39,7 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
     }
     m_aborted = false;
     bool failure = false, deferredMayStart = false;
-    size_t slots = 0, delivered = 0, firstOpen = 0;  // slots: runs that take a worker's place
-    size_t besideLeft = std::count_if(Jobs.begin(), Jobs.end(), [](const TJob& j) { return j.Beside; });
+    size_t delivered = 0, firstOpen = 0;
     std::vector<size_t> running;  // the jobs whose run is under way on a worker, in the order they started
     const auto stopped = [&] { return owner.Terminated(); };
     const auto deliverReady = [&] {
@@ -59,17 +58,11 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             return nullptr;
         }
         s.Made = true;
-        const bool goesOn = !stopped() && (!failure || Jobs[job].Beside);
+        const bool goesOn = !stopped() && (!failure || Jobs[job].Finishes);
         std::unique_ptr<TMutexThread> next = goesOn ? Next(job, s.Step) : nullptr;
         if (!next)
             s.Complete = true;
         return next;
-    };
-    const auto resume = [&](size_t job) {
-        state[job].Worker->Resume();
-        running.push_back(job);
-        if (!Jobs[job].Beside)
-            ++slots;
     };
     // Starts the job's first run; on the caller, runs the whole job.
     const auto launch = [&](size_t job) {
@@ -79,7 +72,7 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             s.Complete = s.Made = true;
             return;
         }
-        if (here && !Jobs[job].Beside) {
+        if (here) {
             while (s.Worker) {
                 const int result = RunOnCaller(*s.Worker, owner);
                 s.Worker = ended(job, result);
@@ -87,7 +80,8 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             deliverReady();
             return;
         }
-        resume(job);
+        s.Worker->Resume();
+        running.push_back(job);
     };
 
     for (;;) {
@@ -97,22 +91,15 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             again = false;
             while (firstOpen < count && state[order[firstOpen]].Started)
                 ++firstOpen;
-            for (size_t p = firstOpen; p < count && !failure && !stopped(); ++p) {
+            for (size_t p = firstOpen; p < count && running.size() < workers && !failure && !stopped(); ++p) {
                 const size_t job = order[p];
                 TState& s = state[job];
-                if (slots >= workers && !Jobs[job].Beside) {
-                    if (besideLeft == 0)
-                        break;
-                    continue;
-                }
                 if (s.Started || (Jobs[job].Deferred && !deferredMayStart))
                     continue;
                 const auto& after = Jobs[job].After;
                 if (!std::all_of(after.begin(), after.end(), [&](size_t a) { return state[a].Made; }))
                     continue;
                 s.Started = true;
-                if (Jobs[job].Beside)
-                    --besideLeft;
                 if (!Begin(job)) {
                     s.Complete = s.Made = true;
                     again = true;
@@ -149,13 +136,9 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
                 continue;
             }
             const int result = s.Worker->WaitFor();
-            if (!Jobs[job].Beside)
-                --slots;
             if ((s.Worker = ended(job, result))) {
                 s.Worker->Resume();
                 still.push_back(job);
-                if (!Jobs[job].Beside)
-                    ++slots;
             }
             if (m_aborted)
                 for (const size_t other : running)

@@ -17,9 +17,9 @@ public:
     struct TJob {
         std::vector<size_t> After;  // jobs whose first run must have ended well (or that needed none) first
         bool Deferred = false;      // starts only once nothing else can: it needs what no job makes
-        // Runs beside the workers, in no worker's place (the analyser beside the compiles), and to its end
-        // whatever the other jobs do, unless the build is stopped or aborted.
-        bool Beside = false;
+        // Runs to its end whatever the other jobs do, unless the run is stopped or aborted (the analysis
+        // among the compiles: its report is wanted even when a compile fails).
+        bool Finishes = false;
     };
     enum class TOutcome { Done, Failed, Stopped, Stuck };
 

@@ -178,11 +178,14 @@ void TExecuteThread::ExecuteInTerminal()
         WaitAny({StopFd(), window.EndFd()}, inFront ? -1 : 50);
     }
     // A program that ended before its window showed leaves the window waiting for its key: that window
-    // still comes to the front, before the frame comes back.
-    const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (HoldOpen && !inFront && !Terminated() && std::chrono::steady_clock::now() < heldUntil) {
-        inFront = window.BringToFront();
-        if (!inFront)
+    // still comes to the front, before the frame comes back. One that was in front is put there again
+    // when the window manager has lost track of it meanwhile (on a busy machine it may still name the
+    // frame, hidden during the run, as the active window, and the frame would then take the front back).
+    const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool held = !HoldOpen;
+    while (!held && !Terminated() && std::chrono::steady_clock::now() < heldUntil) {
+        held = inFront ? window.BringBackToFront() : window.BringToFront();
+        if (!held)
             WaitAny({StopFd()}, 50);
     }
     if (Terminated() && !window.Wait(0)) {

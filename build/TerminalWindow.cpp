@@ -152,19 +152,36 @@ bool TTerminalWindow::Stop()
     return ended;
 }
 
-bool TTerminalWindow::BringToFront()
+TDesktopWindows* TTerminalWindow::Desktop()
 {
     if (!m_desktop)
         m_desktop = std::make_unique<TDesktopWindows>();
-    if (!m_desktop->Connected())
+    return m_desktop->Connected() ? m_desktop.get() : nullptr;
+}
+
+bool TTerminalWindow::BringBackToFront()
+{
+    TDesktopWindows* desktop = Desktop();
+    if (!desktop)
         return true;
-    const uint32_t window = m_desktop->WindowOf(m_pid);
-    if (!window || !m_desktop->Activate(window))
+    const uint32_t window = desktop->WindowOf(m_pid);
+    if ((window && desktop->ActiveWindow() == window) || !desktop->FocusIsOursOrNowhere())
+        return true;
+    return BringToFront();
+}
+
+bool TTerminalWindow::BringToFront()
+{
+    TDesktopWindows* desktop = Desktop();
+    if (!desktop)
+        return true;
+    const uint32_t window = desktop->WindowOf(m_pid);
+    if (!window || !desktop->Activate(window))
         return false;
     // The window manager takes its time: until it has done it, whoever asks which window has the focus
     // (the frame, when it comes back after the program) would be told another one.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (m_desktop->ActiveWindow() != window && std::chrono::steady_clock::now() < until)
+    while (desktop->ActiveWindow() != window && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return true;
 }

@@ -50,6 +50,10 @@ public:
     // shows one: the window manager may open a window that the user did not click for behind the one
     // that has the focus. True once asked (or when there is no window manager to ask); call it until then.
     bool BringToFront();
+    // The same once the program has ended, for a window that was in front: asked again only while the
+    // focus is with nobody or with Velmo's own frame (hidden during the run, the window manager may still
+    // name it), never taken from another program's window. True once nothing is left to do.
+    bool BringBackToFront();
 
     // What the window shows when the program has ended and it waits for its key.
     static constexpr const char* EndedText = "[The program has ended. Press any key to close this window.]";
@@ -66,4 +70,5 @@ private:
     std::unique_ptr<TDesktopWindows> m_desktop;  // made at the first BringToFront
 
     bool ReadReport(int timeoutMs);
+    TDesktopWindows* Desktop();  // the display's window manager; null without one
 };

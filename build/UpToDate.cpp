@@ -37,7 +37,7 @@ std::string TUpToDate::ObjectSignature(const TFile& in) const
     const auto& source = m_sources.EntryOf(in);
     std::string signature = m_settings.CompilerFile + "\n" + m_compilerStamp + "\n" +
                             commands.Compile("<in>", "<out>", m_sources.IncludeFolderFor(in), m_sources.ModuleFolder(),
-                                             SourceKindOfFile(in.Name)).Text() +
+                                             m_sources.KindOf(in)).Text() +
                             "\n" +
                             commands.Assemble("<in>", "<out>").Text();
     if (HasExtension(source.FileName, ".fpp"))
@@ -62,8 +62,9 @@ const TUpToDate::TScannedSource& TUpToDate::Scan(const TFile& in)
         TScannedSource& s = scan->second;
         // The digests are of the very texts the facts come from, read before any tool runs on them: a file
         // saved later, while the compile runs, does not match them the next time.
-        const bool pastColumn = LastColumn && HasExtension(in.Name, ".f");
-        s.Facts = ScanSourceFile(in.Name, m_options.FreeForm || IsFreeFormSource(in.Name), folders, s.Included, s.Complete,
+        const bool free = m_options.FreeForm || m_sources.IsFreeForm(in);
+        const bool pastColumn = LastColumn && !m_sources.IsFreeForm(in);
+        s.Facts = ScanSourceFile(in.Name, free, folders, s.Included, s.Complete,
                                  [&](const std::string& file, const std::string& text) {
                                      if (s.Read.empty()) {
                                          s.Size = text.size();
@@ -162,6 +163,21 @@ bool TUpToDate::ModulesOfSourceExist(const TFile& in)
     return std::all_of(defines.begin(), defines.end(), [&](const TSourceFacts::TName& d) {
         return fsys::FileExists(m_sources.ModuleFolder() + ModuleFileName(d));
     });
+}
+
+TBuildStamps::TInputs TUpToDate::ModuleFilesMadeBy(const TFile& in)
+{
+    TBuildStamps::TInputs made;
+    for (const auto& d : SourceScan(in).Facts.Defines) {
+        std::vector<std::string> files{m_sources.ModuleFolder() + ModuleFileName(d)};
+        // A module with separate module procedures gets a .smod for its submodules too.
+        if (!d.Submodule && d.Name.find('@') == std::string::npos)
+            files.push_back(m_sources.ModuleFolder() + d.Name + ".smod");
+        for (const auto& file : files)
+            if (fsys::FileExists(file))
+                made.push_back({file, TBuildStamps::FileDigest(file)});
+    }
+    return made;
 }
 
 std::string TUpToDate::ObjectOf(const TFile& in) const

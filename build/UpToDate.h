@@ -60,6 +60,9 @@ public:
     bool ObjectInputs(const TFile& in, TBuildStamps::TInputs& inputs);
     // Whether the module files a source makes are all there for the sources that use them.
     bool ModulesOfSourceExist(const TFile& in);
+    // The module files a compile of the source has just made: each module's .mod and, when the compiler
+    // wrote one, its .smod, and each submodule's .smod. A later build reuses the object only while they stay.
+    TBuildStamps::TInputs ModuleFilesMadeBy(const TFile& in);
     // The object a saved source's compile makes, beside the source.
     std::string ObjectOf(const TFile& in) const;
 

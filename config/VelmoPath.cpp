@@ -150,8 +150,8 @@ std::string TVelmoPath::Derive(int item)
         std::string env = fsys::TempFolderFromEnvironment();
         if (!env.empty())
             return env;
-        std::string own = SubFolder(GetPath(Item::InstallPath), "Tmp");
-        return own.empty() ? own : fsys::IncludeTrailingSeparator(fsys::AbsolutePath(own));
+        // Not the installation's Tmp/: an installed program's folder is a system folder.
+        return fsys::FallbackTempFolder();
     }
     case Item::DocPath: return ShippedFolder(GetPath(Item::InstallPath), "Doc");
     case Item::StartMenuPath:

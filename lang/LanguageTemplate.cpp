@@ -187,7 +187,7 @@ void MainWindow(TBuilder& b)
     b.Action("Theme", "Theme:", "Change theme");
     b.Action("MergeStatusbar", "&Merge Statusbar", "Merge Editor statusbar with the Main statusbar");
     b.Action("IconStyle", "&Icon Style", "Change icon style");
-    b.Action("XP", "&XP", "Windows XP icon style");
+    b.Action("XP", "&XP", "XP icon style");
     b.Action("Gnome", "&Gnome", "Gnome icon style");
     b.Action("Old", "&Old", "Old icon style");
     b.Action("TextStyle", "&Text Style", "Change toolbars text style");
@@ -204,7 +204,7 @@ void MainWindow(TBuilder& b)
     b.Action("ToolsOptions", "Tools Options...", "Show the tools options");
     b.Action("MSDOSPrompt", "Open a &terminal here", "Open a terminal window in the current folder");
     b.Action("WindowsExplorer", "Open the &file manager here", "Open the current folder in the file manager");
-    b.Action("Calculator", "&Calculator", "Launch Windows Calculator");
+    b.Action("Calculator", "&Calculator", "Open the desktop's calculator");
     b.Action("Translate", "&Translate Velmo (Parlex)", "Translate yourself the Velmo");
     b.Leave();
 
@@ -401,7 +401,7 @@ void OptionsDialog(TBuilder& b)
     b.Leave();
     b.EnterCap("GroupBox:Default", "Use default for");
     b.Cap("CheckBox:Foreground", "&Foreground");
-    b.Cap("CheckBox:Background", "B&ackground");
+    b.Cap("CheckBox:Background", "Bac&kground");
     b.Leave();
     b.Add("Edit:Sample", {{"Hint", ""},
                           {"Lines", "C Comments\r\n      PROGRAM TEST\r\n      INTEGER SHOW_SUM (A,B)\r\n"
@@ -483,12 +483,12 @@ void OptionsDialog(TBuilder& b)
         b.Cap("RadioButton:Center", header ? "&Center Text" : "Center Te&xt");
         b.Cap("RadioButton:Right", header ? "&Right Text" : "Rig&ht Text");
         b.Hint(header ? "Edit:Header" : "Edit:Footer");
-        b.Cap("CheckBox:Mirror", "&Mirror");
+        b.Cap("CheckBox:Mirror", header ? "&Mirror" : "M&irror");
         b.EnterCap("GroupBox:Appearance", "Appearance");
         b.Cap(header ? "CheckBox:LineUnder" : "CheckBox:LineAbove", header ? "Line &under" : "Li&ne above");
         b.Hint(header ? "Button:LineUnderColor" : "Button:LineAboveColor");
-        b.Cap("CheckBox:Box", "&Box");
-        b.Cap("CheckBox:Shadow", "&Shadow");
+        b.Cap("CheckBox:Box", header ? "&Box" : "B&ox");
+        b.Cap("CheckBox:Shadow", header ? "&Shadow" : "Sha&dow");
         b.Hint("Button:ShadowColor");
         b.Leave();
         b.Leave();

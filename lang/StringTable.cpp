@@ -21,7 +21,7 @@ const char* const kNames[StringCount] = {
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
-    "strModuleDefinedTwice"};
+    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -93,7 +93,9 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Fortran Files|*.f;*.for;*.ftn;*.f77;*.fpp;*.F;*.FOR;*.FTN;*.F77;*.FPP;*.f90;*.f95;*.f03;*.f08;*.F90;*.F95;"
     "*.F03;*.F08",
     "Text past column %s is ignored by the compiler",
-    "Error.       Module defined twice: %s"};
+    "Error.       Module defined twice: %s",
+    "Velmo Projects (*.fpr)|*.fpr",
+    "Page $PAGENUM$ of $PAGECOUNT$"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the
 // built-in language gets the template's texts. The save question reads the same in both.

@@ -30,10 +30,12 @@ enum TStringsEnum {
     // Analyze's warning for a fixed-form line with text the compiler ignores (%s: the last column).
     strTextPastLastColumn,
     // Two sources of a build that define one module.
-    strModuleDefinedTwice
+    strModuleDefinedTwice,
+    // The file dialogs' filter of project files; the page number of the printer's default header and footer.
+    strProjectsDialog, strPageOfPages
 };
 // clang-format on
-constexpr int StringCount = strModuleDefinedTwice + 1;
+constexpr int StringCount = strPageOfPages + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -86,6 +87,19 @@ uint32_t TDesktopWindows::ActiveWindow()
     const std::vector<uint32_t> window = active ? Values(m_connection, m_root, active, XCB_ATOM_WINDOW)
                                                 : std::vector<uint32_t>();
     return window.empty() ? 0 : window.front();
+}
+
+bool TDesktopWindows::FocusIsOursOrNowhere()
+{
+    if (!m_connection)
+        return false;
+    const uint32_t window = ActiveWindow();
+    if (!window)
+        return true;
+    const uint32_t wmPid = Atom("_NET_WM_PID");
+    const std::vector<uint32_t> owner = wmPid ? Values(m_connection, window, wmPid, XCB_ATOM_CARDINAL)
+                                              : std::vector<uint32_t>();
+    return !owner.empty() && owner.front() == static_cast<uint32_t>(::getpid());
 }
 
 bool TDesktopWindows::Activate(uint32_t window)

@@ -23,6 +23,9 @@ public:
     // Asks the window manager to raise the window and give it the keyboard focus, as a taskbar does when
     // the user picks a window. False without a connection or a window.
     bool Activate(uint32_t window);
+    // Whether the focus is with no window or with one of this process's, as the window manager says (it
+    // may still name a window of ours that was hidden meanwhile). False without a connection.
+    bool FocusIsOursOrNowhere();
 
 private:
     xcb_connection_t* m_connection = nullptr;

@@ -79,4 +79,18 @@ std::string PrivateRuntimeFolder(std::string* error)
     return PrivateBuildFolder(base, error);
 }
 
+std::string FallbackTempFolder(std::string* error)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string base = runtime && runtime[0] == '/' && DirectoryExists(runtime) ? runtime : "/tmp";
+    const std::string own = IncludeTrailingSeparator(base) + "velmo-" + std::to_string(::geteuid());
+    std::string why;
+    if (!MakePrivateFolder(own, &why)) {
+        if (error)
+            *error = own + ": " + why;
+        return {};
+    }
+    return own + "/";
+}
+
 }  // namespace fsys

@@ -23,4 +23,10 @@ bool MakePrivateFolder(const std::string& path, std::string* error = nullptr);
 // when no safe folder could be had.
 std::string PrivateRuntimeFolder(std::string* error = nullptr);
 
+// The temporary folder to use when none of TMP, TEMP and TMPDIR names one: "velmo-<uid>/" (mode 0700, made
+// when missing, refused when it is a link or someone else's) in $XDG_RUNTIME_DIR, else in /tmp. Never a
+// folder beside the program, which may be a system folder. Empty with the reason in *error when no safe
+// folder could be had.
+std::string FallbackTempFolder(std::string* error = nullptr);
+
 }  // namespace fsys

@@ -1,6 +1,7 @@
 #include "printing/PrintSettings.h"
 
 #include "config/Items.h"
+#include "lang/StringTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -274,7 +275,7 @@ constexpr std::pair<int, bool TPrintSettings::*> FlagItems[] = {
 
 void TPrintSettings::SetDefaultHeaderFooter()
 {
-    static const char* const page = "Page $PAGENUM$ of $PAGECOUNT$";
+    const std::string page = StringTable[strPageOfPages];
     Header.Clear();
     Header.Add("$TITLE$", Header.DefaultFont, 1, hfaLeft);
     Header.Add(page, Header.DefaultFont, 1, hfaRight);

@@ -65,7 +65,7 @@ public:
     // The Fortran form the page shows: the one the user chose for this file, else the one its name says. A
     // named project keeps the choices of its sources in its project file; a loose file's lasts as long as
     // the entry.
-    TSourceKind SourceKind() const;
+    TSourceKind SourceKind() const override;
     std::optional<TSourceForm> SourceFormChoice() const;
     void SetSourceFormChoice(std::optional<TSourceForm> form);
     TProject* Project() const { return m_project; }

@@ -959,9 +959,13 @@ void TStreakSynEdit::ApplyGutter()
     }
     setMarginType(0, !numbers ? SymbolMargin : textNumbers ? QsciScintilla::MarginType(SC_MARGIN_RTEXT) : NumberMargin);
     int width = o.GutterWidth > 0 ? o.GutterWidth : 0;
-    if (o.GutterAutosize && numbers) {
+    if (numbers) {
         const int digits = int(QString::number(std::max(1, lines())).size());
-        width = int(SendScintilla(SCI_TEXTWIDTH, long(STYLE_LINENUMBER), QByteArray(digits + 1, '9').constData())) + 4;
+        const auto textWidth = [this](int n) {
+            return int(SendScintilla(SCI_TEXTWIDTH, long(STYLE_LINENUMBER), QByteArray(n, '9').constData()));
+        };
+        // A fixed width still grows to the widest number, so that no line number is ever cut off.
+        width = o.GutterAutosize ? textWidth(digits + 1) + 4 : std::max(width, textWidth(digits) + 8);
     }
     setMarginWidth(0, width);
     if (m_textLineNumbers)

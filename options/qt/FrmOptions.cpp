@@ -402,7 +402,7 @@ void TfrmOptions::BuildColor(QWidget* page)
     auto* defaults = new QGroupBox("Use default for", page);
     auto* d = new QVBoxLayout(defaults);
     chkDefaultForeground = Check(defaults, d, "&Foreground");
-    chkDefaultBackground = Check(defaults, d, "B&ackground");
+    chkDefaultBackground = Check(defaults, d, "Bac&kground");
     layout->addWidget(attributes, 1, 2);
     layout->addWidget(defaults, 2, 2);
     chkMarkPastLastColumn = new QCheckBox("&Mark text past the last column (fixed form)", page);
@@ -737,7 +737,7 @@ void TfrmOptions::BuildHeaderFooter(THeaderFooterControls& c, QWidget* parent, b
         CurrentRichEdit = c.Edits[0];
     layout->addLayout(choose, 0, 0);
     layout->addWidget(c.Stack, 0, 1, 2, 1);
-    c.Mirror = new QCheckBox("&Mirror", c.Group);
+    c.Mirror = new QCheckBox(header ? "&Mirror" : "M&irror", c.Group);
     layout->addWidget(c.Mirror, 1, 0);
     m_translation.Bind(base + "CheckBox:Mirror", c.Mirror);
     c.Appearance = new QGroupBox("Appearance", c.Group);
@@ -745,8 +745,8 @@ void TfrmOptions::BuildHeaderFooter(THeaderFooterControls& c, QWidget* parent, b
     auto* a = new QGridLayout(c.Appearance);
     c.Line = new QCheckBox(header ? "Line &under" : "Li&ne above", c.Appearance);
     c.LineColor = new TColorButton(c.Appearance);
-    c.Box = new QCheckBox("&Box", c.Appearance);
-    c.Shadow = new QCheckBox("&Shadow", c.Appearance);
+    c.Box = new QCheckBox(header ? "&Box" : "B&ox", c.Appearance);
+    c.Shadow = new QCheckBox(header ? "&Shadow" : "Sha&dow", c.Appearance);
     c.ShadowColor = new TColorButton(c.Appearance);
     a->addWidget(c.Line, 0, 0);
     a->addWidget(c.LineColor, 0, 1);

@@ -215,10 +215,13 @@ void TStartup::OfferAssociation()
     const std::string title = starttext::ApplicationTitle;
     const int answer = ShowMessageDialog(Q(FormatText(StringTable[strMsgAssociateExtension], {starttext::ProductName})),
                                          msg::Confirmation, msg::YesNo, 0, show);
-    if (answer == msg::mrYes)
+    const bool yes = answer == msg::mrYes;
+    if (yes)
         Associate(fsys::ExecutablePath(), ".f", starttext::FileClass, true,
                   FormatText(StringTable[strSourceFileDescription], {title}));
-    IniConfig->WriteValue(Item::AskAssociateFiles, SettingValue(show));
+    // A No stands without the tick too: asking it again at every start only nags. After a Yes the question
+    // comes back only when another program has taken .f over, unless the tick said never.
+    IniConfig->WriteValue(Item::AskAssociateFiles, SettingValue(show && yes));
 }
 
 bool TStartup::CheckComponents()
@@ -254,13 +257,6 @@ bool TStartup::CheckComponents()
     IniConfig->WriteStrings(Item::InstallLibFiles, libFiles);
     IniConfig->WriteValue(Item::AskInstallFileMissing, SettingValue(report));
 
-    // GetPath gives nothing when none of its folders exists (TMP, TEMP, TMPDIR, the installation's Tmp/):
-    // then make the last of them, so that the build has a temporary folder.
-    if (VelmoPath->GetPath(Item::TempPath).empty()) {
-        const std::string install = VelmoPath->GetPath(Item::InstallPath);
-        if (!install.empty())
-            fsys::CreateDirectories(fsys::IncludeTrailingSeparator(install) + "Tmp/");
-    }
     return goOn;
 }
 

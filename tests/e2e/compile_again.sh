@@ -36,7 +36,7 @@ build() {  # key, test for the end...
         tries=$((tries + 1)); [ $tries -gt 5 ] && fail "no progress dialog after $key"
         xdotool windowfocus --sync "$win" 2>/dev/null || true
         e2e_key "$win" "$key" || fail "could not press $key"
-        i=0; while [ $i -lt 50 ] && ! has_window 'Process'; do sleep 0.1; i=$((i + 1)); done
+        i=0; while [ $i -lt $((50 * e2e_scale)) ] && ! has_window 'Process'; do sleep 0.1; i=$((i + 1)); done
     done
     "$@"
     # Return is OK once the driver has ended; before that it would be Cancel, so the dialog stays until
@@ -49,15 +49,14 @@ build() {  # key, test for the end...
         xdotool windowfocus --sync "$dialog" 2>/dev/null || true
         sleep 0.3
         xdotool key Return
-        i=0; while [ $i -lt 50 ] && ! no_window 'Process'; do sleep 0.1; i=$((i + 1)); done
+        i=0; while [ $i -lt $((50 * e2e_scale)) ] && ! no_window 'Process'; do sleep 0.1; i=$((i + 1)); done
     done
 }
 
 # Without a window manager nobody makes the frame the active window again once the dialog has gone, and
 # Qt then drops the next shortcut.
 e2e_window_manager
-"$work/app/velmo" "$work/prog.f" &
-velmo=$!
+e2e_spawn_velmo "$work/prog.f"
 wait_for 10 "no Velmo window" has_frame
 sleep 0.5
 

@@ -16,8 +16,7 @@ clip() { "$bin/clipboard_text"; }
 clip_has() { clip | grep -q -- "$1"; }
 e2e_window_manager
 cd "$work"
-"$work/app/velmo" "$work/prog.f" &
-velmo=$!
+e2e_spawn_velmo "$work/prog.f"
 
 # The first start asks about .f files (its words are checked by the start-up tests): No.
 question=$(e2e_dialog '^Confirm$')

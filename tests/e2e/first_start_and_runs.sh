@@ -59,7 +59,9 @@ on_top_at() {
 }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 terminal() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-terminal_shown() { [ -n "$(terminal "$1")" ]; }
+# terminal_shown NAME: the terminal is shown, as $term (one probe: a window manager that reparents the
+# window may hide it for a moment between two).
+terminal_shown() { term=$(terminal "$1"); [ -n "$term" ]; }
 terminal_gone() { [ -z "$(terminal "$1")" ]; }
 # above LOWER UPPER: UPPER stands above LOWER in the window manager's stacking order.
 above() {
@@ -104,21 +106,27 @@ start_maximized() {
     corner=$(pixel $((wx + ww - 30)) $((wy + wh - 8)))
 }
 corner_kept() { [ "$(pixel $((wx + ww - 30)) $((wy + wh - 8)))" = "$corner" ]; }
-# press_f9: F9 once the frame has the focus (its shortcuts work only then).
+# run_started NAME: the build or the run of NAME is under way: its progress dialog, the frame hidden for
+# the run, or the program's window.
+run_started() { [ -n "$(e2e_find_dialog '^Process$')" ] || ! main_shown || terminal_shown "$1"; }
+# press_f9 NAME: F9 once the frame has the focus (its shortcuts work only then), again while nothing comes
+# of it: on a busy machine the command may not be enabled yet when the key arrives.
 press_f9() {
     wait_for 10 "the window did not get the focus" active_is "$win"
-    xdotool key --window "$win" F9
+    tries=0
+    until xdotool key --window "$win" F9 && holds_within 5 run_started "$1"; do
+        tries=$((tries + 1)); [ $tries -lt 4 ] || fail "F9 did not start $1"
+        e2e_activate "$win"
+    done
 }
-# run_in_terminal NAME: after F9 or a click, the program's terminal opens in front with the focus.
+# run_in_terminal NAME HOW: after HOW (F9 or a click), the program's terminal opens in front with the focus.
 run_in_terminal() {
-    wait_for 60 "no terminal window for $1" terminal_shown "$1"
-    term=$(terminal "$1")
+    wait_for 60 "no terminal window for $1 ($2)" terminal_shown "$1"
     wait_for 10 "the terminal of $1 did not get the focus" active_is "$term"
 }
 
 # ---- the first start: the question above the splash, then the window at two thirds of the screen ----
-"$work/app/velmo" "$work/src/loop.f" >/dev/null 2>&1 &
-velmo=$!
+e2e_spawn_velmo "$work/src/loop.f"
 question=$(e2e_dialog '^Confirm$')
 set -- $(geometry "$question")
 wait_for 10 "the start-up question is hidden under another window" on_top_at $(($1 + $3 / 2)) $(($2 + $4 / 2)) "$question"
@@ -140,8 +148,8 @@ ini_set General 'Show splash screen' 0
 # ---- with the defaults: the terminal in front, Ctrl+F2 in the floating Console Emulator ----
 e2e_start_velmo "$work/src/loop.f"
 rm -f "$work/loop.pid"
-press_f9
-run_in_terminal loop
+press_f9 loop
+run_in_terminal loop F9
 wait_for 10 "the program did not start" test -s "$work/loop.pid"
 xdotool type --delay 30 5
 xdotool key Return
@@ -155,8 +163,8 @@ wait_for 10 "the window did not come back after the stop" main_shown
 # A program that has ended: its terminal waits for a key in front, focused, the frame behind it.
 e2e_end_velmo
 e2e_start_velmo "$work/src/three.f"
-press_f9
-run_in_terminal three
+press_f9 three
+run_in_terminal three F9
 wait_for 30 "the window did not come back after the program" main_shown
 sleep 1
 above "$win" "$term" || fail "the frame came back over the terminal that waits for its key"
@@ -173,7 +181,7 @@ import -window root -crop "${ww}x40+$wx+$((wy + 24))" +repage "$work/bar-before.
 runx=$(run_button_x "$work/bar-before.png")
 [ -n "$runx" ] || fail "the Run button was not found on the toolbar"
 xdotool mousemove $((wx + runx)) $((wy + 44)) click 1
-run_in_terminal three
+run_in_terminal three "a click on the Run button"
 sleep 1
 xdotool key space
 wait_for 10 "a key did not close the terminal" terminal_gone three
@@ -191,7 +199,7 @@ ini_set Run 'Minimize on run' 1
 ini_set Run 'Run with' 4
 start_maximized "$work/src/loop.f"
 rm -f "$work/loop.pid"
-press_f9
+press_f9 loop
 wait_for 60 "the program did not start in the Console Emulator" test -s "$work/loop.pid"
 console=$(e2e_dialog '^Console Emulator$')
 wait_for 10 "the floating Console Emulator did not take the focus" active_is "$console"

@@ -17,7 +17,7 @@ e2e_release_keys
 # The program runs as a user of its own; as root that is nobody, who needs a folder it can enter.
 work=$(mktemp -d /tmp/velmo-install.XXXXXX)
 chmod 755 "$work"
-trap '[ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+e2e_guard
 
 . "$(dirname "$0")/../support/package-root.sh"
 package_build

@@ -35,7 +35,7 @@ run_once() {  # mode
     chmod "$1" "$ini"
     # Not through the function: $! must be Velmo itself (setpriv and env exec it).
     setpriv --reuid="$user" --regid="$user" --clear-groups \
-        env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "$work/app/velmo" &
+        env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "$work/app/velmo" >>"$work/velmo.log" 2>&1 &
     velmo=$!
     wait_for 60 "mode $1: no box says that velmo.ini cannot be used" warning
     e2e_activate "$(e2e_search '^Warning$' | head -n 1)"

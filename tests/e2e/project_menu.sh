@@ -13,10 +13,9 @@ rm -f "$work/app/velmo.ini"
 e2e_window_manager
 
 # Starts Velmo with ARGS and waits for its main window, answering No to the question about .f files that
-# every start asks before it while the answer is No (e2e_start_velmo knows of no question).
+# the first start asks before it (e2e_start_velmo knows of no question).
 start() {
-    "$work/app/velmo" "$@" &
-    velmo=$!
+    e2e_spawn_velmo "$@"
     win=
     asked=0
 }
@@ -94,6 +93,7 @@ grep -q '^S[0-9]*=project,1,1,1,' "$work/app/velmo.ini" || fail "the open projec
 # The next start: the project again, sub.f in front with its caret at the end of its first line.
 start
 await_main_window
+[ "$asked" -eq 0 ] || fail "the next start asked about .f files again after a No"
 xdotool type --delay 20 --window "$win" 'X'
 xdotool key --window "$win" ctrl+s
 wait_for 10 "the reopened sub.f did not take the typed X at its caret: $(cat "$work/sub.f")" \

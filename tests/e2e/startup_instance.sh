@@ -5,7 +5,9 @@
 set -eu
 bin=$1
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+. "$(dirname "$0")/../support/e2e-session.sh"
 work=${TMPDIR:-/tmp}/instance.$$
+e2e_guard
 mkdir -p "$work/a" "$work/b"
 cp "$bin/velmo" "$work/a/velmo"
 cp "$bin/velmo" "$work/b/velmo"
@@ -13,21 +15,13 @@ cp "$bin/velmo" "$work/b/velmo"
 printf '[Messages]\nAssociate files=0\nInstall file missing=0\n' > "$work/a/velmo.ini"
 printf '      PROGRAM HELLO\n      END\n' > "$work/hello.f"
 socket=${XDG_RUNTIME_DIR:?}/Velmo3
-fail() { echo "FAIL: $*" >&2; [ -n "${first:-}" ] && kill "$first" 2>/dev/null; exit 1; }
+wait_for_socket() { wait_for 10 "no instance socket at $socket" test -S "$socket"; }
 
-wait_for_socket() {
-    i=0
-    while [ ! -S "$socket" ]; do
-        i=$((i + 1)); [ $i -gt 200 ] && fail "no instance socket at $socket"
-        sleep 0.05
-    done
-}
-
-"$work/a/velmo" &
+"$work/a/velmo" >>"$work/velmo.log" 2>&1 &
 first=$!
 wait_for_socket
 
-rc=0; "$work/b/velmo" "$work/hello.f" || rc=$?
+rc=0; "$work/b/velmo" "$work/hello.f" >>"$work/velmo.log" 2>&1 || rc=$?
 [ "$rc" -eq 1 ] || fail "second start ended with $rc, not 1"
 [ ! -e "$work/b/velmo.ini" ] || fail "the second start created its INI file"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
@@ -40,11 +34,10 @@ grep -q '^Associate files=0' "$work/a/velmo.ini" || fail "the INI file lost its 
 
 # The lock went with the first instance: the next start is a first instance again.
 cp "$work/a/velmo.ini" "$work/b/velmo.ini"
-"$work/b/velmo" &
+"$work/b/velmo" >>"$work/velmo.log" 2>&1 &
 first=$!
 wait_for_socket
 kill -TERM "$first"
 rc=0; wait "$first" || rc=$?
 [ "$rc" -eq 0 ] || fail "the new first instance ended with $rc"
-rm -rf "$work"
 echo "PASS"

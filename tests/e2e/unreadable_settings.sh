@@ -5,8 +5,9 @@
 set -eu
 bin=$1
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+. "$(dirname "$0")/../support/e2e-session.sh"
 work=${TMPDIR:-/tmp}/unreadable.$$
-fail() { echo "FAIL: $*" >&2; [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; exit 1; }
+e2e_guard
 for kind in fifo folder loop; do
     mkdir -p "$work/$kind"
     cp "$bin/velmo" "$work/$kind/velmo"
@@ -16,18 +17,19 @@ for kind in fifo folder loop; do
         folder) mkdir "$ini" ;;
         loop) ln -s velmo.ini "$ini" ;;
     esac
-    "$work/$kind/velmo" &
-    pid=$!
-    sleep 2
-    kill -0 "$pid" 2>/dev/null || fail "$kind: Velmo ended on its own"
-    kill -TERM "$pid"
-    i=0
-    while kill -0 "$pid" 2>/dev/null; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "$kind: Velmo still runs 5 s after SIGTERM"
-        sleep 0.05
-    done
-    rc=0; wait "$pid" || rc=$?
-    pid=""
+    "$work/$kind/velmo" >>"$work/velmo.log" 2>&1 &
+    velmo=$!
+    # On a display the box that says so is up; offscreen it cannot be seen, and Velmo is given a while.
+    if [ -n "${DISPLAY:-}" ]; then
+        wait_for 60 "$kind: no box says that velmo.ini cannot be read" e2e_dialog_found '^Warning$'
+    else
+        sleep "$(e2e_seconds 2)"
+    fi
+    kill -0 "$velmo" 2>/dev/null || fail "$kind: Velmo ended on its own"
+    kill -TERM "$velmo"
+    wait_for 5 "$kind: Velmo still runs 5 s after SIGTERM" e2e_velmo_gone
+    rc=0; wait "$velmo" || rc=$?
+    velmo=""
     [ "$rc" -eq 0 ] || fail "$kind: ended with $rc"
     case $kind in
         fifo) [ -p "$ini" ] || fail "the named pipe was replaced" ;;
@@ -35,5 +37,4 @@ for kind in fifo folder loop; do
         loop) [ -L "$ini" ] && [ "$(readlink "$ini")" = velmo.ini ] || fail "the link was replaced" ;;
     esac
 done
-rm -rf "$work"
 echo "PASS"

@@ -415,6 +415,32 @@ private Q_SLOTS:
         QCOMPARE(QByteArray(buf.constData()), QByteArray("009"));
     }
 
+    // The margin is wide enough for the last line's number however many lines there are, with a fixed
+    // width as with autosize, and comes back to the fixed width when the text shrinks again.
+    void gutterWidthFollowsTheLineCount()
+    {
+        struct Row {
+            bool autosize, leadingZeros;
+        };
+        int file = 0;
+        for (const Row& r : {Row{false, false}, Row{true, false}, Row{false, true}}) {
+            IniConfig->WriteValue(Item::GutterAutosize, SettingValue(r.autosize));
+            IniConfig->WriteValue(Item::GutterShowLeadingZeros, SettingValue(r.leadingZeros));
+            TCustomSource* s = OpenText("w" + std::to_string(++file) + ".f", std::string(123456, '\n'));
+            TStreakSynEdit* page = EditorControl(s);
+            const auto numberWidth = [page](const char* text) {
+                return int(page->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                               long(QsciScintillaBase::STYLE_LINENUMBER), text));
+            };
+            const QString row = QString("autosize %1, zeros %2").arg(r.autosize).arg(r.leadingZeros);
+            QVERIFY2(page->marginWidth(0) > numberWidth("123457"), qPrintable(row));
+            page->setText("x\n");
+            QVERIFY2(page->marginWidth(0) > numberWidth("2"), qPrintable(row));
+            if (!r.autosize)
+                QVERIFY2(page->marginWidth(0) == 30, qPrintable(row));
+        }
+    }
+
     void captionsOfLooseAndNamedEntries()
     {
         TCustomSource* s = ProjectManager->StandAloneProject()->AddSource("");

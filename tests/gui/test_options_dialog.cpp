@@ -19,6 +19,10 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -30,6 +34,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -550,6 +555,76 @@ private Q_SLOTS:
         QCOMPARE(dlg->pnlBG->text(), QString("FD"));
         QCOMPARE(dlg->cbxOverwriteCaret->currentIndex(), caret);  // the translated list keeps the choice
         QVERIFY(!dlg->ApplyEnabled());  // translating is no change
+    }
+
+    // Every page of the dialog, in English and in the shipped language, gives each access key to one control
+    // only: the page's controls, the tabs above it and the dialog's own buttons are on the screen together.
+    void accessKeysAreUniqueOnEachPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QString();
+        QTest::newRow("Portuguese") << QString(VELMO_BIN_DIR "/Lang/Portugues (Brasil).prlx");
+    }
+    void accessKeysAreUniqueOnEachPage()
+    {
+        QFETCH(QString, language);
+        auto dlg = Open();
+        if (!language.isEmpty()) {
+            TParlex parlex;
+            std::string error;
+            QVERIFY2(LoadLanguageInto(parlex, language.toStdString(), &error), error.c_str());
+            const QStringList problems = Translate(parlex, dlg.get());
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        }
+        dlg->show();
+        const auto key = [](const QString& text) {
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text[i] != '&')
+                    continue;
+                if (text[i + 1] != '&')
+                    return text[i + 1].toLower();
+                ++i;
+            }
+            return QChar();
+        };
+        QStringList clashes;
+        const std::function<void(QTabWidget*, const QString&)> walk = [&](QTabWidget* tabs, const QString& path) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                const QString here = path + "/" + tabs->tabText(i);
+                QTabWidget* inner = nullptr;
+                for (QTabWidget* t : tabs->widget(i)->findChildren<QTabWidget*>())
+                    if (t->isVisibleTo(dlg.get()) && !inner)
+                        inner = t;
+                if (inner) {
+                    walk(inner, here);
+                    continue;
+                }
+                QMap<QChar, QStringList> owners;
+                const auto add = [&](const QString& text) {
+                    if (const QChar k = key(text); !k.isNull())
+                        owners[k] << text;
+                };
+                for (QWidget* w : dlg->findChildren<QWidget*>()) {
+                    if (!w->isVisibleTo(dlg.get()))
+                        continue;
+                    if (auto* button = qobject_cast<QAbstractButton*>(w))
+                        add(button->text());
+                    else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+                        add(label->text());
+                    else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable())
+                        add(group->title());
+                    else if (auto* bar = qobject_cast<QTabBar*>(w))
+                        for (int t = 0; t < bar->count(); ++t)
+                            add(bar->tabText(t));
+                }
+                for (auto it = owners.begin(); it != owners.end(); ++it)
+                    if (it.value().size() > 1)
+                        clashes << here + ": &" + it.key() + " in " + it.value().join(", ");
+            }
+        };
+        walk(dlg->pgcOptions, "");
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
     }
 
     void theLanguageSetsTheSampleAndItsErrorLine()

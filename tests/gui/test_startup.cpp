@@ -5,6 +5,7 @@
 #include "app/qt/StartupHooks.h"
 #include "config/Config.h"
 #include "config/Items.h"
+#include "config/VelmoPath.h"
 #include "platform/FileSystem.h"
 #include "ui/frame/qt/FrmMain.h"
 
@@ -268,8 +269,11 @@ private Q_SLOTS:
         QTest::addColumn<TAnswer>("answer");
         QTest::addColumn<bool>("associated");
         QTest::addColumn<bool>("askAgain");
-        // In this order: the Yes row leaves the association in place.
+        // A No is remembered with or without the tick; a Yes without it asks again only once another
+        // program has taken .f over. In this order: the Yes row leaves the association in place.
+        QTest::newRow("No") << TAnswer{msg::No} << false << false;
         QTest::newRow("No, don't show ticked") << TAnswer{msg::No, true} << false << false;
+        QTest::newRow("closed without a button") << TAnswer{msg::ButtonCount} << false << false;
         QTest::newRow("Yes") << TAnswer{msg::Yes} << true << true;
     }
     void associationOffer()
@@ -293,6 +297,14 @@ private Q_SLOTS:
         QCOMPARE(install.Icons, QList<QMessageBox::Icon>{QMessageBox::Question});
         QCOMPARE(IsAssociated(".f", "Velmo3.File"), associated);
         QCOMPARE(install.Value(Item::AskAssociateFiles).AsBool(), askAgain);
+        {
+            // The next start asks nothing: the answer stands.
+            install.Texts.clear();
+            TStartup startup(install.Settings);
+            int exitCode = -1;
+            QVERIFY(startup.Start({}, exitCode));
+            QCOMPARE(install.Texts, QStringList{});
+        }
         if (associated) {
             // An association in place asks nothing.
             TInstall again;
@@ -328,19 +340,23 @@ private Q_SLOTS:
         QCOMPARE(loaded, QStringList{install.Path("inst/Lang/german.prlx")});
     }
 
-    void temporaryFolderFallbackIsCreated()
+    void temporaryFolderFallbackIsPrivateAndNeverBesideTheProgram()
     {
         TInstall install;
         const QByteArray tmpdir = qgetenv("TMPDIR");
         qunsetenv("TMPDIR");
+        QString temp;
         {
             TStartup startup(install.Settings);
             int exitCode = -1;
             install.Answers = {{msg::YesToAll}};
             QVERIFY(startup.Start({}, exitCode));
+            temp = QString::fromStdString(VelmoPath->GetPath(Item::TempPath));
         }
         qputenv("TMPDIR", tmpdir);
-        QVERIFY(QFileInfo(install.Path("inst/Tmp")).isDir());
+        QVERIFY(!QFileInfo::exists(install.Path("inst/Tmp")));
+        QCOMPARE(temp, qEnvironmentVariable("XDG_RUNTIME_DIR") + "/velmo-" + QString::number(::geteuid()) + "/");
+        QCOMPARE(QFileInfo(temp).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     void iniThatCannotBeReadIsReportedAtStartOnly()

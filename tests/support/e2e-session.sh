@@ -1,11 +1,18 @@
 # Sourced by end-to-end scripts: a private copy of Velmo with its own settings file, an optional window
-# manager, and the waits for Velmo's windows. Whatever happens, no Velmo or window manager outlives the test.
+# manager, and the waits for Velmo's windows. Whatever happens, nothing the test started outlives it: every
+# process it starts carries a mark in its environment (VELMO_E2E_MARK), and when the script ends, however it
+# ends, each process with the mark is killed; terminal windows, Tarvik and programs that Velmo started in
+# sessions of their own included, so that none keeps the test's output (ctest's pipe) open.
+# Every limit of a wait is multiplied by VELMO_TEST_TIME_SCALE (a whole number, 1 when unset), which the
+# sanitized suites set: their builds draw windows and start programs several times slower.
+# e2e_guard: the mark and the clean-up alone, for scripts that need no display (e2e_begin calls it).
 # e2e_begin NAME INI: $work (fresh), $work/app/velmo copied from $bin, $work/app/velmo.ini holding INI.
 # e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes.
 # e2e_window_manager [SECONDS]: starts openbox when it is installed (keyboard focus then follows activation)
 #   and gives it SECONDS (0.5) to take the screen.
 # e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win);
-#   e2e_await_main_window: only the wait, for a Velmo started otherwise.
+#   e2e_spawn_velmo ARGS...: only the start; e2e_await_main_window: only the wait.
+#   Velmo's output goes to $work/velmo.log, shown when the test fails.
 # e2e_dialog PATTERN: waits for a visible window of this Velmo, other than the main window, named PATTERN.
 # e2e_no_dialog PATTERN: holds when no such window is visible (a test for wait_for).
 # e2e_activate WINDOW: gives it the keyboard focus.
@@ -14,19 +21,74 @@
 # e2e_menu KEY KEY2: opens the menu of the menu bar with Alt+KEY in the main window, waits for it, presses KEY2.
 # e2e_end_velmo: ends Velmo with SIGTERM; e2e_await_end SECONDS HOW: waits for Velmo to end by itself
 #   after HOW (a key that closes it). Both fail unless it ends with exit code 0.
-# wait_for SECONDS DESCRIPTION TEST...: fails with DESCRIPTION unless TEST holds within SECONDS.
+# wait_for SECONDS DESCRIPTION TEST...: fails with DESCRIPTION unless TEST holds within SECONDS (scaled).
+# holds_within SECONDS TEST...: the same without failing: false unless TEST holds within SECONDS (scaled).
+# e2e_seconds SECONDS: SECONDS scaled, for a script's own waits.
 
 velmo=
 wm=
 win=
+work=
 e2e_exit_commands=
+e2e_scale=${VELMO_TEST_TIME_SCALE:-1}
+case $e2e_scale in '' | *[!0-9]* | 0) e2e_scale=1 ;; esac
+e2e_seconds() { echo $(( $1 * e2e_scale )); }
 fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-    limit=$(( $1 * 10 )); what=$2; shift 2; i=0
+holds_within() {
+    limit=$(( $1 * 10 * e2e_scale )); shift; i=0
     until "$@"; do
-        i=$((i + 1)); [ $i -gt $limit ] && fail "$what"
+        i=$((i + 1)); [ $i -gt $limit ] && return 1
         sleep 0.1
     done
+}
+wait_for() {
+    seconds=$1 what=$2; shift 2
+    holds_within "$seconds" "$@" || fail "$what"
+}
+
+# The processes that carry this script's mark, but for the script itself. The search's own grep and
+# subshell carry it too; they have ended before anyone acts on the list.
+e2e_marked() {
+    grep -lzx "VELMO_E2E_MARK=$VELMO_E2E_MARK" /proc/[0-9]*/environ 2>/dev/null |
+        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$" || true
+}
+
+# Kills every marked process until none is left (a dying Velmo may still start one).
+e2e_kill_marked() {
+    i=0
+    while pids=$(e2e_marked) && [ -n "$pids" ]; do
+        # shellcheck disable=SC2086
+        kill -KILL $pids 2>/dev/null || true
+        i=$((i + 1))
+        if [ $i -gt 100 ]; then
+            echo "clean-up: still running after 10 s: $pids" >&2
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+e2e_clean_up() {
+    rc=$?
+    trap - EXIT HUP INT TERM
+    eval "$e2e_exit_commands" || true
+    e2e_kill_marked
+    [ -z "${DISPLAY:-}" ] || e2e_release_keys
+    if [ "$rc" -ne 0 ] && [ -n "$work" ] && [ -s "$work/velmo.log" ]; then
+        echo "---- the last lines Velmo wrote:" >&2
+        tail -n 40 "$work/velmo.log" >&2
+    fi
+    [ -z "$work" ] || rm -rf "$work"
+    exit "$rc"
+}
+
+e2e_guard() {
+    VELMO_E2E_MARK=$$.$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
+    export VELMO_E2E_MARK
+    trap e2e_clean_up EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
 }
 
 # The keys the tests press, released in the X server: a test stopped between a press and its release
@@ -39,10 +101,10 @@ e2e_begin() {
     [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 0; }
     e2e_release_keys
     work=${TMPDIR:-/tmp}/$1.$$
+    e2e_guard
     mkdir -p "$work/app"
     cp "$bin/velmo" "$work/app/velmo"
     printf '%b' "$2" > "$work/app/velmo.ini"
-    trap 'eval "$e2e_exit_commands"; [ -n "$velmo" ] && kill -KILL "$velmo" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 }
 
 e2e_at_exit() { e2e_exit_commands="$e2e_exit_commands $1;"; }
@@ -55,22 +117,24 @@ e2e_window_manager() {
     fi
 }
 
-e2e_start_velmo() {
-    "$work/app/velmo" "$@" &
+e2e_spawn_velmo() {
+    "$work/app/velmo" "$@" >>"$work/velmo.log" 2>&1 &
     velmo=$!
+}
+
+e2e_start_velmo() {
+    e2e_spawn_velmo "$@"
     e2e_await_main_window
     e2e_activate "$win"
 }
 
 # Waits for the main window of the Velmo started as $velmo ($win).
+e2e_main_window_found() {
+    win=$(e2e_search '^Velmo 3\.0' | head -n 1)
+    [ -n "$win" ]
+}
 e2e_await_main_window() {
-    win=
-    i=0
-    while [ -z "$win" ]; do
-        i=$((i + 1)); [ $i -gt 600 ] && fail "no Velmo window"
-        sleep 0.1
-        win=$(e2e_search '^Velmo 3\.0' | head -n 1)
-    done
+    wait_for 60 "no Velmo window" e2e_main_window_found
     sleep 0.5
 }
 
@@ -89,14 +153,13 @@ e2e_find_dialog() {
     return 0
 }
 
+e2e_dialog_found() {
+    dialog=$(e2e_find_dialog "$1")
+    [ -n "$dialog" ]
+}
 e2e_dialog() {
-    i=0; w=
-    while [ -z "$w" ]; do
-        i=$((i + 1)); [ $i -gt 300 ] && fail "no window '$1'"
-        sleep 0.1
-        w=$(e2e_find_dialog "$1")
-    done
-    echo "$w"
+    wait_for 30 "no window '$1'" e2e_dialog_found "$1"
+    echo "$dialog"
 }
 
 e2e_no_dialog() { [ -z "$(e2e_find_dialog "$1")" ]; }

@@ -236,7 +236,7 @@ std::vector<TCommandDef> BuildTable()
          "Options/Action:IconStyle"},
         {"actOld", "&Old", "Old icon style", "", "Options", R::Always, H, 0, "Options/Action:Old"},
         {"actGnome", "&Gnome", "Gnome icon style", "", "Options", R::Always, H, 0, "Options/Action:Gnome"},
-        {"actXP", "&XP", "Windows XP icon style", "", "Options", R::Always, H, 0, "Options/Action:XP"},
+        {"actXP", "&XP", "XP icon style", "", "Options", R::Always, H, 0, "Options/Action:XP"},
 
         // Tools
         {"actToolsOptions", "Tools Options...", "Show the tools options", "", "Tools", R::Never, H, 5,
@@ -245,7 +245,7 @@ std::vector<TCommandDef> BuildTable()
          "Tools/Action:MSDOSPrompt"},
         {"actWindowsExplorer", "Open the &file manager here", "Open the current folder in the file manager", "", "Tools", R::Always, 0, 0,
          "Tools/Action:WindowsExplorer"},
-        {"actCalculator", "&Calculator", "Launch Windows Calculator", "", "Tools", R::Always, 0, 0,
+        {"actCalculator", "&Calculator", "Open the desktop's calculator", "", "Tools", R::Always, 0, 0,
          "Tools/Action:Calculator"},
         {"actTranslate", "&Translate Velmo (Parlex)", "Translate yourself the Velmo", "", "Tools", R::Always, 0, 0,
          "Tools/Action:Translate"},

@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // A source as the project model gives it: a file on disk, optionally with unsaved changes, or text that
 // was never saved.
@@ -36,6 +37,13 @@ public:
         return fsys::WriteFileAtomically(fileName, m_modifiedText.empty() ? m_text : m_modifiedText, error);
     }
     EditorHandle Editor() const override { return Window; }
+    TSourceKind SourceKind() const override
+    {
+        TSourceKind kind = SourceKindOfFile(m_file);
+        if (Form)
+            kind.Form = *Form;
+        return kind;
+    }
     void Modify(const std::string& text)
     {
         m_modified = true;
@@ -43,6 +51,7 @@ public:
     }
     std::vector<std::string> Copies;
     EditorHandle Window = nullptr;  // the editor window showing the source
+    std::optional<TSourceForm> Form;  // chosen for its page
 
 private:
     std::string m_file, m_text, m_modifiedText;

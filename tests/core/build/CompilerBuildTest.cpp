@@ -620,6 +620,39 @@ TEST_F(CompilerBuild, IncrementalBuildsFollowModules)
     EXPECT_EQ(build(), Files{});
 }
 
+// Each module file a source makes, the submodule files among them, is made again when it alone is gone.
+TEST_F(CompilerBuild, IncrementalBuildsRemakeAMissingSubmoduleFile)
+{
+    Settings.Incremental = true;
+    Settings.Workers = 2;
+    Config->WriteBool(Item::FreeSourceFormat, true);
+    TestProject project(Src("smods.fpr"));
+    Add(project, "p.f", "program p\nuse b\ncall t\nend program\n");
+    Add(project, "b.f", "module b\ninterface\nmodule subroutine t\nend subroutine\nend interface\nend module\n");
+    Add(project, "bs.f", "submodule (b) bs\ncontains\nmodule procedure t\nprint *, 'T'\nend procedure\n"
+                         "end submodule\n");
+    const auto build = [&] {
+        auto files = BuildProgram(project);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(build(), (Files{"b.f", "bs.f", "p.f"}));
+    ASSERT_TRUE(fsys::FileExists(Src("b.smod")));
+    EXPECT_EQ(build(), Files{});
+    struct Row {
+        const char* gone;
+        Files remade;
+    };
+    for (const Row& r : {Row{"b.smod", {"b.f"}}, Row{"b@bs.smod", {"bs.f"}}, Row{"b.mod", {"b.f"}}}) {
+        ::unlink(Src(r.gone).c_str());
+        EXPECT_EQ(build(), r.remade) << r.gone;
+        EXPECT_TRUE(fsys::FileExists(Src(r.gone))) << r.gone;
+        EXPECT_EQ(build(), Files{}) << r.gone;
+    }
+    EXPECT_EQ(RunProgram(Src("smods")), " T\n");
+}
+
 TEST_F(CompilerBuild, IncrementalBuildsReuseAnUnchangedAnalysis)
 {
     Settings.Incremental = true;

@@ -124,6 +124,38 @@ TEST_F(FreeFormBuild, MixedProjectBuildsInModuleOrderAndRecompilesByInterface)
     }
 }
 
+TEST_F(FreeFormBuild, ThePagesChosenFormAndTheOtherFixedEndingsReachTheBuild)
+{
+    TestProject project(Src("forms.fpr"));
+    Add(project, "main.for", "      PROGRAM MAIN\n      CALL B\n      CALL C\n      CALL D\n      CALL E\n      END\n");
+    Add(project, "b.f", "subroutine b\n  print '(a)', 'free in a .f'\nend subroutine b\n").Form = TSourceForm::Free;
+    Add(project, "c.f90", "      SUBROUTINE C\n      PRINT '(A)', 'FIXED IN A .F90'\n      END\n").Form = TSourceForm::Fixed;
+    Add(project, "d.ftn", "      SUBROUTINE D\n      PRINT '(A)', 'FTN'\n      END\n");
+    Add(project, "e.f77", "      SUBROUTINE E\n      PRINT '(A)', 'F77'\n      END\n");
+    for (const int workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        Settings.Workers = workers;
+        BuildExpecting(project, BuildSteps::Compile, BuildText::Linked);
+        EXPECT_EQ(RunProgram(Program), "free in a .f\nFIXED IN A .F90\nFTN\nF77\n");
+        // A form flag only where the chosen form differs from the name's; the analyser reads the fixed-form
+        // sources only.
+        const auto command = [&](const std::string& mode, const std::string& file) {
+            for (const auto& c : Commands)
+                if (c.rfind(mode, 0) == 0 && c.find(Src(file) + "\"") != std::string::npos)
+                    return c;
+            return std::string();
+        };
+        for (const auto& [file, flag] : std::vector<std::pair<std::string, std::string>>{
+                 {"main.for", ""}, {"b.f", "-ffree-form "}, {"c.f90", "-ffixed-form "}, {"d.ftn", ""}, {"e.f77", ""}}) {
+            const std::string compile = command("-S ", file);
+            ASSERT_FALSE(compile.empty()) << file;
+            EXPECT_EQ(compile.find("-ffree-form ") != std::string::npos, flag == "-ffree-form ") << compile;
+            EXPECT_EQ(compile.find("-ffixed-form ") != std::string::npos, flag == "-ffixed-form ") << compile;
+            EXPECT_EQ(command("-nonovice", file).empty(), file == "b.f") << file;
+        }
+    }
+}
+
 TEST_F(FreeFormBuild, FaultsOfTheModuleGraphAreClearMessages)
 {
     Settings.Workers = 1;

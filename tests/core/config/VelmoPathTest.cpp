@@ -98,28 +98,36 @@ TEST(VelmoPath, StoredFoldersWinWhileTheyExist)
     cfg.Flush();
 }
 
-TEST(VelmoPath, TempFolderFromTmpTempTmpdirOrTheInstallation)
+TEST(VelmoPath, TempFolderFromTmpTempTmpdirElseAPrivateFolderNeverBesideTheProgram)
 {
     const std::string install = Scratch("temp-install");
     const std::string temp = Scratch("temp-TEMP");
     const std::string tmpdir = Scratch("temp-TMPDIR");
+    const std::string runtime = Scratch("temp-runtime");
+    ::chmod(runtime.c_str(), 0700);
     const std::string missing = install + "missing";
+    const std::string uid = std::to_string(::geteuid());
     struct Row {
         const char* name;
-        std::optional<std::string> tmp, tempVar, tmpdirVar;
+        std::optional<std::string> tmp, tempVar, tmpdirVar, runtimeVar;
         bool ownTmp;
         std::string expected;
     };
     const Row rows[] = {
-        {"TMP missing, TEMP exists", missing, temp, tmpdir, false, temp},
-        {"TMP wins", temp, tmpdir, std::nullopt, false, temp},
-        {"only TMPDIR", std::nullopt, std::nullopt, tmpdir, false, tmpdir},
-        {"none: the installation's Tmp", std::nullopt, missing, missing, true, install + "Tmp/"},
-        {"none and no Tmp folder", std::nullopt, std::nullopt, std::nullopt, false, ""},
-        {"without a trailing slash", temp.substr(0, temp.size() - 1), std::nullopt, std::nullopt, false, temp},
+        {"TMP missing, TEMP exists", missing, temp, tmpdir, runtime, false, temp},
+        {"TMP wins", temp, tmpdir, std::nullopt, runtime, false, temp},
+        {"only TMPDIR", std::nullopt, std::nullopt, tmpdir, runtime, false, tmpdir},
+        {"none: the runtime folder's own", std::nullopt, missing, missing, runtime, false,
+         runtime + "velmo-" + uid + "/"},
+        {"none: not the installation's Tmp", std::nullopt, std::nullopt, std::nullopt, runtime, true,
+         runtime + "velmo-" + uid + "/"},
+        {"none and no runtime folder: /tmp's own", std::nullopt, std::nullopt, std::nullopt, missing, false,
+         "/tmp/velmo-" + uid + "/"},
+        {"without a trailing slash", temp.substr(0, temp.size() - 1), std::nullopt, std::nullopt, runtime, false,
+         temp},
     };
     for (const auto& r : rows) {
-        EnvVar a("TMP", r.tmp), b("TEMP", r.tempVar), c("TMPDIR", r.tmpdirVar);
+        EnvVar a("TMP", r.tmp), b("TEMP", r.tempVar), c("TMPDIR", r.tmpdirVar), d("XDG_RUNTIME_DIR", r.runtimeVar);
         if (r.ownTmp)
             fsys::CreateDirectories(install + "Tmp");
         else
@@ -127,6 +135,12 @@ TEST(VelmoPath, TempFolderFromTmpTempTmpdirOrTheInstallation)
         TDefaultConfig store;
         TVelmoPath paths(store, install);
         EXPECT_EQ(paths.GetPath(Item::TempPath), r.expected) << r.name;
+        EXPECT_EQ(fsys::DirectoryExists(install + "Tmp"), r.ownTmp) << r.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(r.expected.c_str(), &st), 0) << r.name;
+        const std::string own = "/velmo-" + uid + "/";
+        if (r.expected.size() > own.size() && r.expected.compare(r.expected.size() - own.size(), own.size(), own) == 0)
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << r.name;
     }
     // A relative name is made absolute.
     ASSERT_EQ(::chdir(install.c_str()), 0);

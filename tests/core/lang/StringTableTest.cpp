@@ -23,7 +23,7 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
     std::set<std::string> names;
     for (int i = 0; i < StringCount; ++i)
         names.insert(StringName(i));
-    EXPECT_EQ(names.size(), 66u);
+    EXPECT_EQ(names.size(), 68u);
     EXPECT_STREQ(StringName(0), "strMsgFileMissing");
     EXPECT_STREQ(StringName(54), "strCharsetOEM");
     EXPECT_STREQ(StringName(55), "strNoFileToBuild");
@@ -140,7 +140,8 @@ TEST(LanguageTemplate, LayoutIsTheOneTranslatorsExpect)
 TEST(LanguageTemplate, CaptionsNameNoWindowsPrograms)
 {
     const char* const windowsWords[] = {"MS-DOS", "Windows Explorer", "PIF file", "BAT file", "Command Prompt",
-                                        "EXE (direct)", "Normal Console", "associate .f"};
+                                        "EXE (direct)", "Normal Console", "associate .f", "Windows Calculator",
+                                        "Windows XP"};
     std::vector<std::pair<std::string, std::string>> texts;  // where, text
     for (const TTemplateBlock& block : TemplateBlocks())
         for (const auto& [key, value] : block.keys)
@@ -160,8 +161,28 @@ TEST(LanguageTemplate, CaptionsNameNoWindowsPrograms)
     const std::string portuguese((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(portuguese.empty());
     for (const char* word : {"MS-DOS", "Windows Explorer", "Arquivo PI&F", "Arquivo &BAT", "E&XE (direto)",
-                             "Console &normal", "Caption = Enabled", "Caption = Insert"})
+                             "Console &normal", "Caption = Enabled", "Caption = Insert", "Calculadora do Windows",
+                             "Windows XP"})
         EXPECT_EQ(portuguese.find(word), std::string::npos) << word;
+}
+
+// The shipped language has a text of its own for every entry of the table, so that nothing of it shows in
+// English (the page numbers of a printed page, the project files' filter).
+TEST(LanguageTemplate, TheShippedLanguageTranslatesEveryString)
+{
+    TParlex language;
+    std::string error;
+    ASSERT_TRUE(LoadLanguageInto(language, VELMO_SOURCE_DIR "/lang/files/Portugues (Brasil).prlx", &error)) << error;
+    TParlexItem& strings = language.Root.Section("STRINGS");
+    for (int i = 0; i < StringCount; ++i) {
+        const std::string* value = strings.FindValue(StringName(i));
+        ASSERT_NE(value, nullptr) << StringName(i);
+        if (i != strOK && i != strCharsetOEM && i != strSelectionModeNormal && i != strRTFExportDialog)
+            EXPECT_NE(*value, BuiltInString(i)) << StringName(i);
+    }
+    ApplyStrings(language);
+    EXPECT_EQ(StringTable[strPageOfPages], "P\xC3\xA1gina $PAGENUM$ de $PAGECOUNT$");
+    ResetStringsToBuiltIn();
 }
 
 TEST(LanguageTemplate, EveryTableTextReadsBackFromTheTemplateText)

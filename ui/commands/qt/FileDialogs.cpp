@@ -70,7 +70,7 @@ QString SourceFilter(bool projects)
     QStringList sources = edtext::FileDialogFilter(strVelmo2Dialog).split(";;");
     sources.insert(std::min<qsizetype>(1, sources.size()), edtext::FileDialogFilter(strFortranFilesDialog));
     const QString joined = sources.join(";;");
-    return projects ? "Velmo Projects (*.fpr);;" + joined : joined;
+    return projects ? edtext::FileDialogFilter(strProjectsDialog) + ";;" + joined : joined;
 }
 
 }  // namespace
