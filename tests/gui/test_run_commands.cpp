@@ -10,6 +10,7 @@
 #include "lang/StringTable.h"
 #include "lang/qt/LanguageSwitch.h"
 #include "ui/commands/qt/CommandCatalogue.h"
+#include "ui/panels/qt/FilesPanel.h"
 #include "platform/Process.h"
 
 #include <QStackedWidget>
@@ -384,6 +385,13 @@ private Q_SLOTS:
             pid = PidIn(w.Panels.Console->Text());
             w.RunCommand([&] { w.Commands->Analyze(); });
             QCOMPARE(w.Commands->RunningDrivers(), 1);
+            // A paint of the Files panel falls due while the window goes, after its entries are gone.
+            auto* files = frmMain->findChild<TFilesPanel*>();
+            QVERIFY(files);
+            for (QWidget* up = files; up; up = up->parentWidget())
+                up->show();
+            QVERIFY(QTest::qWaitForWindowExposed(files->window()) && files->isVisible());
+            files->viewport()->update();
         }
         QVERIFY2(QTest::qWaitFor([&] { return ProcessGone(pid); }, 10000), qPrintable(QString::number(pid)));
     }

@@ -103,7 +103,11 @@ TFilesModel::TNode* TFilesModel::Find(TNode& from, const TCustomSource* entry) c
 
 TCustomSource* TFilesModel::EntryAt(const QModelIndex& index) const
 {
-    return index.isValid() ? static_cast<TNode*>(index.internalPointer())->Entry : nullptr;
+    // The entries go with the project manager, which tells the model nothing as it goes; a paint while the
+    // main window closes (its running builds let the event loop turn) must not read them.
+    if (!ProjectManager || !index.isValid())
+        return nullptr;
+    return static_cast<TNode*>(index.internalPointer())->Entry;
 }
 
 QModelIndex TFilesModel::IndexOf(const TCustomSource* entry) const
