@@ -1,3 +1,4 @@
+// Texts of the program that no language file translates (the splash and About texts).
 #include "app/ProgramTexts.h"
 
 #include "lang/LanguageId.h"

@@ -1,3 +1,4 @@
+// Velmo's links to the desktop and the environment, Qt-free.
 #include "app/ShellUtils.h"
 
 #include "platform/CodePages.h"

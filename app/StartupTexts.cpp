@@ -1,3 +1,4 @@
+// The program's fixed names and the start-up's own texts, with the formatting of their "%s" marks.
 #include "app/StartupTexts.h"
 
 std::string FormatText(const std::string& format, const std::vector<std::string>& args)

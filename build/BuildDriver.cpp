@@ -774,7 +774,7 @@ void TBuildDriver::PutAnalysisFirst(TJobScheduler& scheduler)
         ++p;
     scheduler.Priority.insert(scheduler.Priority.begin(), 0);
     TJobScheduler::TJob analysis;
-    analysis.Finishes = true;
+    analysis.Finishes = analysis.Beside = true;
     scheduler.Jobs.insert(scheduler.Jobs.begin(), analysis);
     m_holdReports = true;
     // The analysis's own reports go straight through.
@@ -886,33 +886,10 @@ void TBuildDriver::Execute()
 {
     SetReturnValue(ResultFailed);
     try {
-        if (Prepare()) {
-            struct TStep {
-                uint8_t Bit;
-                bool (TBuildDriver::*Run)();
-                TBuildText Done;
-            };
-            static const TStep steps[] = {{StepAnalyse, &TBuildDriver::Analyse, BuildText::Analyzed},
-                                          {StepCompile, &TBuildDriver::Compile, BuildText::Compiled},
-                                          {StepAssemble, &TBuildDriver::Assemble, BuildText::Assembled},
-                                          {StepLink, &TBuildDriver::Link, BuildText::Linked}};
-            bool ok = true;
-            for (const auto& step : steps) {
-                if (!(m_steps & step.Bit))
-                    continue;
-                ok = (this->*step.Run)();
-                m_steps &= static_cast<uint8_t>(~step.Bit);
-                if (!ok)
-                    break;
-                if (m_steps == 0) {
-                    Report(step.Done);
-                    break;
-                }
-            }
-            if (ok && (m_steps & (StepRun | StepDebug)))
-                RunSteps();
-            SetReturnValue(ok ? ResultDone : (Terminated() ? ResultStopped : ResultFailed));
-        }
+        const bool ok = BuildProgram();
+        if (ok && (m_steps & (StepRun | StepDebug)))
+            RunSteps();
+        SetReturnValue(ok ? ResultDone : (Terminated() ? ResultStopped : ResultFailed));
     } catch (...) {
         // Out of memory and the like: the build still ends with a failure shown and its files removed.
         SetReturnValue(ResultFailed);
@@ -922,6 +899,34 @@ void TBuildDriver::Execute()
         }
     }
     m_sources.Cleanup();
+}
+
+bool TBuildDriver::BuildProgram()
+{
+    if (!Prepare())
+        return false;
+    struct TStep {
+        uint8_t Bit;
+        bool (TBuildDriver::*Run)();
+        TBuildText Done;
+    };
+    static const TStep steps[] = {{StepAnalyse, &TBuildDriver::Analyse, BuildText::Analyzed},
+                                  {StepCompile, &TBuildDriver::Compile, BuildText::Compiled},
+                                  {StepAssemble, &TBuildDriver::Assemble, BuildText::Assembled},
+                                  {StepLink, &TBuildDriver::Link, BuildText::Linked}};
+    for (const auto& step : steps) {
+        if (!(m_steps & step.Bit))
+            continue;
+        const bool ok = (this->*step.Run)();
+        m_steps &= static_cast<uint8_t>(~step.Bit);
+        if (!ok)
+            return false;
+        if (m_steps == 0) {
+            Report(step.Done);
+            break;
+        }
+    }
+    return true;
 }
 
 void TBuildDriver::AfterExecute()

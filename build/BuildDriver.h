@@ -68,6 +68,10 @@ public:
 protected:
     void Execute() override;
     void AfterExecute() override;
+    // The steps that make the program (the sources' analysis, compile, assembly and link as the steps set
+    // asks); false when one failed or the build was stopped. A driver whose program another build makes
+    // replaces them.
+    virtual bool BuildProgram();
     // The run and debug steps (bits 16 and 32) of a derived driver; the program is built by then.
     virtual void RunSteps() {}
 
@@ -78,6 +82,8 @@ protected:
     int RunWorker(TMutexThread& worker);
     // A file of this build that is removed when the driver ends.
     void AddTemporary(const std::string& file) { m_sources.AddTemporary(file); }
+    // Diagnostics into the Messages panel, counted in the progress dialog.
+    void AddMessages(std::vector<TCompilerMessage> messages);
 
     IMainThread* m_main;
     IBuildNotify* m_notify;
@@ -121,7 +127,6 @@ private:
     // The failure text of a tool that has ended (none when it succeeded); its output goes into report.
     TBuildText EndTool(TOutputThread& worker, const TToolStep& step, int result, int entry, TToolReport& report);
     void Deliver(TToolReport& report);
-    void AddMessages(std::vector<TCompilerMessage> messages);
     // The scheduler for this build's jobs: its worker count, and tools on the driver's own thread where
     // they may run there.
     TJobScheduler Scheduler(size_t workers) const;

@@ -51,6 +51,8 @@ TCommandLine TBuildCommands::Analyse(const std::vector<std::string>& files,
         c.Append("-source=free ");
     for (const auto& folder : includeFolders)
         c.Append(FolderOption("-include=", folder));
+    for (const auto& folder : m_settings.IncludeFolders)
+        c.Append(FolderOption("-include=", folder));
     return c.Append(TCommandLine::Format(m_settings.AnalyzerFormat, {TCommandLine(m_options.AnalyzerParameters),
                                                                     TCommandLine::QuotedList(files)}));
 }
@@ -92,6 +94,8 @@ TCommandLine TBuildCommands::CompilerOptions(const char* mode, const std::string
         c.Append("-finit-local-zero ");
     c.Append(FolderOption("-J", moduleFolder)).Append(FolderOption("-I", moduleFolder));
     c.Append(FolderOption("-I", includeFolder));
+    for (const auto& folder : m_settings.IncludeFolders)
+        c.Append(FolderOption("-I", folder));
     // The compiler knows no ".f77" ending: told nothing, it would take the source for a file to link.
     if (HasExtension(input, ".f77"))
         c.Append(kind.Preprocessed ? "-x f77-cpp-input " : "-x f77 ");

@@ -30,6 +30,8 @@ struct TBuildSettings {
     int Workers = 1;
     bool Incremental = false;
     std::string StampFolder;  // where incremental builds record their objects; empty: BuildStamps' default
+    // Folders the sources' own build includes from (a folder project's): given to the analyser and the compiler.
+    std::vector<std::string> IncludeFolders;
 };
 
 // The item values one build reads, taken together when it starts.

@@ -39,7 +39,8 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
     }
     m_aborted = false;
     bool failure = false, deferredMayStart = false;
-    size_t delivered = 0, firstOpen = 0;
+    size_t delivered = 0, firstOpen = 0, slots = 0;  // slots: runs under way in a worker's place
+    size_t besideLeft = std::count_if(Jobs.begin(), Jobs.end(), [](const TJob& j) { return j.Beside; });
     std::vector<size_t> running;  // the jobs whose run is under way on a worker, in the order they started
     const auto stopped = [&] { return owner.Terminated(); };
     const auto deliverReady = [&] {
@@ -72,7 +73,7 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             s.Complete = s.Made = true;
             return;
         }
-        if (here) {
+        if (here && !Jobs[job].Beside) {
             while (s.Worker) {
                 const int result = RunOnCaller(*s.Worker, owner);
                 s.Worker = ended(job, result);
@@ -82,6 +83,8 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
         }
         s.Worker->Resume();
         running.push_back(job);
+        if (!Jobs[job].Beside)
+            ++slots;
     };
 
     for (;;) {
@@ -91,15 +94,22 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             again = false;
             while (firstOpen < count && state[order[firstOpen]].Started)
                 ++firstOpen;
-            for (size_t p = firstOpen; p < count && running.size() < workers && !failure && !stopped(); ++p) {
+            for (size_t p = firstOpen; p < count && !failure && !stopped(); ++p) {
                 const size_t job = order[p];
                 TState& s = state[job];
+                if (slots >= workers && !Jobs[job].Beside) {
+                    if (besideLeft == 0)
+                        break;
+                    continue;
+                }
                 if (s.Started || (Jobs[job].Deferred && !deferredMayStart))
                     continue;
                 const auto& after = Jobs[job].After;
                 if (!std::all_of(after.begin(), after.end(), [&](size_t a) { return state[a].Made; }))
                     continue;
                 s.Started = true;
+                if (Jobs[job].Beside)
+                    --besideLeft;
                 if (!Begin(job)) {
                     s.Complete = s.Made = true;
                     again = true;
@@ -139,6 +149,8 @@ TJobScheduler::TOutcome TJobScheduler::Run(TMutexThread& owner)
             if ((s.Worker = ended(job, result))) {
                 s.Worker->Resume();
                 still.push_back(job);
+            } else if (!Jobs[job].Beside) {
+                --slots;
             }
             if (m_aborted)
                 for (const size_t other : running)

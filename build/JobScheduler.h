@@ -20,6 +20,9 @@ public:
         // Runs to its end whatever the other jobs do, unless the run is stopped or aborted (the analysis
         // among the compiles: its report is wanted even when a compile fails).
         bool Finishes = false;
+        // Runs beside the workers, in none of their places: Workers counts the other jobs' runs only (the
+        // analysis beside the compiles, which are as many at once as the user asked for).
+        bool Beside = false;
     };
     enum class TOutcome { Done, Failed, Stopped, Stuck };
 

@@ -1,3 +1,4 @@
+// How builds run.
 #include "config/BuildPreferences.h"
 
 #include "config/Config.h"

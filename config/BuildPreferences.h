@@ -1,4 +1,5 @@
 #pragma once
+// How builds run: the build settings the driver reads from the store.
 #include <string>
 
 class TIniFile;

@@ -1,3 +1,4 @@
+// The configuration store.
 #include "config/Config.h"
 
 #include "config/IniTextForm.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The configuration store: Velmo's settings by item, in its INI file and the active project's file.
 #include "config/ConfigTable.h"
 #include "config/IniFile.h"
 #include "config/SettingValue.h"

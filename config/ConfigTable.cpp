@@ -1,3 +1,4 @@
+// The fixed table of Velmo's settings.
 #include "config/ConfigTable.h"
 
 #include <cassert>
@@ -227,6 +228,10 @@ static const ConfigItem kItems[ConfigItemCount] = {
     // colours, grey on light red, and whether pages show it so.
     {"Highlight", "Past last column", ConfigKind::String, ConfigForm::Plain, false, "$E0E0FF,$808080,0,0,0,0", 0}, // 209
     {"Highlight", "Mark past last column", ConfigKind::Boolean, ConfigForm::Plain, false, "", 1}, // 210
+    // The folders opened with their own build, newest first, as File > Open Folder's history keeps them.
+    {"Folder History", "F", ConfigKind::String, ConfigForm::List, false, "", 0}, // 211
+    // Whether Debug runs gdb inside the main window, with its panels, instead of in a terminal window.
+    {"Run", "Debug in window", ConfigKind::Boolean, ConfigForm::Plain, false, "", 0}, // 212
 };
 // clang-format on
 

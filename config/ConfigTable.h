@@ -1,4 +1,5 @@
 #pragma once
+// The fixed table of Velmo's settings: each item's name, kind, section and default.
 #include "config/Items.h"
 
 #include <string>
@@ -21,7 +22,7 @@ struct ConfigItem {
     double DefaultValue;      // boolean (0/1), integer or float default
 };
 
-constexpr int ConfigItemCount = 211;
+constexpr int ConfigItemCount = 213;
 constexpr int FirstProjectItem = Item::DebugInformation;
 constexpr int LastProjectItem = Item::AdditionalGlobalOptionsParameters;
 

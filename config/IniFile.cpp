@@ -1,3 +1,4 @@
+// An INI document in memory, read and written as the file holds it.
 #include "config/IniFile.h"
 
 #include "platform/FileSystem.h"

@@ -1,4 +1,5 @@
 #pragma once
+// An INI document in memory, read and written as the file holds it.
 #include <cstddef>
 #include <string>
 #include <unordered_map>

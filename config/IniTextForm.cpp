@@ -1,3 +1,4 @@
+// The text forms of setting values in INI, project and desktop files.
 #include "config/IniTextForm.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 #pragma once
+// The text forms of setting values in INI, project and desktop files.
 #include <cstdint>
 #include <optional>
 #include <string>

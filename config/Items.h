@@ -238,4 +238,8 @@ constexpr int Session = 208;  // "S"
 // [Highlight]
 constexpr int HighlightPastLastColumn = 209;  // "Past last column"
 constexpr int MarkPastLastColumn = 210;  // "Mark past last column"
+// [Folder History]
+constexpr int FolderHistory = 211;  // "F"
+// [Run]
+constexpr int InWindowDebugger = 212;  // "Debug in window"
 }  // namespace Item

@@ -1,3 +1,4 @@
+// Colours, fonts and the other composite settings, and their text forms.
 #include "config/SettingEncodings.h"
 
 #include "config/IniTextForm.h"

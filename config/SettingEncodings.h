@@ -1,4 +1,5 @@
 #pragma once
+// Colours, fonts and the other composite settings, and their text forms.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,3 +1,4 @@
+// A setting's value with its kind.
 #include "config/SettingValue.h"
 
 #include "config/IniTextForm.h"

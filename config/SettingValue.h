@@ -1,4 +1,5 @@
 #pragma once
+// A setting's value with its kind.
 #include "config/ConfigTable.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The installation's folders and components as the settings name them, resolved when asked for.
 #include "config/VelmoPath.h"
 
 #include "config/Config.h"

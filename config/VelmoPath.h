@@ -1,4 +1,5 @@
 #pragma once
+// The installation's folders and components as the settings name them, resolved when asked for.
 #include "config/Items.h"
 
 #include <string>

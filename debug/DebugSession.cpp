@@ -9,6 +9,7 @@
 #include "platform/Signals.h"
 
 #include <chrono>
+#include <future>
 #include <csignal>
 #include <cstdlib>
 
@@ -37,60 +38,45 @@ TDebugStop StopFrom(const TMiValue& results)
     return stop;
 }
 
-TDebugBreakpoint BreakpointFrom(const TMiValue& bkpt)
-{
-    TDebugBreakpoint b;
-    b.Number = ToInt(bkpt.Get("number"));
-    b.Enabled = bkpt.Get("enabled") != "n";
-    b.Hits = ToInt(bkpt.Get("times"));
-    b.Condition = bkpt.Get("cond");
-    b.Pending = bkpt.Find("pending") != nullptr;
-    const TMiValue* where = &bkpt;
-    // A breakpoint with several places (mi3) names them in a list; the first one stands for all.
-    if (bkpt.Get("line").empty())
-        if (const TMiValue* locations = bkpt.Find("locations"); locations && !locations->Items.empty())
-            where = &locations->Items.front();
-    b.File = where->Get("file");
-    b.FullName = where->Get("fullname");
-    b.Line = ToInt(where->Get("line"));
-    return b;
-}
-
-TDebugVarObject VarObjectFrom(const TMiValue& v)
-{
-    TDebugVarObject o;
-    o.Id = v.Get("name");
-    o.Expression = v.Get("exp");
-    o.Type = v.Get("type");
-    o.Value = v.Get("value");
-    o.Children = ToInt(v.Get("numchild"));
-    return o;
-}
-
 void SetError(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
 }
 
-// A location "file:line" for gdb, quoted as one argument.
-std::string Location(const std::string& file, int line)
-{
-    return MiQuote(file + ":" + std::to_string(line));
-}
-
-const std::string FramesCommand = "-stack-list-frames --thread 1";
-
 }  // namespace
 
-TDebugSession::TDebugSession() = default;
+TDebugSession::TDebugSession() : m_wakeReader(fdio::MakeEvent()) {}
 
 TDebugSession::~TDebugSession()
 {
     Stop();
+    fdio::Close(m_wakeReader);
 }
 
+struct TDebugSession::TBatch {
+    std::uint64_t First = 0;
+    std::vector<TMiReply> Replies;
+    size_t Got = 0;
+    TRepliesHandler Done;
+    std::chrono::steady_clock::time_point Deadline;
+};
+
 bool TDebugSession::Start(const TDebugStart& start, std::string* error)
+{
+    auto ready = std::make_shared<std::promise<std::string>>();
+    if (!Launch(start, error, [ready](bool ok, const std::string& why) { ready->set_value(ok ? "" : why); }))
+        return false;
+    const std::string why = ready->get_future().get();
+    if (why.empty())
+        return true;
+    SetError(error, "gdb did not start: " + why);
+    Stop();
+    return false;
+}
+
+bool TDebugSession::Launch(const TDebugStart& start, std::string* error,
+                           std::function<void(bool ok, const std::string& error)> ready)
 {
     if (m_gdb.Running() || m_reader.joinable()) {
         SetError(error, "a debugging session is already running");
@@ -135,20 +121,24 @@ bool TDebugSession::Start(const TDebugStart& start, std::string* error)
         m_state = EDebugState::Idle;
         m_endMessage.clear();
         m_stops.clear();
-        m_replies.clear();
+        m_lastFrames.clear();
+        m_batches.clear();
         m_posted.clear();
         m_programPid = -1;
     }
     m_reader = std::thread(&TDebugSession::ReadLoop, this);
-    for (const std::string& setup : std::vector<std::string>{"-gdb-set mi-async on", "-gdb-set confirm off", "-gdb-set width 0",
-                                     "-gdb-set height 0", "-inferior-tty-set " + MiQuote(terminal)}) {
-        TMiReply reply = Request(setup);
-        if (!reply.Ok) {
-            SetError(error, "gdb did not start: " + reply.Error);
-            Stop();
-            return false;
-        }
-    }
+    // gdb reads the program's symbols before its first command, so a missing debug information is known
+    // by the time these are answered.
+    Send({"-gdb-set mi-async on", "-gdb-set confirm off", "-gdb-set width 0", "-gdb-set height 0",
+          "-inferior-tty-set " + MiQuote(terminal)},
+         [ready = std::move(ready)](std::vector<TMiReply>& replies) {
+             for (const TMiReply& reply : replies)
+                 if (!reply.Ok) {
+                     ready(false, reply.Error);
+                     return;
+                 }
+             ready(true, std::string());
+         });
     return true;
 }
 
@@ -182,12 +172,15 @@ void TDebugSession::Stop()
     fdio::CloseAndReset(m_fromGdb);
     fdio::CloseAndReset(m_ptyMaster);
     fdio::CloseAndReset(m_ptySlave);
-    std::lock_guard lock(m_mutex);
-    if (!m_ended) {
-        m_ended = true;
-        m_state = EDebugState::Ended;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_ended) {
+            m_ended = true;
+            m_state = EDebugState::Ended;
+        }
+        m_changed.notify_all();
     }
-    m_changed.notify_all();
+    FailBatches("the debugging session has ended", false);
 }
 
 EDebugState TDebugSession::State() const
@@ -238,38 +231,84 @@ bool TDebugSession::Post(const std::string& command, std::string* error)
 
 std::vector<TMiReply> TDebugSession::RequestAll(const std::vector<std::string>& commands)
 {
-    std::vector<TMiReply> replies(commands.size());
-    auto failAll = [&](const std::string& why) {
-        for (TMiReply& reply : replies)
-            if (!reply.Ok && reply.Class.empty())
-                reply.Error = why;
-        return replies;
+    auto replies = std::make_shared<std::promise<std::vector<TMiReply>>>();
+    Send(commands, [replies](std::vector<TMiReply>& got) { replies->set_value(std::move(got)); });
+    return replies->get_future().get();
+}
+
+void TDebugSession::Send(const std::vector<std::string>& commands, TRepliesHandler done)
+{
+    auto batch = std::make_shared<TBatch>();
+    batch->Replies.resize(commands.size());
+    batch->Done = std::move(done);
+    auto fail = [&](const std::string& why) {
+        for (TMiReply& reply : batch->Replies)
+            reply.Error = why;
+        batch->Done(batch->Replies);
     };
+    if (commands.empty())
+        return batch->Done(batch->Replies);
     std::string lines;
     std::unique_lock lock(m_mutex);
-    if (m_ended || m_toGdb < 0)
-        return failAll(m_endMessage.empty() ? "the debugging session has ended" : m_endMessage);
-    std::vector<std::uint64_t> tokens;
-    for (const std::string& command : commands) {
-        if (command.find_first_of("\r\n") != std::string::npos)
-            return failAll("a command must be one line");
-        tokens.push_back(++m_nextToken);
-        lines += std::to_string(tokens.back()) + command + "\n";
+    if (m_ended || m_toGdb < 0) {
+        const std::string why = m_endMessage.empty() ? "the debugging session has ended" : m_endMessage;
+        lock.unlock();
+        return fail(why);
     }
-    // All at once: gdb answers them in order, and the caller waits for gdb once, not once per command.
-    if (!fdio::WriteAll(m_toGdb, lines.data(), lines.size()))
-        return failAll("gdb does not take commands");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
-    const bool answered = m_changed.wait_until(lock, deadline, [&] {
-        return m_ended || m_replies.count(tokens.back()) > 0;
-    });
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (auto it = m_replies.find(tokens[i]); it != m_replies.end()) {
-            replies[i] = std::move(it->second);
-            m_replies.erase(it);
+    for (const std::string& command : commands)
+        if (command.find_first_of("\r\n") != std::string::npos) {
+            lock.unlock();
+            return fail("a command must be one line");
         }
-    return failAll(answered ? (m_endMessage.empty() ? "the debugging session has ended" : m_endMessage)
-                            : "gdb did not answer in time");
+    batch->First = m_nextToken + 1;
+    for (const std::string& command : commands)
+        lines += std::to_string(++m_nextToken) + command + "\n";
+    // All at once: gdb answers them in order, and the caller hears from gdb once, not once per command.
+    if (!fdio::WriteAll(m_toGdb, lines.data(), lines.size())) {
+        lock.unlock();
+        return fail("gdb does not take commands");
+    }
+    batch->Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
+    m_batches[m_nextToken] = batch;
+    lock.unlock();
+    // The reader may be waiting without a deadline: it looks again at the one just added.
+    const std::uint64_t one = 1;
+    fdio::Write(m_wakeReader, &one, sizeof one);
+}
+
+size_t TDebugSession::FailBatches(const std::string& why, bool onlyLate)
+{
+    std::vector<std::shared_ptr<TBatch>> failed;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = m_batches.begin(); it != m_batches.end();)
+            if (!onlyLate || it->second->Deadline <= now) {
+                failed.push_back(std::move(it->second));
+                it = m_batches.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    for (const auto& batch : failed) {
+        for (TMiReply& reply : batch->Replies)
+            if (!reply.Ok && reply.Class.empty())
+                reply.Error = why;
+        batch->Done(batch->Replies);
+    }
+    return failed.size();
+}
+
+int TDebugSession::MsToNextDeadline() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_batches.empty())
+        return -1;
+    auto next = m_batches.begin()->second->Deadline;
+    for (const auto& [token, batch] : m_batches)
+        next = std::min(next, batch->Deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+    return int(std::max<long long>(0, left.count() + 1));
 }
 
 void TDebugSession::ReadLoop()
@@ -278,7 +317,20 @@ void TDebugSession::ReadLoop()
     bool dropping = false;
     char buffer[65536];
     for (;;) {
-        const int ready = WaitAny({m_fromGdb, m_stopReader.Fd()});
+        const int ready = WaitAny({m_fromGdb, m_stopReader.Fd(), m_wakeReader}, MsToNextDeadline());
+        if (ready == 2) {
+            std::uint64_t count;
+            fdio::Read(m_wakeReader, &count, sizeof count);
+            continue;
+        }
+        if (ready == -1) {
+            // A request went unanswered: gdb has hung, and the session ends rather than wait on.
+            const std::string why = "gdb did not answer in time";
+            if (FailBatches(why, true) == 0)
+                continue;
+            EndSession(why + "; the debugging session was ended.");
+            return;
+        }
         if (ready != 0)
             break;
         const ssize_t got = fdio::Read(m_fromGdb, buffer, sizeof buffer);
@@ -361,10 +413,20 @@ void TDebugSession::HandleRecord(TMiRecord& record)
                 m_listener->DebugConsole(reply.Error + "\n");
             return;
         }
-        // A reply nobody waits for (a token never sent, or one that timed out) is dropped.
-        if (*record.Token >= 1 && *record.Token <= m_nextToken)
-            m_replies[*record.Token] = std::move(reply);
-        m_changed.notify_all();
+        // A reply nobody waits for (a token never sent, or one given up on) is dropped.
+        auto it = m_batches.lower_bound(*record.Token);
+        if (it == m_batches.end() || *record.Token < it->second->First)
+            return;
+        std::shared_ptr<TBatch> batch = it->second;
+        TMiReply& slot = batch->Replies[*record.Token - batch->First];
+        if (!slot.Class.empty())
+            return;  // gdb answered the same token twice
+        slot = std::move(reply);
+        if (++batch->Got < batch->Replies.size())
+            return;
+        m_batches.erase(it);
+        lock.unlock();
+        batch->Done(batch->Replies);
         return;
     }
     case EType::ExecAsync:
@@ -372,15 +434,28 @@ void TDebugSession::HandleRecord(TMiRecord& record)
             SetState(EDebugState::Running);
         } else if (record.Class == "stopped") {
             TDebugStop stop = StopFrom(record.Results);
-            {
-                std::lock_guard lock(m_mutex);
-                m_stops.push_back(stop);
-                if (m_stops.size() > 1000)
-                    m_stops.pop_front();
+            if (!m_snapshotAtStops || stop.ProgramEnded())
+                return TellStop(stop);
+            // A step that stays in a function with no caller of the program's own (the main program, which
+            // cannot be called again) leaves the stack as it was but for the line: gdb need not unwind it.
+            if (stop.Reason == "end-stepping-range" && m_lastFrames.size() == 1 &&
+                m_lastFrames.front().Function == stop.Function && !stop.Function.empty()) {
+                TDebugFrame& top = m_lastFrames.front();
+                top.File = stop.File;
+                top.FullName = stop.FullName;
+                top.Line = stop.Line;
+                Send({gdbmi::StackLocals(0)}, [this, stop](std::vector<TMiReply>& replies) mutable {
+                    stop.Snapshot = TDebugSnapshot{m_lastFrames, gdbmi::ReadLocals(replies[0])};
+                    TellStop(stop);
+                });
+                return;
             }
-            SetState(stop.ProgramEnded() ? EDebugState::Exited : EDebugState::Stopped);
-            if (m_listener)
-                m_listener->DebugStopped(stop);
+            // Asked from here, the snapshot is on its way before any other thread has heard of the stop.
+            Send({gdbmi::StackFrames(), gdbmi::StackLocals(0)}, [this, stop](std::vector<TMiReply>& replies) mutable {
+                m_lastFrames = gdbmi::ReadFrames(replies[0]);
+                stop.Snapshot = TDebugSnapshot{m_lastFrames, gdbmi::ReadLocals(replies[1])};
+                TellStop(stop);
+            });
         }
         return;
     case EType::NotifyAsync:
@@ -401,6 +476,21 @@ void TDebugSession::HandleRecord(TMiRecord& record)
     default:
         return;
     }
+}
+
+void TDebugSession::TellStop(const TDebugStop& stop)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_ended)
+            return;
+        m_stops.push_back(stop);
+        if (m_stops.size() > 1000)
+            m_stops.pop_front();
+    }
+    SetState(stop.ProgramEnded() ? EDebugState::Exited : EDebugState::Stopped);
+    if (m_listener)
+        m_listener->DebugStopped(stop);
 }
 
 void TDebugSession::SetState(EDebugState state)
@@ -427,6 +517,7 @@ void TDebugSession::EndSession(const std::string& message)
         m_endMessage = message;
         m_changed.notify_all();
     }
+    FailBatches(message.empty() ? "the debugging session has ended" : message, false);
     if (m_listener) {
         m_listener->DebugStateChanged(EDebugState::Ended);
         m_listener->DebugEnded(message);
@@ -441,56 +532,45 @@ bool TDebugSession::Execute(const std::string& command, std::string* error)
     return reply.Ok;
 }
 
-std::string TDebugSession::FrameOption(int frame) const
+bool TDebugSession::SourceChanged(const std::string& source) const
 {
-    return " --thread 1 --frame " + std::to_string(frame);
+    const auto stamp = fsys::StampOf(source);
+    const auto program = fsys::StampOf(m_program);
+    return stamp && program && stamp->Modified > program->Modified;
 }
 
 std::optional<TDebugBreakpoint> TDebugSession::InsertBreakpoint(const std::string& file, int line,
                                                                 const std::string& condition, std::string* error)
 {
-    std::string command = "-break-insert -f";
-    if (!condition.empty())
-        command += " -c " + MiQuote(condition);
-    TMiReply reply = Request(command + " " + Location(file, line));
-    const TMiValue* bkpt = reply.Results.Find("bkpt");
-    if (!reply.Ok || !bkpt) {
-        SetError(error, reply.Ok ? "gdb set no breakpoint" : reply.Error);
-        return std::nullopt;
-    }
-    TDebugBreakpoint b = BreakpointFrom(*bkpt);
-    const auto source = fsys::StampOf(b.FullName.empty() ? file : b.FullName);
-    const auto program = fsys::StampOf(m_program);
-    b.SourceChanged = source && program && source->Modified > program->Modified;
+    auto b = gdbmi::ReadBreakpoint(Request(gdbmi::BreakInsert(file, line, condition)), error);
+    if (b)
+        b->SourceChanged = SourceChanged(b->FullName.empty() ? file : b->FullName);
     return b;
 }
 
 bool TDebugSession::DeleteBreakpoint(int number, std::string* error)
 {
-    return Execute("-break-delete " + std::to_string(number), error);
+    return Execute(gdbmi::BreakDelete(number), error);
 }
 
 bool TDebugSession::EnableBreakpoint(int number, bool enabled, std::string* error)
 {
-    return Execute((enabled ? "-break-enable " : "-break-disable ") + std::to_string(number), error);
+    return Execute(gdbmi::BreakEnable(number, enabled), error);
 }
 
 bool TDebugSession::SetCondition(int number, const std::string& condition, std::string* error)
 {
-    // gdb takes the rest of the line as the condition; Request refuses a line break in it.
-    return Execute("-break-condition " + std::to_string(number) + " " + condition, error);
+    return Execute(gdbmi::BreakCondition(number, condition), error);
+}
+
+bool TDebugSession::SetIgnoreCount(int number, int count, std::string* error)
+{
+    return Execute(gdbmi::BreakAfter(number, count), error);
 }
 
 std::vector<TDebugBreakpoint> TDebugSession::Breakpoints()
 {
-    std::vector<TDebugBreakpoint> out;
-    TMiReply reply = Request("-break-list");
-    const TMiValue* table = reply.Results.Find("BreakpointTable");
-    const TMiValue* body = table ? table->Find("body") : nullptr;
-    if (body)
-        for (const TMiValue& bkpt : body->Items)
-            out.push_back(BreakpointFrom(bkpt));
-    return out;
+    return gdbmi::ReadBreakpoints(Request(gdbmi::BreakList()));
 }
 
 bool TDebugSession::Run(std::string* error)
@@ -520,7 +600,7 @@ bool TDebugSession::StepOut(std::string* error)
 
 bool TDebugSession::RunToLine(const std::string& file, int line, std::string* error)
 {
-    return Execute("-exec-until " + Location(file, line), error);
+    return Execute(gdbmi::ExecUntil(file, line), error);
 }
 
 bool TDebugSession::Pause(std::string* error)
@@ -539,133 +619,39 @@ std::optional<TDebugStop> TDebugSession::WaitForStop(int timeoutMs)
     return stop;
 }
 
-namespace {
-
-std::vector<TDebugFrame> FramesFrom(const TMiReply& reply)
-{
-    std::vector<TDebugFrame> out;
-    if (const TMiValue* stack = reply.Results.Find("stack"))
-        for (const TMiValue& frame : stack->Items) {
-            TDebugFrame f;
-            f.Level = ToInt(frame.Get("level"));
-            f.Function = frame.Get("func");
-            f.File = frame.Get("file");
-            f.FullName = frame.Get("fullname");
-            f.Line = ToInt(frame.Get("line"));
-            out.push_back(std::move(f));
-        }
-    return out;
-}
-
-std::vector<TDebugVariable> LocalsFrom(const TMiReply& reply)
-{
-    std::vector<TDebugVariable> out;
-    if (const TMiValue* variables = reply.Results.Find("variables"))
-        for (const TMiValue& v : variables->Items) {
-            TDebugVariable var;
-            var.Name = v.Get("name");
-            var.Type = v.Get("type");
-            var.Value = v.Get("value");
-            var.Argument = v.Get("arg") == "1";
-            out.push_back(std::move(var));
-        }
-    return out;
-}
-
-}  // namespace
-
 std::vector<TDebugFrame> TDebugSession::Frames()
 {
-    return FramesFrom(Request(FramesCommand));
+    return gdbmi::ReadFrames(Request(gdbmi::StackFrames()));
 }
 
 std::vector<TDebugVariable> TDebugSession::Locals(int frame)
 {
-    return LocalsFrom(Request(LocalsCommand(frame)));
+    return gdbmi::ReadLocals(Request(gdbmi::StackLocals(frame)));
 }
 
 TDebugSnapshot TDebugSession::Snapshot(int frame)
 {
-    const std::vector<TMiReply> replies = RequestAll({FramesCommand, LocalsCommand(frame)});
-    return {FramesFrom(replies[0]), LocalsFrom(replies[1])};
-}
-
-std::string TDebugSession::LocalsCommand(int frame) const
-{
-    return "-stack-list-variables" + FrameOption(frame) + " --simple-values";
+    const std::vector<TMiReply> replies = RequestAll({gdbmi::StackFrames(), gdbmi::StackLocals(frame)});
+    return {gdbmi::ReadFrames(replies[0]), gdbmi::ReadLocals(replies[1])};
 }
 
 std::optional<std::string> TDebugSession::Evaluate(const std::string& expression, int frame, std::string* error)
 {
-    TMiReply reply = Request("-data-evaluate-expression" + FrameOption(frame) + " " + MiQuote(expression));
-    if (!reply.Ok) {
-        SetError(error, reply.Error);
-        return std::nullopt;
-    }
-    return reply.Results.Get("value");
+    return gdbmi::ReadValue(Request(gdbmi::Evaluate(expression, frame)), error);
 }
 
 std::optional<TDebugVarObject> TDebugSession::CreateVarObject(const std::string& expression, int frame,
                                                               std::string* error)
 {
-    TMiReply reply = Request("-var-create" + FrameOption(frame) + " - * " + MiQuote(expression));
-    if (!reply.Ok) {
-        SetError(error, reply.Error);
-        return std::nullopt;
-    }
-    TDebugVarObject o = VarObjectFrom(reply.Results);
-    o.Expression = expression;
-    return o;
+    return gdbmi::ReadVarObject(Request(gdbmi::VarCreate(expression, frame)), expression, error);
 }
 
 std::vector<TDebugVarObject> TDebugSession::VarChildren(const std::string& id, int from, int to, std::string* error)
 {
-    std::vector<TDebugVarObject> out;
-    TMiReply reply = Request("-var-list-children --simple-values " + MiQuote(id) + " " + std::to_string(from) +
-                             " " + std::to_string(to));
-    if (!reply.Ok)
-        SetError(error, reply.Error);
-    if (const TMiValue* children = reply.Results.Find("children"))
-        for (const TMiValue& child : children->Items)
-            out.push_back(VarObjectFrom(child));
-    return out;
+    return gdbmi::ReadChildren(Request(gdbmi::VarChildren(id, from, to)), error);
 }
 
 void TDebugSession::DeleteVarObject(const std::string& id)
 {
-    Request("-var-delete " + MiQuote(id));
-}
-
-std::vector<std::pair<long, long>> FortranArrayBounds(const std::string& type)
-{
-    std::vector<std::pair<long, long>> bounds;
-    const size_t open = type.rfind('(');
-    const size_t close = type.rfind(')');
-    // "real(kind=4)" alone is no array: its last parentheses hold a kind, not bounds.
-    if (open == std::string::npos || close != type.size() - 1 || open == 0 || type[open - 1] != ' ')
-        return bounds;
-    const std::string inside = type.substr(open + 1, close - open - 1);
-    size_t pos = 0;
-    while (pos <= inside.size()) {
-        size_t comma = inside.find(',', pos);
-        if (comma == std::string::npos)
-            comma = inside.size();
-        const std::string dim = inside.substr(pos, comma - pos);
-        char* end = nullptr;
-        long low = 1, high = std::strtol(dim.c_str(), &end, 10);
-        if (end == dim.c_str())
-            return {};
-        if (*end == ':') {
-            low = high;
-            const char* rest = end + 1;
-            high = std::strtol(rest, &end, 10);
-            if (end == rest)
-                return {};
-        }
-        if (*end != '\0')
-            return {};
-        bounds.emplace_back(low, high);
-        pos = comma + 1;
-    }
-    return bounds;
+    Request(gdbmi::VarDelete(id));
 }

@@ -4,12 +4,14 @@
 // asynchronous records, and the debugged program reads and writes a pseudo-terminal of its own. gdb is
 // outside input: if it ends, hangs or writes nonsense, the session ends with a message and leaves no process.
 //
-// The listener is called on the session's reader thread; a window passes the calls on to its own thread.
-#include "debug/MiRecord.h"
+// The listener and the callbacks of Send are called on the session's reader thread; a window passes the
+// calls on to its own thread and never waits for gdb.
+#include "debug/MiCommands.h"
 #include "platform/ChildProcess.h"
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,53 +31,9 @@ struct TDebugStop {
     std::string Function;
     int ExitCode = 0;     // for an end of the program
     std::string Signal;   // for a stop by a signal
+    // The frames and the innermost frame's variables at the stop, when the session was asked to bring them.
+    std::optional<TDebugSnapshot> Snapshot;
     bool ProgramEnded() const { return Reason.rfind("exited", 0) == 0; }
-};
-
-struct TMiReply {
-    bool Ok = false;
-    std::string Class;  // "done", "running", "connected", "error", "exit"
-    TMiValue Results;
-    std::string Error;  // gdb's message, or why no reply came
-};
-
-struct TDebugBreakpoint {
-    int Number = 0;
-    std::string File, FullName;
-    int Line = 0;  // the line gdb chose: a line without code moves to the next one with code
-    bool Enabled = true;
-    bool Pending = false;
-    int Hits = 0;
-    std::string Condition;
-    // The source was written after the program was built: its lines may not match the program's.
-    bool SourceChanged = false;
-};
-
-struct TDebugFrame {
-    int Level = 0;
-    std::string Function, File, FullName;
-    int Line = 0;
-};
-
-struct TDebugVariable {
-    std::string Name;
-    std::string Type;
-    std::string Value;  // empty for arrays and derived types: open them through a variable object
-    bool Argument = false;
-};
-
-// A variable object of gdb: an expression whose children (array elements, components) are fetched in pages.
-struct TDebugVarObject {
-    std::string Id;  // gdb's name for it
-    std::string Expression;
-    std::string Type;
-    std::string Value;
-    int Children = 0;
-};
-
-struct TDebugSnapshot {
-    std::vector<TDebugFrame> Frames;
-    std::vector<TDebugVariable> Locals;
 };
 
 class IDebugListener {
@@ -94,8 +52,12 @@ struct TDebugStart {
     std::string Program;
     std::vector<std::string> Arguments;
     std::string WorkingFolder;
-    int ReplyTimeoutMs = 30000;  // a request without a reply in this time fails
+    // A request without a reply in this time fails, and the session ends: gdb has stopped answering.
+    int ReplyTimeoutMs = 30000;
 };
+
+// The replies of the commands sent together, in their order.
+using TRepliesHandler = std::function<void(std::vector<TMiReply>& replies)>;
 
 class TDebugSession {
 public:
@@ -105,9 +67,16 @@ public:
     TDebugSession& operator=(const TDebugSession&) = delete;
 
     void SetListener(IDebugListener* listener) { m_listener = listener; }
+    // Each stop is told with its snapshot: the reader asks gdb for it as soon as the stop is read, and the
+    // stop is told (and the state changes) once the snapshot has come. Set before Start.
+    void SetSnapshotAtStops(bool on) { m_snapshotAtStops = on; }
 
     // Starts gdb on the program and loads it (the program itself starts with Run). False with the reason.
     bool Start(const TDebugStart& start, std::string* error);
+    // The same without waiting: false when gdb could not be started; otherwise ready is called (on the
+    // reader thread) once gdb has loaded the program, with the reason when it did not take the set-up.
+    bool Launch(const TDebugStart& start, std::string* error,
+                std::function<void(bool ok, const std::string& error)> ready);
     // Ends gdb and the program, whatever they are doing; no process of the session is left.
     void Stop();
 
@@ -129,12 +98,19 @@ public:
     bool Post(const std::string& command, std::string* error = nullptr);
     // Sends the commands together and waits for all their replies, in the same order.
     std::vector<TMiReply> RequestAll(const std::vector<std::string>& commands);
+    // Sends the commands together and returns at once; done gets their replies, or each the reason why
+    // none came (the session ended, gdb did not answer in time, the command could not be sent).
+    void Send(const std::vector<std::string>& commands, TRepliesHandler done);
+    // True when the source was written after the program was built.
+    bool SourceChanged(const std::string& source) const;
 
     std::optional<TDebugBreakpoint> InsertBreakpoint(const std::string& file, int line,
                                                      const std::string& condition, std::string* error);
     bool DeleteBreakpoint(int number, std::string* error = nullptr);
     bool EnableBreakpoint(int number, bool enabled, std::string* error = nullptr);
     bool SetCondition(int number, const std::string& condition, std::string* error = nullptr);
+    // The breakpoint stops the program only after passing over this many hits.
+    bool SetIgnoreCount(int number, int count, std::string* error = nullptr);
     std::vector<TDebugBreakpoint> Breakpoints();
 
     // Execution; each returns once gdb has taken the command (the stop comes later, see WaitForStop).
@@ -168,11 +144,16 @@ private:
     void HandleRecord(TMiRecord& record);
     void SetState(EDebugState state);
     void EndSession(const std::string& message);
+    void TellStop(const TDebugStop& stop);
     bool Execute(const std::string& command, std::string* error);
-    std::string FrameOption(int frame) const;
-    std::string LocalsCommand(int frame) const;
+    struct TBatch;
+    // Takes the batches still waiting and tells each why no reply will come.
+    size_t FailBatches(const std::string& why, bool onlyLate);
+    int MsToNextDeadline() const;
 
     IDebugListener* m_listener = nullptr;
+    bool m_snapshotAtStops = false;
+    std::vector<TDebugFrame> m_lastFrames;  // of the last snapshot; the reader's own
     TChildProcess m_gdb;
     int m_toGdb = -1;
     int m_fromGdb = -1;
@@ -180,13 +161,15 @@ private:
     int m_ptySlave = -1;
     int m_replyTimeoutMs = 30000;
     TSignal m_stopReader;
+    int m_wakeReader = -1;  // a counter that tells the reader of a new deadline
     std::thread m_reader;
 
     std::mutex m_processMutex;  // reaping gdb: Stop and the reader may both come to it
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::uint64_t m_nextToken = 0;
-    std::map<std::uint64_t, TMiReply> m_replies;
+    // Requests waiting for replies, by the token of their last command.
+    std::map<std::uint64_t, std::shared_ptr<TBatch>> m_batches;
     std::set<std::uint64_t> m_posted;
     std::deque<TDebugStop> m_stops;
     EDebugState m_state = EDebugState::Idle;
@@ -197,7 +180,3 @@ private:
     std::string m_endMessage;
     std::string m_program;
 };
-
-// The bounds of each dimension of a Fortran array type as gdb writes it ("real(kind=4) (0:9,-2:2)",
-// "integer(kind=4) (10)"); empty when the type is no array or a bound is unknown ("(*)").
-std::vector<std::pair<long, long>> FortranArrayBounds(const std::string& type);

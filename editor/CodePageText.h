@@ -1,4 +1,5 @@
 #pragma once
+// An editor page's characters as the bytes of its file's code page, and back.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// The settings that shape an editor page, read in one go.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Finding line breaks in text of any size.
 #include <cstddef>
 #include <string_view>
 

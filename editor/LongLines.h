@@ -1,4 +1,5 @@
 #pragma once
+// How a very long line shows: the stretch around the caret and the styles of the hidden rest.
 #include <cstddef>
 #include <functional>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The options of a search and the last search.
 #include <string>
 
 // The options of a search, as bit values.

@@ -1,4 +1,5 @@
 #pragma once
+// The Fortran highlighter: token kinds, their attributes and the scanner over a line.
 #include "config/Items.h"
 #include "editor/SynHighlighterAttributes.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// One display attribute of a highlighter.
 #include "config/SettingEncodings.h"
 
 #include <functional>

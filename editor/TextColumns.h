@@ -1,4 +1,5 @@
 #pragma once
+// Columns of a line as the editor counts them (tabs included).
 #include <string_view>
 
 // The column that UTF-8 text of one line reaches from the line's start, counted as the editor control

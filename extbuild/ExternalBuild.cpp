@@ -1,5 +1,6 @@
 #include "extbuild/ExternalBuild.h"
 
+#include "build/Environment.h"
 #include "extbuild/CMakeFileApi.h"
 #include "extbuild/ToolOutputReader.h"
 #include "platform/ChildProcess.h"
@@ -69,7 +70,7 @@ bool MarkConfigured(const TFolderProject& project, std::string* error)
     return fsys::WriteFileAtomically(project.BuildPath() + OwnMark, ConfigureSignature(project), error);
 }
 
-std::vector<std::string> MakeTargetsOf(const std::string& makefile)
+std::vector<std::string> ScanMakeTargets(const std::string& makefile)
 {
     std::string bytes;
     std::vector<std::string> targets;
@@ -89,6 +90,77 @@ std::vector<std::string> MakeTargetsOf(const std::string& makefile)
                 targets.push_back(name);
     }
     return targets;
+}
+
+std::optional<std::vector<std::string>> TargetsOfMakeDatabase(const std::string& database,
+                                                              const std::vector<std::string>& writtenOrder)
+{
+    // The "# Files" part lists every file make knows; those only named as prerequisites or makefiles follow a
+    // "# Not a target:" line. A target-specific variable ("prog: FC = ifort") is no rule.
+    static const std::regex rule(R"(^([^\s#%:=][^:=]*?)::?(?![=:])(.*)$)");
+    static const std::regex variable(R"(^\s*\S+\s*(:{1,3}|\+|\?|!)?=)");
+    std::istringstream lines(database);
+    std::vector<std::string> found;
+    std::string defaultGoal;
+    bool inFiles = false, sawFiles = false, notTarget = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(".DEFAULT_GOAL := "))
+            defaultGoal = line.substr(17);
+        if (line == "# Files") {
+            inFiles = sawFiles = true;
+            continue;
+        }
+        if (!inFiles)
+            continue;
+        if (line.starts_with("# files hash-table stats") || line.starts_with("# Finished Make data base"))
+            break;
+        if (line == "# Not a target:") {
+            notTarget = true;
+            continue;
+        }
+        std::smatch m;
+        if (!std::exchange(notTarget, false) && std::regex_match(line, m, rule) &&
+            !std::regex_search(m[2].str(), variable)) {
+            const std::string name = m[1].str();
+            if (name.front() != '.' && std::find(found.begin(), found.end(), name) == found.end())
+                found.push_back(name);
+        }
+    }
+    if (!sawFiles)
+        return std::nullopt;
+    // The database follows make's hash order: the default goal, then the makefile's own order, then the rest.
+    std::vector<std::string> ordered;
+    const auto take = [&](const std::string& name) {
+        if (std::find(found.begin(), found.end(), name) != found.end() &&
+            std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+            ordered.push_back(name);
+    };
+    take(defaultGoal);
+    for (const auto& name : writtenOrder)
+        take(name);
+    std::sort(found.begin(), found.end());
+    for (const auto& name : found)
+        take(name);
+    return ordered;
+}
+
+std::vector<std::string> MakeTargetsOf(const std::string& makefile)
+{
+    std::vector<std::string> written = ScanMakeTargets(makefile);
+    if (!CanExecute("make"))
+        return written;
+    // Question mode runs no recipe of the targets; the database is printed even when the default goal could
+    // not be made. The C locale keeps the database's own words as they are read here.
+    const std::string folder = fsys::DirectoryOf(makefile);
+    TToolCommand query{{"make", "-qp", "-f", makefile}, folder, folder};
+    query.Environment = {"LC_ALL=C"};
+    std::string database;
+    TToolEvents events;
+    events.Output = [&](const std::string& text) { database += text; };
+    if (RunToolCommand(query, events).Started)
+        if (auto targets = TargetsOfMakeDatabase(database, written))
+            return *targets;
+    return written;
 }
 
 TBuildPlan PlanBuild(const TFolderProject& project, bool clean, int workers)
@@ -158,8 +230,17 @@ TToolResult RunToolCommand(const TToolCommand& command, const TToolEvents& event
     if (!out.Open(&result.Error) || !in.Open(&result.Error))
         return result;
     in.CloseWrite();  // the tool reads end of input
+    TEnvironment environment;
+    if (!command.Environment.empty()) {
+        environment.BeginUpdate();
+        environment.LoadCurrent();
+        for (const auto& line : command.Environment)
+            environment.Add(line);
+        environment.EndUpdate();
+    }
     TSpawnRequest request;
     request.Arguments = command.Arguments;
+    request.Environment = environment.Pointers();
     request.WorkingFolder = command.Folder;
     request.StdIn = in.Read;
     request.StdOut = out.Write;
@@ -241,6 +322,8 @@ TToolResult RunBuildPlan(const TFolderProject& project, const TBuildPlan& plan, 
                 return result;
             }
         }
+        if (events.Starting)
+            events.Starting(command);
         result = RunToolCommand(command, events, stopFd, labels);
         if (!result.Succeeded())
             return result;

@@ -3,6 +3,7 @@
 #include "extbuild/FolderProject.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct TToolCommand {
     std::string Folder;
     std::string SourceFolder;
     bool Configure = false;  // a CMake configure, which marks the build folder as configured when it succeeds
+    std::vector<std::string> Environment{};  // NAME=value lines set on top of Velmo's own environment
 };
 
 // The runs of Compile (or, with clean, Compile All) of a folder project, in order; an empty list with the
@@ -30,15 +32,22 @@ bool NeedsConfigure(const TFolderProject& project);
 // Marks the build folder as configured with the project's settings; call it after a configure succeeded.
 bool MarkConfigured(const TFolderProject& project, std::string* error = nullptr);
 
-// The explicit targets of the folder's makefile, in their order: no pattern rules, special targets (".PHONY")
-// or names made of variables.
+// The explicit targets of the folder's makefile as make itself reads them (its database, `make -qp`), the default
+// goal first, then in the order the makefile writes them: no pattern rules or special targets (".PHONY"). When
+// make cannot tell, a scan of the makefile's text, which leaves out names made of variables.
 std::vector<std::string> MakeTargetsOf(const std::string& makefile);
+// The same from the two sources themselves: make's database as `make -qp` prints it (empty when the text holds
+// none) and the scan of a makefile's text.
+std::optional<std::vector<std::string>> TargetsOfMakeDatabase(const std::string& database,
+                                                              const std::vector<std::string>& writtenOrder = {});
+std::vector<std::string> ScanMakeTargets(const std::string& makefile);
 
 // What a tool run reports as it goes, all on the thread that runs it.
 struct TToolEvents {
     std::function<void(const std::string&)> Output;  // each piece of text as it comes
     std::function<void(int done, int total)> Progress;
     std::function<void(std::vector<TCompilerMessage>)> Messages;  // file names absolute
+    std::function<void(const TToolCommand&)> Starting = {};      // each run of a plan, before it starts
 };
 struct TToolResult {
     bool Started = false;

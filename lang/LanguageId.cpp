@@ -1,3 +1,4 @@
+// Language identifiers of the language files, and the user's own language.
 #include "lang/LanguageId.h"
 
 #include <cstdlib>

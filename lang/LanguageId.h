@@ -1,4 +1,5 @@
 #pragma once
+// Language identifiers of the language files, and the user's own language.
 #include <string>
 
 // Language files name their languages by Windows language identifiers (1046 Portuguese (Brazil), 2070

@@ -1,3 +1,4 @@
+// The built-in English language.
 #include "lang/LanguageTemplate.h"
 
 #include "lang/StringTable.h"
@@ -80,6 +81,8 @@ void MainWindow(TBuilder& b)
     b.Action("New", "&New", "Create a new source file", "Ctrl+N");
     b.Action("Open", "&Open...", "Open an existing source file", "Ctrl+O");
     b.Action("Reopen", "&Reopen");
+    b.Action("OpenFolder", "Open &Folder...", "Open a folder that brings its own CMake or make build as a project");
+    b.Action("ReopenFolder", "Reopen Fol&der");
     b.Action("Save", "&Save", "Save the active source file", "Ctrl+S");
     b.Action("SaveAs", "Save &As...", "Save the active source file with a new name");
     b.Action("SaveAll", "Sa&ve All", "Save all open source files", "Shift+Ctrl+S");
@@ -162,6 +165,8 @@ void MainWindow(TBuilder& b)
     b.Action("RemoveFromProject", "Remove From Project...");
     b.Action("SetActiveProject", "Set Active Project...", "", "Ctrl+F12");
     b.Action("ProjectOptions", "Project Options...", "Show the project options");
+    b.Action("FolderOptions", "Fol&der Options...",
+             "Choose the build type, cache entries, target and program of the folder's own build");
     b.Leave();
 
     b.Enter("Run");
@@ -173,6 +178,12 @@ void MainWindow(TBuilder& b)
     b.Action("AnalyzeAll", "A&nalyze all", "Analyze all open source files");
     b.Action("Debug", "&Debug", "Debug the active source file", "F8");
     b.Action("Stop", "&Stop", "Stop the running process of the active source file", "Ctrl+F2");
+    b.Action("StepOver", "Step &Over", "Run the program to the next line of the current routine", "F7");
+    b.Action("StepInto", "Step &Into", "Run the program to the next line, into a routine it calls", "Shift+F7");
+    b.Action("StepOut", "Step O&ut", "Run the program until the current routine returns", "Ctrl+F7");
+    b.Action("RunToCursor", "Run to &Cursor", "Run the program to the line of the cursor", "Shift+F8");
+    b.Action("Pause", "&Pause", "Pause the debugged program where it is");
+    b.Action("ToggleBreakpoint", "Toggle &Breakpoint", "Set or clear a breakpoint on the line of the cursor", "F5");
     b.Action("CompilationOptions", "C&ompilation Options...", "Show the compilation options");
     b.Action("RunWithPIF", "Run in a terminal &window (with the PIF settings)");
     b.Action("RunWithBAT", "Run through a shell &script");
@@ -418,6 +429,7 @@ void OptionsDialog(TBuilder& b)
     b.Cap("CheckBox:AutoShowMessages", "Auto show &Messages");
     b.Cap("CheckBox:MinimizeOnRun", "Minimize on &run");
     b.Cap("CheckBox:MinimizeOnDebug", "Minimize on &debug");
+    b.Cap("CheckBox:InWindowDebugger", "De&bug in the main window (with its panels), not in a terminal");
     b.Cap("CheckBox:IgnoreAnalyzer", "&Ignore analyzer errors");
     b.Cap("Label:ProcessPriority", "Process priority:");
     b.EnterCap("GroupBox:Parameters", "Parameters");

@@ -1,4 +1,5 @@
 #pragma once
+// The built-in English language: the template of every translatable block and key.
 #include <array>
 #include <string>
 #include <utility>

@@ -1,3 +1,4 @@
+// Language files: their block syntax, read into a tree of items.
 #include "lang/Parlex.h"
 
 #include "lang/LanguageTemplate.h"

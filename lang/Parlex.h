@@ -1,4 +1,5 @@
 #pragma once
+// Language files: their block syntax, read into a tree of items.
 #include <cstddef>
 #include <functional>
 #include <istream>

@@ -1,3 +1,4 @@
+// The string table.
 #include "lang/StringTable.h"
 
 #include "lang/Parlex.h"
@@ -21,7 +22,8 @@ const char* const kNames[StringCount] = {
     "strCharsetDefault", "strCharsetOEM", "strNoFileToBuild",
     "strToolFailed", "strCannotWriteBuildFiles", "strModulesInCycle", "strSourceForm",
     "strFixedForm", "strFreeForm", "strFormByFileName", "strFortranFilesDialog", "strTextPastLastColumn",
-    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages"};
+    "strModuleDefinedTwice", "strProjectsDialog", "strPageOfPages", "strDebugStoppedAt", "strDebugEnded",
+    "strDebugNoDebugInfo"};
 // clang-format on
 
 const std::array<std::string, StringCount> kBuiltIn = {
@@ -95,7 +97,10 @@ const std::array<std::string, StringCount> kBuiltIn = {
     "Text past column %s is ignored by the compiler",
     "Error.       Module defined twice: %s",
     "Velmo Projects (*.fpr)|*.fpr",
-    "Page $PAGENUM$ of $PAGECOUNT$"};
+    "Page $PAGENUM$ of $PAGECOUNT$",
+    "Stopped in %s at line %s",
+    "Debugging ended: %s",
+    "The program has no debug information. Compile it again with debug information (-g) and debug it?"};
 
 // The template was written with slightly different English in three entries; a user who goes back to the
 // built-in language gets the template's texts. The save question reads the same in both.

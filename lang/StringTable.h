@@ -1,4 +1,5 @@
 #pragma once
+// The string table: the texts the program composes at run time, replaced from a language's "STRINGS" block.
 #include <array>
 #include <string>
 
@@ -32,10 +33,13 @@ enum TStringsEnum {
     // Two sources of a build that define one module.
     strModuleDefinedTwice,
     // The file dialogs' filter of project files; the page number of the printer's default header and footer.
-    strProjectsDialog, strPageOfPages
+    strProjectsDialog, strPageOfPages,
+    // The in-window debugger: where the program stopped (%s the routine, %s the line), why a session ended
+    // (%s), and the offer to build a program without debug information again with it.
+    strDebugStoppedAt, strDebugEnded, strDebugNoDebugInfo
 };
 // clang-format on
-constexpr int StringCount = strPageOfPages + 1;
+constexpr int StringCount = strDebugNoDebugInfo + 1;
 
 // Message box texts: four dialog titles, then the eleven button captions in button order.
 enum TMessageBoxText {

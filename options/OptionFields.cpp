@@ -1,3 +1,4 @@
+// The checks of the numbers typed into the options dialog, Qt-free.
 #include "options/OptionFields.h"
 
 #include <charconv>

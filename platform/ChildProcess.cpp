@@ -1,3 +1,4 @@
+// Child processes, pipes and waitable signals of the POSIX layer.
 #include "platform/ChildProcess.h"
 
 #include "platform/FdIo.h"

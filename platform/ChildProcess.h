@@ -1,4 +1,5 @@
 #pragma once
+// Child processes, pipes and waitable signals of the POSIX layer.
 #include <atomic>
 #include <string>
 #include <vector>

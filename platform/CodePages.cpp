@@ -1,3 +1,4 @@
+// The single-byte code pages of old Fortran sources, and conversions between them and Unicode.
 #include "platform/CodePages.h"
 
 #include <array>

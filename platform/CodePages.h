@@ -1,4 +1,5 @@
 #pragma once
+// The single-byte code pages of old Fortran sources, and conversions between them and Unicode.
 #include <string>
 #include <string_view>
 

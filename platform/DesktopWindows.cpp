@@ -1,3 +1,4 @@
+// The X desktop's window manager, asked through a display connection of our own (the EWMH properties).
 #include "platform/DesktopWindows.h"
 
 #include <xcb/xcb.h>

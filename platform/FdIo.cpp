@@ -1,3 +1,4 @@
+// Reading, writing and waiting on file descriptors.
 #include "platform/FdIo.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 #pragma once
+// Reading, writing and waiting on file descriptors.
 #include <cstddef>
 #include <poll.h>
 #include <sys/types.h>

@@ -1,3 +1,4 @@
+// An exclusive advisory lock on a file.
 #include "platform/FileLock.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 #pragma once
+// An exclusive advisory lock on a file.
 #include <string>
 
 // An exclusive advisory lock on a file, held until the object goes (or the process ends).

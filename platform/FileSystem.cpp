@@ -1,3 +1,4 @@
+// File-system services of the POSIX layer.
 #include "platform/FileSystem.h"
 
 #include "platform/FdIo.h"

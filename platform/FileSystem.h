@@ -1,4 +1,5 @@
 #pragma once
+// File-system services of the POSIX layer: files, names, reading and writing.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,4 @@
+// Folders: walking, making and removing them with the files in them.
 #include "platform/Folders.h"
 
 #include "platform/FileSystem.h"

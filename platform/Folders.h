@@ -1,4 +1,5 @@
 #pragma once
+// Folders: walking, making and removing them with the files in them.
 #include <string>
 #include <vector>
 

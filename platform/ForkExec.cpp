@@ -1,3 +1,4 @@
+// The one place where Velmo starts a child process.
 #include "platform/ForkExec.h"
 
 #include "platform/Sanitizers.h"

@@ -1,3 +1,4 @@
+// Unix-domain stream sockets of this user.
 #include "platform/LocalSocket.h"
 
 #include "platform/FdIo.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The user-interface thread as the core sees it.
 #include <functional>
 
 // The user-interface thread as the core sees it. Worker threads never touch a window: they hand work to the

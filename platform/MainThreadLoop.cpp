@@ -1,3 +1,4 @@
+// A plain event loop standing in for the user-interface thread (in tests and tools).
 #include "platform/MainThreadLoop.h"
 
 MainThreadLoop::MainThreadLoop() : m_owner(std::this_thread::get_id()) {}

@@ -1,4 +1,5 @@
 #pragma once
+// A plain event loop standing in for the user-interface thread (in tests and tools).
 #include "platform/MainThread.h"
 
 #include <chrono>

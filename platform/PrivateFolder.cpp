@@ -1,3 +1,4 @@
+// The temporary folder and private folders that only this user may write.
 #include "platform/PrivateFolder.h"
 
 #include "platform/FileSystem.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The temporary folder and private folders that only this user may write.
 #include <string>
 
 namespace fsys {

@@ -1,3 +1,4 @@
+// Starting outside programs from an argument vector, never through a shell.
 #include "platform/Process.h"
 
 #include "platform/FileSystem.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Starting outside programs from an argument vector, never through a shell.
 #include <string>
 #include <vector>
 

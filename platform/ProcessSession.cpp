@@ -1,3 +1,4 @@
+// Ending everything a program started.
 #include "platform/ProcessSession.h"
 
 #include "platform/FileSystem.h"

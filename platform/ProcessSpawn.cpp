@@ -1,3 +1,6 @@
+// Starting child processes that keep chosen descriptors or lead a session on a terminal (what the console
+// wrapper needs), with an argument vector, never through a shell; and waiting for them through a process
+// descriptor, so that a child's end can be polled together with pipes and stop signals.
 #include "platform/ProcessSpawn.h"
 
 #include "platform/ChildProcess.h"

@@ -1,3 +1,4 @@
+// How many processors this process may keep busy.
 #include "platform/Processors.h"
 
 #include "platform/FileSystem.h"

@@ -1,4 +1,5 @@
 #pragma once
+// How many processors this process may keep busy.
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Pseudo-terminals for programs run under the Console Emulator.
 #include "platform/PseudoTerminal.h"
 
 #include "platform/Descriptors.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Pseudo-terminals for programs run under the Console Emulator.
 #include <string>
 
 namespace pty {

@@ -1,3 +1,4 @@
+// Signal handlers and sending signals to processes.
 #include "platform/Signals.h"
 
 #include <csignal>

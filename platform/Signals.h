@@ -1,4 +1,5 @@
 #pragma once
+// Signal handlers and sending signals to processes.
 #include <sys/types.h>
 
 // Signal handlers and sending signals to processes.

@@ -1,3 +1,4 @@
+// Splitting text into lines.
 #include "platform/TextLines.h"
 
 std::vector<std::string> SplitLines(const std::string& text)

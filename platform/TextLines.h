@@ -1,4 +1,5 @@
 #pragma once
+// Splitting text into lines.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The per-user folders of the freedesktop conventions.
 #include "platform/XdgDirs.h"
 
 #include "platform/FileSystem.h"

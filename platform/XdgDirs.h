@@ -1,4 +1,5 @@
 #pragma once
+// The per-user folders of the freedesktop conventions.
 #include <string>
 
 // The per-user folders of the freedesktop base-directory and user-dirs conventions. Results have no

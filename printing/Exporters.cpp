@@ -1,3 +1,4 @@
+// Export of a source to HTML and RTF with its syntax colours, Qt-free.
 #include "printing/Exporters.h"
 
 #include "platform/CodePages.h"

@@ -1,3 +1,4 @@
+// The printer's settings (margins, flags, header and footer) and their stored form, Qt-free.
 #include "printing/PrintSettings.h"
 
 #include "config/Items.h"

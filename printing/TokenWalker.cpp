@@ -1,3 +1,4 @@
+// A source text as lines of highlighted token runs, as the printer and the exporters read it.
 #include "printing/TokenWalker.h"
 
 #include <algorithm>

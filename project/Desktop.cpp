@@ -1,3 +1,4 @@
+// A desktop: the stored layout of the main window's toolbars and panels under a name.
 #include "project/Desktop.h"
 
 #include "config/Config.h"

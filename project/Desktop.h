@@ -1,4 +1,5 @@
 #pragma once
+// A desktop: the stored layout of the main window's toolbars and panels under a name.
 #include "config/IniFile.h"
 #include "config/Items.h"
 #include "config/SettingValue.h"

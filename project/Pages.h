@@ -1,4 +1,5 @@
 #pragma once
+// The interfaces through which the project model reaches the editor windows.
 #include <string>
 
 class TCustomSource;

@@ -1,3 +1,4 @@
+// The project model.
 #include "project/ProjectModel.h"
 
 #include "app/ShellUtils.h"
@@ -495,6 +496,19 @@ bool TProjectSource::WriteTemporaryCopy(const std::string& fileName, std::string
 
 bool TProjectSource::SaveAs(const std::string& fileName)
 {
+    if (m_project->Folder()) {
+        // A folder project's file is its settings: the sources are the folder's own files, saved where they are.
+        for (TSource* s : m_project->Sources())
+            if (s->GetModified()) {
+                bool saved = false;
+                if (ProjectManager)
+                    Fire(ProjectManager->OnSaveSourceQuery, s, saved);
+                if (!saved)
+                    return false;
+            }
+        m_project->SaveFolderSettings();
+        return true;
+    }
     const std::string target = FullName(projpath::WithDefaultExtension(fileName.empty() ? m_fileName : fileName, ".fpr"));
     const std::string oldName = m_projectFile.FileName();
     m_projectFile.SetFileName(target);
@@ -625,6 +639,40 @@ TCustomSource* TProject::AddSource(const std::string& fileName, TPageShow how)
     if (how.Show || how.Activate)
         entry->Open(how.Activate);
     return entry;
+}
+
+void TProject::SetFolder(TFolderProject folder)
+{
+    m_folder = std::make_unique<TFolderProject>(std::move(folder));
+    const std::string own = ProjectManager ? ProjectManager->OwnFolder : std::string();
+    m_projectSource->SetFileName(m_folder->FileName(own));
+    // The tree and the captions name the folder, not its settings file.
+    std::string name = m_folder->Folder.substr(0, m_folder->Folder.size() - 1);
+    m_projectSource->m_displayName = fsys::FileNameOf(name) + "/";
+    AddNewFolderSources();
+}
+
+void TProject::AddNewFolderSources()
+{
+    if (!m_folder)
+        return;
+    TProjectManager::TBatch batch(ProjectManager);
+    // A file listed here already is only found again.
+    for (const std::string& file : FortranSourcesOf(*m_folder))
+        AddSource(file, {.Show = false, .Activate = false});
+    // Nothing of the settings changed: only the folder's files were listed.
+    m_projectSource->SetModified(false);
+}
+
+void TProject::SaveFolderSettings()
+{
+    if (!m_folder)
+        return;
+    std::string error;
+    if (!m_folder->Save(ProjectManager ? ProjectManager->OwnFolder : std::string(), &error))
+        throw EFileError("Cannot save the settings of " + m_folder->Folder + ": " + error);
+    m_projectSource->SetFileName(m_folder->FileName(ProjectManager ? ProjectManager->OwnFolder : std::string()));
+    m_projectSource->SetModified(false);
 }
 
 std::string TProject::NextUntitledName()
@@ -834,6 +882,31 @@ TProject* TProjectManager::OpenProject(const std::string& fileName)
         project->AddSource("");
         project->ProjectSource()->SetFileName(projpath::NewProjectName(++ProjectCounter));
     }
+    SetActiveProject(project);
+    return project;
+}
+
+TProject* TProjectManager::FindFolder(const std::string& folder) const
+{
+    const std::string top = fsys::IncludeTrailingSeparator(fsys::AbsolutePath(folder));
+    for (TProject* project : m_projects)
+        if (project->Folder() && project->Folder()->Folder == top)
+            return project;
+    return nullptr;
+}
+
+TProject* TProjectManager::OpenFolder(const std::string& folder)
+{
+    if (TProject* open = FindFolder(folder)) {
+        SetActiveProject(open);
+        return open;
+    }
+    std::optional<TFolderProject> settings = TFolderProject::Open(folder, OwnFolder);
+    if (!settings)
+        return nullptr;
+    auto* project = new TProject(false);
+    m_projects.push_back(project);
+    project->SetFolder(std::move(*settings));
     SetActiveProject(project);
     return project;
 }

@@ -1,8 +1,10 @@
 #pragma once
+// The project model: the open projects, their entries (sources and project files) and the loose files.
 #include "build/BuildSource.h"
 #include "editor/SourceForm.h"
 #include "config/Config.h"
 #include "config/IniFile.h"
+#include "extbuild/FolderProject.h"
 #include "project/Pages.h"
 #include "project/SourceIndex.h"
 
@@ -172,6 +174,15 @@ public:
     bool StandAlone() const { return m_standAlone; }
     int SourceCounter = 0;
 
+    // A folder that brings its own CMake or make build: its settings; none for a project of a project file.
+    // Its sources are the folder's Fortran files and its project file is the folder's settings file.
+    TFolderProject* Folder() const { return m_folder.get(); }
+    void SetFolder(TFolderProject folder);
+    // Adds the folder's Fortran files that are not sources yet (new files since it was opened), without pages.
+    void AddNewFolderSources();
+    // Writes the folder's settings (beside its files, or in the manager's own folder when the folder takes none).
+    void SaveFolderSettings();
+
 private:
 
     struct TBuildView : IBuildProject {
@@ -186,6 +197,7 @@ private:
     TBuildView m_buildView{*this};
     IPageWindow* m_window = nullptr;
     std::unique_ptr<TProjectSource> m_projectSource;
+    std::unique_ptr<TFolderProject> m_folder;
     std::string NextUntitledName();
 
     bool m_standAlone;
@@ -219,6 +231,13 @@ public:
     ~TProjectManager();
 
     TProject* OpenProject(const std::string& fileName);
+    // A folder with CMakeLists.txt or a Makefile at its top as a project; the folder's project when it is open
+    // already. None when the folder brings no build of its own.
+    TProject* OpenFolder(const std::string& folder);
+    // The open folder project of that folder; none when it is not open.
+    TProject* FindFolder(const std::string& folder) const;
+    // Velmo's own folder: where a folder project keeps its settings when its folder takes no file.
+    std::string OwnFolder;
     void SetActiveProject(TProject* project);
     int ProjectCount() const { return int(m_projects.size()); }
     TProject* ProjectAt(int index) const { return m_projects.at(index); }

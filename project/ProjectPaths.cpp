@@ -1,3 +1,4 @@
+// File names of the project model.
 #include "project/ProjectPaths.h"
 
 #include "platform/FileSystem.h"

@@ -1,4 +1,5 @@
 #pragma once
+// File names of the project model: project-relative paths, backups and new sources' names.
 #include "config/IniFile.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// What was open when Velmo ended, kept for the next start and reopened from there.
 #include "project/Session.h"
 
 #include "platform/FileSystem.h"
@@ -65,7 +66,12 @@ std::vector<std::string> Lines(const TProjectManager& manager, const TCustomSour
     std::vector<std::string> lines;
     for (int p = 0; p < manager.ProjectCount(); ++p) {
         const TProject* project = manager.ProjectAt(p);
-        if (!project->StandAlone()) {
+        if (const TFolderProject* folder = project->Folder()) {
+            // A folder project is kept as its folder, whose settings are found again from it.
+            if (folder->Folder.find_first_of("\r\n") != std::string::npos)
+                continue;
+            lines.push_back(Format(ProjectKind, project == manager.ActiveProject(), nullptr, folder->Folder));
+        } else if (!project->StandAlone()) {
             if (!Keepable(*project->ProjectSource()))
                 continue;
             lines.push_back(Format(ProjectKind, project == manager.ActiveProject(), nullptr,
@@ -93,11 +99,12 @@ TRestored Restore(TProjectManager& manager, const std::vector<std::string>& line
             continue;
         if (line->Kind == ProjectKind) {
             project = nullptr;
-            if (!fsys::IsRegularFile(line->File))
+            const bool folder = fsys::DirectoryExists(line->File);
+            if (!folder && !fsys::IsRegularFile(line->File))
                 continue;
             try {
-                project = manager.OpenProject(line->File);
-                restored.Opened = true;
+                project = folder ? manager.OpenFolder(line->File) : manager.OpenProject(line->File);
+                restored.Opened = restored.Opened || project;
             } catch (const EFileError& e) {
                 report(e);
             }

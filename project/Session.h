@@ -1,4 +1,5 @@
 #pragma once
+// What was open when Velmo ended, kept for the next start and reopened from there.
 #include <string>
 #include <vector>
 

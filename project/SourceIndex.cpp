@@ -1,3 +1,4 @@
+// The projects' sources by the file they name.
 #include "project/SourceIndex.h"
 
 #include "platform/FileSystem.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The projects' sources by the file they name.
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -1,3 +1,4 @@
+// The About window of the Help menu.
 #include "about/qt/FrmAbout.h"
 
 #include "app/ProgramTexts.h"

@@ -1,3 +1,4 @@
+// The splash window that start-up shows while it works.
 #include "about/qt/FrmSplash.h"
 
 #include "app/ProgramTexts.h"

@@ -1,3 +1,4 @@
+// The program's picture that the splash and the About window show, decoded from the JPEG built into the program.
 #include "about/qt/SplashPicture.h"
 
 #include <QFile>

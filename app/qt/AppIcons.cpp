@@ -1,3 +1,4 @@
+// Velmo's icons, drawn at run time.
 #include "app/qt/AppIcons.h"
 
 #include <QFont>

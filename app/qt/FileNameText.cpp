@@ -1,3 +1,4 @@
+// File names are bytes; the windows hold them as text.
 #include "app/qt/FileNameText.h"
 
 #include "platform/CodePages.h"

@@ -1,3 +1,4 @@
+// Velmo's message boxes.
 #include "app/qt/MessageBoxes.h"
 
 #include "app/StartupTexts.h"

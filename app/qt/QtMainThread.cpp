@@ -1,3 +1,4 @@
+// The main-thread mailbox over Qt's event loop, through which worker threads reach the windows.
 #include "app/qt/QtMainThread.h"
 
 #include <QCoreApplication>

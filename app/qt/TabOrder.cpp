@@ -1,3 +1,4 @@
+// Reading order for the Tab key in a window.
 #include "app/qt/TabOrder.h"
 
 #include <QLayout>

@@ -1,3 +1,4 @@
+// The looks of the program.
 #include "app/qt/Themes.h"
 
 #include <QApplication>

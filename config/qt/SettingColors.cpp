@@ -1,3 +1,4 @@
+// Setting colours and fonts as Qt's.
 #include "config/qt/SettingColors.h"
 
 #include <QApplication>

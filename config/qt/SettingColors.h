@@ -1,4 +1,5 @@
 #pragma once
+// Setting colours and fonts as Qt's.
 #include "config/SettingEncodings.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// The font a stored font setting shows on this desktop.
 #include "config/qt/SettingFonts.h"
 
 #include <QFontDatabase>

@@ -1,4 +1,5 @@
 #pragma once
+// The font a stored font setting shows on this desktop.
 #include <QString>
 
 // What a stored font setting shows: the named face when it is installed; otherwise the desktop's

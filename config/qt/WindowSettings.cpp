@@ -1,3 +1,4 @@
+// The windows' dock sites and placements as the desktops keep them, and small layout helpers of the dialogs.
 #include "config/qt/WindowSettings.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,5 @@
 #pragma once
+// The windows' dock sites and placements as the desktops keep them, and small layout helpers of the dialogs.
 #include "config/SettingEncodings.h"
 
 #include <QObject>

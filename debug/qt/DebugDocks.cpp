@@ -1,5 +1,6 @@
 #include "debug/qt/DebugDocks.h"
 
+#include "debug/qt/ArrayView.h"
 #include "debug/qt/DebugController.h"
 #include "debug/qt/DebugPanels.h"
 
@@ -7,37 +8,43 @@
 #include <QInputDialog>
 #include <QMainWindow>
 
-TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
+TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller, TDockMaker makeDock)
     : QObject(&window),
       m_controller(controller),
+      m_makeDock(std::move(makeDock)),
       m_stack(new TCallStackPanel(controller)),
       m_locals(new TLocalsPanel(controller)),
       m_watches(new TWatchesPanel(controller)),
       m_breakpoints(new TBreakpointsPanel(controller))
 {
-    AddDock(window, tr("Call Stack"), QStringLiteral("tbrCallStack"), m_stack);
-    m_localsDock = AddDock(window, tr("Locals"), QStringLiteral("tbrLocals"), m_locals);
-    AddDock(window, tr("Watches"), QStringLiteral("tbrWatches"), m_watches);
-    AddDock(window, tr("Breakpoints"), QStringLiteral("tbrBreakpoints"), m_breakpoints);
+    m_stackDock = AddDock(window, tr("Call Stack"), "tbrCallStack", m_stack);
+    m_localsDock = AddDock(window, tr("Locals"), "tbrLocals", m_locals);
+    m_watchesDock = AddDock(window, tr("Watches"), "tbrWatches", m_watches);
+    m_breakpointsDock = AddDock(window, tr("Breakpoints"), "tbrBreakpoints", m_breakpoints);
 
     connect(&controller, &TDebugController::Stopped, this, [this] {
         m_frame = 0;
-        const TDebugSnapshot snapshot = m_controller.Session().Snapshot(m_frame);
-        m_stack->Show(snapshot.Frames);
-        m_locals->Show(snapshot.Locals, m_frame);
-        m_watches->Refresh(m_frame);
-        // A step changes no hit count: the list is asked for again only when a breakpoint was hit.
-        if (m_controller.LastStop().Reason != "end-stepping-range" || m_breakpoints->topLevelItemCount() == 0)
-            m_breakpoints->Refresh();
-        const TDebugStop& stop = m_controller.LastStop();
-        if (ShowLine)
-            ShowLine(QString::fromStdString(stop.FullName.empty() ? stop.File : stop.FullName), stop.Line);
+        const TDebugStop stop = m_controller.LastStop();
+        auto show = [this, stop](const TDebugSnapshot& snapshot) {
+            m_stack->Show(snapshot.Frames);
+            m_locals->Show(snapshot.Locals, m_frame);
+            m_watches->Refresh(m_frame);
+            // A step changes no hit count: the list is asked for again only when a breakpoint was hit.
+            if (stop.Reason != "end-stepping-range" || m_breakpoints->topLevelItemCount() == 0)
+                m_breakpoints->Refresh();
+            if (ShowLine)
+                ShowLine(QString::fromStdString(stop.FullName.empty() ? stop.File : stop.FullName), stop.Line);
+        };
+        if (stop.Snapshot)
+            show(*stop.Snapshot);
+        else
+            m_controller.Snapshot(m_frame, this, show);
     });
     connect(&controller, &TDebugController::Ended, this, [this] {
         m_stack->Clear();
         m_locals->Clear();
         m_watches->Refresh();
-        m_breakpoints->Refresh();
+        m_breakpoints->Clear();
         if (ShowLine)
             ShowLine(QString(), 0);
     });
@@ -59,13 +66,43 @@ TDebugDocks::TDebugDocks(QMainWindow& window, TDebugController& controller)
         if (ok)
             m_watches->AddWatch(e);
     });
+    // The row under the cursor of Locals or Watches opens in an Array view of its own.
+    m_locals->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QTreeWidget* tree : {static_cast<QTreeWidget*>(m_locals), static_cast<QTreeWidget*>(m_watches)}) {
+        auto* show = new QAction(tr("Show in Array View"), tree);
+        tree->addAction(show);
+        connect(show, &QAction::triggered, this, [this, tree, &window] {
+            if (QTreeWidgetItem* row = tree->currentItem(); row && !row->parent())
+                OpenArrayView(window, row->text(0));
+        });
+    }
 }
 
-QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, const QString& name, QWidget* panel)
+TArrayView* TDebugDocks::OpenArrayView(QMainWindow& window, const QString& expression)
 {
-    auto* dock = new QDockWidget(title, &window);
-    dock->setObjectName(name);
+    auto* view = new TArrayView(m_controller, expression, m_frame, &window);
+    view->setWindowFlag(Qt::Tool);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->resize(640, 480);
+    // Read again at every stop; the view goes with the session.
+    connect(&m_controller, &TDebugController::Stopped, view, [view] { view->Refresh(); });
+    connect(&m_controller, &TDebugController::Ended, view, &QWidget::close);
+    view->show();
+    view->Refresh();
+    return view;
+}
+
+QDockWidget* TDebugDocks::AddDock(QMainWindow& window, const QString& title, const char* name, QWidget* panel)
+{
+    QDockWidget* dock = m_makeDock ? m_makeDock(name, title) : nullptr;
+    if (!dock) {
+        dock = new QDockWidget(title, &window);
+        dock->setObjectName(name);
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    }
+    QWidget* placeholder = dock->widget();
     dock->setWidget(panel);
-    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    if (placeholder && placeholder != panel)
+        placeholder->deleteLater();
     return dock;
 }

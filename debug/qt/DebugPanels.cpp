@@ -34,7 +34,9 @@ TCallStackPanel::TCallStackPanel(TDebugController& controller, QWidget* parent)
 
 void TCallStackPanel::Refresh()
 {
-    Show(m_controller.IsStopped() ? m_controller.Session().Frames() : std::vector<TDebugFrame>());
+    if (!m_controller.IsStopped())
+        return Show({});
+    m_controller.Frames(this, [this](const std::vector<TDebugFrame>& frames) { Show(frames); });
 }
 
 void TCallStackPanel::Show(const std::vector<TDebugFrame>& frames)
@@ -44,6 +46,7 @@ void TCallStackPanel::Show(const std::vector<TDebugFrame>& frames)
         auto* item = new QTreeWidgetItem(this, {Q(f.Function), Q(f.File), f.Line ? QString::number(f.Line) : QString()});
         item->setData(1, Qt::UserRole, Q(f.FullName.empty() ? f.File : f.FullName));
     }
+    Q_EMIT Refreshed();
 }
 
 // ---- TVariableTree ----
@@ -69,14 +72,27 @@ TVariableTree::TVariableTree(TDebugController& controller, QWidget* parent)
 
 void TVariableTree::ReleaseObjects()
 {
-    if (m_controller.IsActive())
-        for (const QString& id : m_objects)
-            m_controller.Session().DeleteVarObject(id.toStdString());
+    for (const QString& id : m_objects)
+        m_controller.DeleteVarObject(id);
     m_objects.clear();
 }
 
+void TVariableTree::ResetRows()
+{
+    ReleaseObjects();
+    clear();
+    ++m_generation;
+    m_waiting = 0;
+}
+
+void TVariableTree::Answered()
+{
+    if (m_waiting > 0 && --m_waiting == 0)
+        Q_EMIT Settled();
+}
+
 void TVariableTree::Fill(QTreeWidgetItem* item, const QString& name, const QString& value, const QString& type,
-                         int frame)
+                         int frame, bool keepValue)
 {
     item->setText(ColumnName, name);
     item->setText(ColumnValue, value);
@@ -84,21 +100,33 @@ void TVariableTree::Fill(QTreeWidgetItem* item, const QString& name, const QStri
     item->setData(0, FrameRole, frame);
     if (!value.isEmpty() || !m_controller.IsStopped())
         return;
-    std::string error;
-    auto object = m_controller.Session().CreateVarObject(name.toStdString(), frame, &error);
-    if (!object) {
-        item->setText(ColumnValue, Q(error));
-        return;
-    }
-    m_objects.append(Q(object->Id));
-    item->setText(ColumnValue, Q(object->Value));
-    if (item->text(ColumnType).isEmpty())
-        item->setText(ColumnType, Q(object->Type));
-    item->setData(0, IdRole, Q(object->Id));
-    item->setData(0, TotalRole, object->Children);
-    item->setData(0, FetchedRole, 0);
-    if (object->Children > 0)
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    const quint64 generation = m_generation;
+    Sent();
+    m_controller.CreateVarObject(
+        name, frame, this, [this, item, generation, keepValue](const std::optional<TDebugVarObject>& object,
+                                                              const QString& error) {
+            if (!Current(generation)) {
+                if (object)
+                    m_controller.DeleteVarObject(Q(object->Id));
+                return;
+            }
+            if (!object) {
+                if (!keepValue)
+                    item->setText(ColumnValue, error);
+            } else {
+                m_objects.append(Q(object->Id));
+                if (!keepValue)
+                    item->setText(ColumnValue, Q(object->Value));
+                if (item->text(ColumnType).isEmpty())
+                    item->setText(ColumnType, Q(object->Type));
+                item->setData(0, IdRole, Q(object->Id));
+                item->setData(0, TotalRole, object->Children);
+                item->setData(0, FetchedRole, 0);
+                if (object->Children > 0)
+                    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            }
+            Answered();
+        });
 }
 
 void TVariableTree::FetchPage(QTreeWidgetItem* item)
@@ -109,19 +137,30 @@ void TVariableTree::FetchPage(QTreeWidgetItem* item)
     if (id.isEmpty() || fetched >= total || !m_controller.IsStopped())
         return;
     const int to = std::min(total, fetched + PageSize);
-    for (const TDebugVarObject& child : m_controller.Session().VarChildren(id.toStdString(), fetched, to)) {
-        auto* row = new QTreeWidgetItem(item, {Q(child.Expression), Q(child.Value), Q(child.Type)});
-        row->setData(0, IdRole, Q(child.Id));
-        row->setData(0, TotalRole, child.Children);
-        row->setData(0, FetchedRole, 0);
-        if (child.Children > 0)
-            row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    }
+    // Taken at once, so that a second expansion does not ask again.
     item->setData(0, FetchedRole, to);
-    if (to < total) {
-        auto* more = new QTreeWidgetItem(item, {tr("... %1 more (double-click)").arg(total - to)});
-        more->setData(0, IdRole, QStringLiteral("more"));
-    }
+    const quint64 generation = m_generation;
+    Sent();
+    m_controller.VarChildren(id, fetched, to, this,
+                             [this, item, generation, total, to](const std::vector<TDebugVarObject>& children) {
+                                 if (!Current(generation))
+                                     return;
+                                 for (const TDebugVarObject& child : children) {
+                                     auto* row = new QTreeWidgetItem(
+                                         item, {Q(child.Expression), Q(child.Value), Q(child.Type)});
+                                     row->setData(0, IdRole, Q(child.Id));
+                                     row->setData(0, TotalRole, child.Children);
+                                     row->setData(0, FetchedRole, 0);
+                                     if (child.Children > 0)
+                                         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+                                 }
+                                 if (to < total) {
+                                     auto* more = new QTreeWidgetItem(
+                                         item, {tr("... %1 more (double-click)").arg(total - to)});
+                                     more->setData(0, IdRole, QStringLiteral("more"));
+                                 }
+                                 Answered();
+                             });
 }
 
 // ---- TLocalsPanel ----
@@ -133,7 +172,11 @@ TLocalsPanel::TLocalsPanel(TDebugController& controller, QWidget* parent) : TVar
 
 void TLocalsPanel::Refresh(int frame)
 {
-    Show(m_controller.IsStopped() ? m_controller.Session().Locals(frame) : std::vector<TDebugVariable>(), frame);
+    if (!m_controller.IsStopped())
+        return Show({}, frame);
+    m_controller.Locals(frame, this, [this, frame](const std::vector<TDebugVariable>& variables) {
+        Show(variables, frame);
+    });
 }
 
 void TLocalsPanel::Show(const std::vector<TDebugVariable>& variables, int frame)
@@ -146,10 +189,8 @@ void TLocalsPanel::Show(const std::vector<TDebugVariable>& variables, int frame)
         same = !variables[i].Value.empty() && row->data(0, IdRole).toString().isEmpty() &&
                row->data(0, FrameRole).toInt() == frame && row->text(ColumnName) == Q(variables[i].Name);
     }
-    if (!same) {
-        ReleaseObjects();
-        clear();
-    }
+    if (!same)
+        ResetRows();
     if (!m_controller.IsStopped())
         return;
     QHash<QString, QString> values;
@@ -173,8 +214,7 @@ void TLocalsPanel::Show(const std::vector<TDebugVariable>& variables, int frame)
 
 void TLocalsPanel::Clear()
 {
-    ReleaseObjects();
-    clear();
+    ResetRows();
     m_lastValues.clear();
 }
 
@@ -205,23 +245,28 @@ void TWatchesPanel::AddWatch(const QString& expression)
 void TWatchesPanel::RemoveWatch(const QString& expression)
 {
     m_watches.removeAll(expression);
-    delete Row(expression);
+    Refresh(topLevelItemCount() ? topLevelItem(0)->data(0, FrameRole).toInt() : 0);
 }
 
 void TWatchesPanel::Refresh(int frame)
 {
-    ReleaseObjects();
-    clear();
+    ResetRows();
+    const quint64 generation = Generation();
     for (const QString& e : m_watches) {
         auto* item = new QTreeWidgetItem(this);
         // Every watch gets a variable object, so that an array section opens like a local; the value shown
         // is gdb's whole print of it.
-        Fill(item, e, QString(), QString(), frame);
-        if (m_controller.IsStopped()) {
-            std::string error;
-            auto v = m_controller.Session().Evaluate(e.toStdString(), frame, &error);
-            item->setText(ColumnValue, v ? Q(*v) : Q(error));
-        }
+        Fill(item, e, QString(), QString(), frame, true);
+        if (!m_controller.IsStopped())
+            continue;
+        Sent();
+        m_controller.Evaluate(e, frame, this,
+                              [this, item, generation](const std::optional<QString>& value, const QString& error) {
+                                  if (!Current(generation))
+                                      return;
+                                  item->setText(ColumnValue, value ? *value : error);
+                                  Answered();
+                              });
     }
 }
 
@@ -246,17 +291,23 @@ TBreakpointsPanel::TBreakpointsPanel(TDebugController& controller, QWidget* pare
 
 void TBreakpointsPanel::Refresh()
 {
-    m_filling = true;
-    clear();
-    if (m_controller.IsActive())
-        for (const TDebugBreakpoint& b : m_controller.Session().Breakpoints()) {
+    if (!m_controller.IsActive()) {
+        clear();
+        return;
+    }
+    m_controller.Breakpoints(this, [this](const std::vector<TDebugBreakpoint>& breakpoints) {
+        m_filling = true;
+        clear();
+        for (const TDebugBreakpoint& b : breakpoints) {
             auto* item = new QTreeWidgetItem(this, {Q(b.File), QString::number(b.Line), QString::number(b.Hits),
                                                     Q(b.Condition)});
             item->setData(0, NumberRole, b.Number);
             item->setCheckState(0, b.Enabled ? Qt::Checked : Qt::Unchecked);
             item->setFlags(item->flags() | Qt::ItemIsEditable);
         }
-    m_filling = false;
+        m_filling = false;
+        Q_EMIT Refreshed();
+    });
 }
 
 void TBreakpointsPanel::Changed(QTreeWidgetItem* item, int column)
@@ -265,7 +316,7 @@ void TBreakpointsPanel::Changed(QTreeWidgetItem* item, int column)
         return;
     const int number = item->data(0, NumberRole).toInt();
     if (column == 0)
-        m_controller.Session().EnableBreakpoint(number, item->checkState(0) == Qt::Checked);
+        m_controller.EnableBreakpoint(number, item->checkState(0) == Qt::Checked);
     else if (column == 3)
-        m_controller.Session().SetCondition(number, item->text(3).toStdString());
+        m_controller.SetCondition(number, item->text(3));
 }

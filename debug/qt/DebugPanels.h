@@ -1,7 +1,8 @@
 #pragma once
 // The debugging panels: Call Stack, Locals, Watches and Breakpoints. Each shows what the session says at
 // the current stop and is refreshed by the window at every stop; arrays and derived types open level by
-// level, their elements fetched in pages (never a whole large array at once).
+// level, their elements fetched in pages (never a whole large array at once). Every request is answered
+// later, in a callback: a reply meant for rows that have been replaced since is dropped.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ public:
     void Clear() { clear(); }
 
 Q_SIGNALS:
+    void Refreshed();
     // A double click on a frame: the window shows its line and the Locals show its variables.
     void FrameChosen(int level, const QString& file, int line);
 
@@ -37,16 +39,34 @@ public:
     TVariableTree(TDebugController& controller, QWidget* parent);
     // Forgets the variable objects of the last stop.
     void ReleaseObjects();
+    // True while replies for the rows shown are still to come.
+    bool Waiting() const { return m_waiting > 0; }
+
+Q_SIGNALS:
+    // The rows shown have all their replies.
+    void Settled();
 
 protected:
     enum { ColumnName, ColumnValue, ColumnType };
-    // Fills the row of a value; for one without a plain value, a variable object to open it by.
-    void Fill(QTreeWidgetItem* item, const QString& name, const QString& value, const QString& type, int frame);
+    // Fills the row of a value; for one without a plain value, a variable object to open it by (its value
+    // is shown unless keepValue).
+    void Fill(QTreeWidgetItem* item, const QString& name, const QString& value, const QString& type, int frame,
+              bool keepValue = false);
+    // Releases the objects and removes every row; replies still on their way for them are dropped.
+    void ResetRows();
+    // A request for the rows shown has been sent or answered.
+    void Sent() { ++m_waiting; }
+    void Answered();
+    // True when a reply was meant for the rows shown now.
+    bool Current(quint64 generation) const { return generation == m_generation; }
+    quint64 Generation() const { return m_generation; }
     TDebugController& m_controller;
 
 private:
     void FetchPage(QTreeWidgetItem* item);
     QStringList m_objects;
+    quint64 m_generation = 0;
+    int m_waiting = 0;
 };
 
 class TLocalsPanel : public TVariableTree {
@@ -82,6 +102,10 @@ class TBreakpointsPanel : public QTreeWidget {
 public:
     explicit TBreakpointsPanel(TDebugController& controller, QWidget* parent = nullptr);
     void Refresh();
+    void Clear() { clear(); }
+
+Q_SIGNALS:
+    void Refreshed();
 
 private:
     void Changed(QTreeWidgetItem* item, int column);

@@ -10,14 +10,20 @@ TValueHover::TValueHover(QsciScintilla& editor, TDebugController& controller)
 {
     editor.SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500);
     connect(&editor, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
-        const QString text = ValueAt(position);
-        if (!text.isEmpty())
-            QToolTip::showText(m_editor.viewport()->mapToGlobal(QPoint(x, y)), text, m_editor.viewport());
+        const int dwell = ++m_dwell;
+        ValueAt(position, [this, dwell, x, y](const QString& text) {
+            // The mouse has not moved on since.
+            if (dwell == m_dwell)
+                QToolTip::showText(m_editor.viewport()->mapToGlobal(QPoint(x, y)), text, m_editor.viewport());
+        });
     });
-    connect(&editor, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+    connect(&editor, &QsciScintillaBase::SCN_DWELLEND, this, [this] {
+        ++m_dwell;
+        QToolTip::hideText();
+    });
 }
 
-QString TValueHover::ValueAt(int position) const
+QString TValueHover::NameAt(int position) const
 {
     if (position < 0 || !m_controller.IsStopped())
         return QString();
@@ -27,9 +33,16 @@ QString TValueHover::ValueAt(int position) const
         return QString();
     const QString name = m_editor.text(int(start), int(end));
     // Only a Fortran name: a number or an operator is not evaluated.
-    if (name.isEmpty() || !name.at(0).isLetter())
-        return QString();
-    std::string error;
-    auto value = m_controller.Session().Evaluate(name.toStdString(), 0, &error);
-    return value ? name + " = " + QString::fromStdString(*value) : QString();
+    return name.isEmpty() || !name.at(0).isLetter() ? QString() : name;
+}
+
+void TValueHover::ValueAt(int position, std::function<void(const QString& text)> done)
+{
+    const QString name = NameAt(position);
+    if (name.isEmpty())
+        return;
+    m_controller.Evaluate(name, 0, this, [name, done](const std::optional<QString>& value, const QString&) {
+        if (value)
+            done(name + " = " + *value);
+    });
 }

@@ -1,3 +1,4 @@
+// The "Program language" command, and loading and applying a chosen language file.
 #include "lang/qt/LanguageSwitch.h"
 
 #include "app/qt/MessageBoxes.h"

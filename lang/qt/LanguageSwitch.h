@@ -1,4 +1,5 @@
 #pragma once
+// The "Program language" command, and loading and applying a chosen language file.
 #include "lang/StringTable.h"
 
 #include <memory>

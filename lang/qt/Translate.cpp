@@ -1,3 +1,4 @@
+// Applying a language to the windows.
 #include "lang/qt/Translate.h"
 
 #include "app/qt/MessageBoxes.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Applying a language to the windows: the language event, and each window's bindings of blocks to controls.
 #include "lang/Parlex.h"
 
 #include <QEvent>

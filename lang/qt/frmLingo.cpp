@@ -1,3 +1,4 @@
+// The language selector window.
 #include "lang/qt/frmLingo.h"
 
 #include "app/ShellUtils.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The language selector window.
 #include "lang/Parlex.h"
 #include "lang/qt/Translate.h"
 

@@ -1,3 +1,4 @@
+// The options dialog's colour controls.
 #include "options/qt/ColorControls.h"
 
 #include "config/qt/SettingColors.h"

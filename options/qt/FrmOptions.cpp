@@ -1,3 +1,4 @@
+// The options dialog (Environment, Editor, Compilation, Project, Print and Tools pages).
 #include "options/qt/FrmOptions.h"
 
 #include "app/ProgramTexts.h"
@@ -464,6 +465,9 @@ void TfrmOptions::BuildRun()
     chkMinimizeOnRun = Check(page, layout, "Minimize on &run");
     chkMinimizeOnDebug = Check(page, layout, "Minimize on &debug");
     chkIgnoreAnalyzer = Check(page, layout, "&Ignore analyzer errors");
+    chkInWindowDebugger = Check(page, layout, "De&bug in the main window (with its panels), not in a terminal");
+    m_translation.Bind("Tab:Run/CheckBox:InWindowDebugger", chkInWindowDebugger);
+    m_itemChecks.push_back({chkInWindowDebugger, Item::InWindowDebugger});
     const std::pair<QCheckBox*, const char*> checks[] = {{chkAutoShowOutput, "AutoShowOutput"},
                                                          {chkAutoShowMessages, "AutoShowMessages"},
                                                          {chkMinimizeOnRun, "MinimizeOnRun"},

@@ -104,6 +104,7 @@ public:
     TColorSample* edtSample = nullptr;
     // Run
     QCheckBox *chkAutoShowOutput, *chkAutoShowMessages, *chkMinimizeOnRun, *chkMinimizeOnDebug, *chkIgnoreAnalyzer;
+    QCheckBox* chkInWindowDebugger;
     QSlider* TrackBar1 = nullptr;
     QLabel *lblIdle, *lblNormal, *lblTimeCritical, *lblPriority;
     std::array<QRadioButton*, 5> rbRunWith{};  // by the value of Item::RunWith they choose

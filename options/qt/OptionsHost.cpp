@@ -1,3 +1,4 @@
+// What the options dialog may change outside the configuration store, as the window that opens it offers it.
 #include "options/qt/OptionsHost.h"
 
 #include <QPageLayout>

@@ -1,3 +1,4 @@
+// The options dialog's picture of a printed page.
 #include "options/qt/PageSample.h"
 
 #include <QPainter>

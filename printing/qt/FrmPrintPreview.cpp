@@ -1,3 +1,4 @@
+// The print preview window.
 #include "printing/qt/FrmPrintPreview.h"
 
 #include "config/Config.h"

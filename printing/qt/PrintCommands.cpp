@@ -1,3 +1,5 @@
+// The print engine, the exporters and the printer of the main window, and the print and export commands over
+// them.
 #include "printing/qt/PrintCommands.h"
 
 #include "app/qt/FileNameText.h"

@@ -1,3 +1,4 @@
+// The print engine.
 #include "printing/qt/SynEditPrint.h"
 
 #include "config/qt/SettingColors.h"

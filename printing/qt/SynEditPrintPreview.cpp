@@ -1,3 +1,4 @@
+// The preview control that shows one page of the print engine, scaled.
 #include "printing/qt/SynEditPrintPreview.h"
 
 #include "printing/qt/SynEditPrint.h"

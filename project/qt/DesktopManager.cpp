@@ -1,3 +1,4 @@
+// The desktops of the main window.
 #include "project/qt/DesktopManager.h"
 
 #include "config/Config.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The desktops of the main window: loading, saving and switching them, and the running mode.
 #include "config/SettingEncodings.h"
 #include "project/Desktop.h"
 

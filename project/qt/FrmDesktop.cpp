@@ -1,3 +1,4 @@
+// The dialog that asks for a desktop's name.
 #include "project/qt/FrmDesktop.h"
 
 #include "app/StartupTexts.h"

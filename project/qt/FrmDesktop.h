@@ -1,4 +1,5 @@
 #pragma once
+// The dialog that asks for a desktop's name.
 #include "app/qt/FormBase.h"
 
 #include <string>

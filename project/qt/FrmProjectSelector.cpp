@@ -1,3 +1,4 @@
+// The project selector dialog.
 #include "project/qt/FrmProjectSelector.h"
 
 #include "project/ProjectModel.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The project selector dialog.
 #include "app/qt/FormBase.h"
 
 class QTreeWidget;

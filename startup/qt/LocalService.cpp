@@ -1,3 +1,4 @@
+// Velmo's per-user sockets.
 #include "startup/qt/LocalService.h"
 
 #include "app/qt/FileNameText.h"

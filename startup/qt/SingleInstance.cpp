@@ -1,3 +1,4 @@
+// One Velmo per user.
 #include "startup/qt/SingleInstance.h"
 
 #include "app/qt/FileNameText.h"

@@ -1,3 +1,4 @@
+// The program's start-up and shutdown, above every window.
 #include "startup/qt/Startup.h"
 
 #include "app/ShellUtils.h"

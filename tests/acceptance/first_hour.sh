@@ -30,8 +30,7 @@ terminals=
 user_home=
 project=
 finish() {
-    rc=$?
-    if [ "$rc" -ne 0 ]; then
+    if [ "$e2e_rc" -ne 0 ]; then
         mkdir -p "$evidence"
         import -window root "$evidence/screen.png" 2>/dev/null || true
         cp "$work"/*.log "$evidence/" 2>/dev/null || true
@@ -40,10 +39,9 @@ finish() {
         echo "the screen and the logs are in $evidence" >&2
     fi
     for p in $terminals $velmo $wm; do kill -KILL "$p" 2>/dev/null || true; done
-    e2e_release_keys
-    rm -rf "$work"
 }
-trap finish EXIT
+e2e_guard
+e2e_at_exit finish
 
 . "$(dirname "$0")/../support/package-root.sh"
 package_build
@@ -58,12 +56,15 @@ clipboard() { XDG_RUNTIME_DIR="$work" "$bin/clipboard_text" 2>/dev/null; }
 
 # ---- waits ----
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-# focus WINDOW: asks the window manager for WINDOW to be active until it is (it may pass over a request
-# that comes while it is still placing the window).
-focused() { active_is "$target" || { xdotool windowactivate "$target" 2>/dev/null || true; false; }; }
+# Asked again while it has not got it: a request that comes before the window manager has taken on a new
+# window (a panel that has just come up on a slow build) is lost.
+activated() {
+    active_is "$1" && return 0
+    xdotool windowactivate "$1" 2>/dev/null || true
+    active_is "$1"
+}
 focus() {
-    target=$1
-    wait_for 20 "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) did not get the focus" focused
+    wait_for 20 "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) did not get the focus" activated "$1"
 }
 main_window() { win=$(e2e_search '^Velmo 3\.0$' | head -n 1); [ -n "$win" ]; }
 # The splash window has no title of its own, as a menu has none.
@@ -91,9 +92,12 @@ quit() {
     wait_for 30 "File > Exit did not end Velmo" e2e_velmo_gone
     e2e_reap_velmo "File > Exit"
 }
-# dialog PATTERN: waits for a window of Velmo's named PATTERN and gives it the focus ($d);
+# dialog PATTERN: waits for a window of Velmo's named PATTERN and gives it the focus ($d), looked for
+# again at each try: Qt makes a window anew when its kind changes (the floating Console Emulator, kept
+# above the others while a program runs), and a slow build may show the first one for a moment;
 # dialog_closed: waits until that window is no longer shown (another of the same name may follow it).
-dialog() { d=$(e2e_dialog "$1"); focus "$d"; }
+dialog_focused() { d=$(e2e_find_dialog "$1"); [ -n "$d" ] && activated "$d"; }
+dialog() { wait_for 30 "no window '$1' got the focus" dialog_focused "$1"; }
 closed() { ! xwininfo -id "$d" 2>/dev/null | grep -q IsViewable; }
 dialog_closed() { wait_for 30 "the window '$(xdotool getwindowname "$d" 2>/dev/null)' stayed" closed; }
 # A visible window of another program (a terminal) named exactly NAME.

@@ -8,35 +8,15 @@
 set -eu
 bin=$1
 command -v gfortran >/dev/null || { echo "SKIP: no gfortran"; exit 0; }
-command -v apt-get >/dev/null || { echo "SKIP: no apt-get to download the LAPACK source package"; exit 0; }
 . "$(dirname "$0")/../support/e2e-session.sh"
+. "$(dirname "$0")/../support/lapack-source.sh"
 e2e_begin lapack-build '[General]\nShow splash screen=0\n[Messages]\nAssociate files=0\nInstall file missing=0\n[Build]\nClose progress when done=0\n'
 
-# The Debian mirror the system uses (its first one that is not the security archive), through a private
-# apt configuration and state so that the system's apt is left as it was.
-mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-    sed -n -e 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' -e 's/^deb[[:space:]]\(\[[^]]*\][[:space:]]*\)\{0,1\}\([^[:space:]]*\).*/\2/p' |
-    grep -v security | head -n 1)
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-apt=$work/apt
-mkdir -p "$apt/state/lists/partial" "$apt/cache/archives/partial" "$work/download"
-printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' "$mirror" "$suite" > "$apt/sources.list"
-private() {
-    apt-get -q -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent \
-        -o Dir::State="$apt/state" -o Dir::Cache="$apt/cache" -o Debug::NoLocking=1 "$@"
-}
-if [ -z "$mirror" ] || ! private update >"$work/apt.log" 2>&1 ||
-   ! (cd "$work/download" && private source --download-only lapack=3.11.0-2 >>"$work/apt.log" 2>&1 ||
-      private source --download-only lapack >>"$work/apt.log" 2>&1); then
-    echo "SKIP: the LAPACK source package cannot be downloaded from ${mirror:-no mirror}: $(tail -n 1 "$work/apt.log")"
-    exit 0
-fi
-tarball=$(ls "$work/download"/lapack_3.11*.orig.tar.* 2>/dev/null | head -n 1)
-[ -n "$tarball" ] || fail "the download holds no LAPACK 3.11 source: $(ls "$work/download")"
+lapack_download
 
 src="SRC/la_constants.f90 SRC/la_xisnan.F90 SRC/dlassq.f90 SRC/dlartg.f90 BLAS/SRC/dnrm2.f90 BLAS/SRC/drotg.f90
      SRC/dlange.f BLAS/SRC/lsame.f SRC/disnan.f SRC/dlaisnan.f"
-top=$(tar tf "$tarball" | head -n 1 | cut -d/ -f1)
+top=$lapack_top
 members=""
 for f in $src; do members="$members $top/$f"; done
 # shellcheck disable=SC2086

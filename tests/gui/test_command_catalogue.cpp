@@ -153,7 +153,8 @@ private Q_SLOTS:
                 project << a->text();
         QCOMPARE(project, QStringList({"&New Project", "&Open Project...", "&Save Project", "Save Project As...",
                                        "&Close Project", "Add To Project...", "Add Active &File To Project",
-                                       "Remove From Project...", "Set Active Project...", "Project Options..."}));
+                                       "Remove From Project...", "Set Active Project...", "Project Options...",
+                                       "Fol&der Options..."}));
         QCOMPARE(Catalogue().Popup("popEditor"), Catalogue().Popup("mnuEdit"));
         // A right click in a page shows the Edit menu, not the control's own.
         TStreakSynEdit* page = OpenText("prog.f", "      END\n");

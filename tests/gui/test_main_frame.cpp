@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -41,6 +42,19 @@
 #include <unistd.h>
 
 namespace {
+
+// A module that writes down what the window tells it.
+class TRecordingModule : public QObject, public IMainModule {
+public:
+    TRecordingModule(const QString& name, QStringList& log) : m_name(name), m_log(log) {}
+    void SaveSettings() override { m_log << m_name + " save"; }
+    void ThemeSwitched(const QString& theme) override { m_log << m_name + " theme " + theme; }
+    void StoppingBuild() override { m_log << m_name + " stop"; }
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
 
 QString DockOf(QWidget* panel)
 {
@@ -117,6 +131,42 @@ private Q_SLOTS:
         QVERIFY(frmMain->tbrOutput->x() > frmMain->tbrMessages->x());
         QVERIFY(frmMain->tbrInput->y() > frmMain->tbrConsoleEmulator->y());
         QCOMPARE(BoxEntries(), QStringList{"None"});
+    }
+
+    void modulesPlugInThroughTheCoreInterfaceAndAllAreTold()
+    {
+        Start();
+        IMainCore& core = *frmMain;
+        QStringList log;
+        auto* first = new TRecordingModule("first", log);
+        TRecordingModule second("second", log);
+        core.AddModule(first, first);
+        core.AddModule(&second, &second);
+        core.SwitchTheme("Stripes");
+        core.StopBuild();
+        QCOMPARE(log, (QStringList{"first theme Stripes", "second theme Stripes", "first stop", "second stop"}));
+        // A module whose lifetime ended is told nothing more.
+        delete first;
+        log.clear();
+        core.SwitchTheme("Default");
+        frmMain->SaveSettings();
+        QCOMPARE(log, (QStringList{"second theme Default", "second save"}));
+
+        // A new panel gets a dock of the frame's kind, found by its name, with its commands in the title menu.
+        QDockWidget* dock = core.AddPanel("tbrProbe", "Probe", "popProbe", Qt::BottomDockWidgetArea);
+        QCOMPARE(core.PanelDock("tbrProbe"), dock);
+        QVERIFY(core.Panels().contains(dock));
+        QVERIFY(core.PanelMenu(dock) && core.PanelMenu(dock)->actions().isEmpty());
+        QCOMPARE(core.PanelMenu(dock)->objectName(), QString("popProbe"));
+        QVERIFY(dock->titleBarWidget()->findChild<QToolButton*>("PanelMenuButton"));
+        auto* control = new QLabel("probe");
+        QMenu commands;
+        QAction* command = commands.addAction("Probe it");
+        core.InstallPanel(dock, control, &commands);
+        QCOMPARE(dock->widget(), control);
+        QVERIFY(core.PanelMenu(dock)->actions().contains(command));
+        QCOMPARE(core.PanelDock("tbrNoSuchPanel"), nullptr);
+        QCOMPARE(core.Toolbar("tbrRun"), frmMain->tbrRun);
     }
 
     void namedDesktopsAreSavedBesideTheIniFileAndFoundAgain()

@@ -27,4 +27,58 @@ inline const char* ShowSource = R"(subroutine show(a, n)
 end subroutine show
 )";
 
+// Values of every Fortran kind the debugger shows: a fixed-form subroutine with an assumed-size and an
+// adjustable-then-assumed-size dummy, a CHARACTER*(*) argument, COMPLEX, LOGICAL and a COMMON block, called
+// from a free-form program with a derived type, an allocatable array and an array of three dimensions.
+inline const char* KindsFixedSource = R"(      SUBROUTINE KINDS(B, N, C, S, Z, FLAG)
+      INTEGER N
+      REAL B(*), C(N, *)
+      CHARACTER*(*) S
+      COMPLEX Z
+      LOGICAL FLAG
+      REAL TOTAL
+      INTEGER COUNT
+      COMMON /BLK/ TOTAL, COUNT
+      TOTAL = B(1) + C(1, 1)
+      COUNT = LEN(S)
+      END
+)";
+
+inline const char* KindsFreeSource = R"(module shapes
+  implicit none
+  type point
+    real :: x, y
+    integer :: tag
+  end type point
+end module shapes
+
+program kinds_main
+  use shapes
+  implicit none
+  real :: cube(2, 3, 0:3)
+  type(point) :: p
+  real, allocatable :: dyn(:)
+  complex :: z
+  logical :: flag
+  integer :: i, j, k
+  do k = 0, 3
+    do j = 1, 3
+      do i = 1, 2
+        cube(i, j, k) = i + 10 * j + 100 * k
+      end do
+    end do
+  end do
+  p = point(1.5, 2.5, 7)
+  allocate(dyn(5))
+  dyn = [(real(i), i = 1, 5)]
+  z = (1.5, -2.0)
+  flag = .true.
+  call kinds(dyn, 2, cube, 'hello', z, flag)
+  print *, p%tag
+end program kinds_main
+)";
+
+// The line of KindsFixedSource where the COMMON block is filled.
+constexpr int KindsBreakLine = 10;
+
 }  // namespace debugfixture

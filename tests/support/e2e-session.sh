@@ -7,7 +7,7 @@
 # sanitized suites set: their builds draw windows and start programs several times slower.
 # e2e_guard: the mark and the clean-up alone, for scripts that need no display (e2e_begin calls it).
 # e2e_begin NAME INI: $work (fresh), $work/app/velmo copied from $bin, $work/app/velmo.ini holding INI.
-# e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes.
+# e2e_at_exit COMMAND: runs COMMAND too when the test ends, before $work goes ($e2e_rc: the exit code).
 # e2e_window_manager [SECONDS]: starts openbox when it is installed (keyboard focus then follows activation)
 #   and gives it SECONDS (0.5) to take the screen.
 # e2e_start_velmo ARGS...: starts Velmo ($velmo) and waits for its main window ($win);
@@ -46,30 +46,49 @@ wait_for() {
     holds_within "$seconds" "$@" || fail "$what"
 }
 
-# The processes that carry this script's mark, but for the script itself. The search's own grep and
-# subshell carry it too; they have ended before anyone acts on the list.
+# The processes that carry this script's mark, but for the script itself, in $e2e_alive. The search's own
+# subshell, grep and sed carry the mark too; they have ended once the search returns, so only the pids still
+# there count, checked in this shell (else every look finds the last look's searchers and the clean-up
+# waits out its limit).
 e2e_marked() {
-    grep -lzx "VELMO_E2E_MARK=$VELMO_E2E_MARK" /proc/[0-9]*/environ 2>/dev/null |
-        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$" || true
+    e2e_alive=
+    for pid in $(grep -lzx "VELMO_E2E_MARK=$VELMO_E2E_MARK" /proc/[0-9]*/environ 2>/dev/null |
+                 sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"); do
+        [ ! -d "/proc/$pid" ] || e2e_alive="$e2e_alive $pid"
+    done
 }
 
-# Kills every marked process until none is left (a dying Velmo may still start one).
+# Kills every marked process until none is left (a dying Velmo may still start one), then waits until the
+# killed are gone from the process table: a killed process stays there (and answers kill -0) until its
+# parent, this script or init, has reaped it, and its environment can no longer be read meanwhile.
 e2e_kill_marked() {
-    i=0
-    while pids=$(e2e_marked) && [ -n "$pids" ]; do
+    i=0 killed=
+    while e2e_marked && [ -n "$e2e_alive" ]; do
         # shellcheck disable=SC2086
-        kill -KILL $pids 2>/dev/null || true
+        kill -KILL $e2e_alive 2>/dev/null || true
+        killed="$killed$e2e_alive"
         i=$((i + 1))
         if [ $i -gt 100 ]; then
-            echo "clean-up: still running after 10 s: $pids" >&2
+            echo "clean-up: still running after 10 s:$e2e_alive" >&2
             return 0
         fi
         sleep 0.1
+    done
+    for pid in $killed; do
+        wait "$pid" 2>/dev/null || true
+    done
+    i=0
+    for pid in $killed; do
+        while [ -d "/proc/$pid" ] && [ $i -le 100 ]; do
+            i=$((i + 1))
+            sleep 0.1
+        done
     done
 }
 
 e2e_clean_up() {
     rc=$?
+    e2e_rc=$rc
     trap - EXIT HUP INT TERM
     eval "$e2e_exit_commands" || true
     e2e_kill_marked

@@ -1,3 +1,4 @@
+// The command table.
 #include "ui/commands/CommandTable.h"
 
 bool RuleHolds(TRule rule, const TCommandFacts& f)
@@ -20,8 +21,9 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::Compile:
         return f.Compiler && (f.NamedProject ? f.NamedProjectHasSource : f.Entry) && !f.Building;
     case TRule::Execute: return !f.Building;
-    case TRule::Analyze: return f.Windows && f.Analyzer;
-    case TRule::Debug: return (f.NamedProject || f.Entry) && !f.Building && f.Debugger;
+    case TRule::Analyze: return (f.Windows || f.FolderProject) && f.Analyzer;
+    // F8 also continues the in-window debugger's stopped session.
+    case TRule::Debug: return ((f.NamedProject || f.Entry) && !f.Building && f.Debugger) || f.DebugStopped;
     case TRule::Stop: return f.Building;
     case TRule::NamedDesktop: return f.NamedDesktop;
     case TRule::History: return f.History;
@@ -35,6 +37,12 @@ bool RuleHolds(TRule rule, const TCommandFacts& f)
     case TRule::InputPaste: return f.InputPaste;
     case TRule::FilesSelection: return f.FilesSelection;
     case TRule::LooseEntry: return f.NamedProject && f.LooseEntry;
+    case TRule::FolderProject: return f.FolderProject;
+    case TRule::FolderHistory: return f.FolderHistory;
+    case TRule::DebugStep: return f.DebugStopped;
+    case TRule::DebugCursor: return f.Editor && f.DebugStopped;
+    case TRule::DebugPause: return f.DebugRunning;
+    case TRule::Breakpoint: return f.Editor && f.InWindowDebugger;
     }
     return false;
 }
@@ -54,6 +62,9 @@ std::vector<TCommandDef> BuildTable()
          "Project/Action:NewProject"},
         {"actOpen", "&Open...", "Open an existing source file", "Ctrl+O", "File", R::Always, 0, 0, "File/Action:Open"},
         {"actReopen", "&Reopen", "", "", "File", R::Always, 0, 0, "File/Action:Reopen"},
+        {"actOpenFolder", "Open &Folder...", "Open a folder that brings its own CMake or make build as a project", "",
+         "File", R::Always, 0, 0, "File/Action:OpenFolder"},
+        {"actReopenFolder", "Reopen Fol&der", "", "", "File", R::FolderHistory, 0, 0, "File/Action:ReopenFolder"},
         {"actSave", "&Save", "Save the active source file", "Ctrl+S", "File", R::Save, 0, 0, "File/Action:Save"},
         {"actSaveAs", "Save &As...", "Save the active source file with a new name", "", "File", R::Entry, 0, 0,
          "File/Action:SaveAs"},
@@ -171,6 +182,9 @@ std::vector<TCommandDef> BuildTable()
         // Project
         {"actOpenProject", "&Open Project...", "Open an existing project", "", "Project", R::Always, 0, 0,
          "Project/Action:OpenProject"},
+        {"actFolderOptions", "Fol&der Options...",
+         "Choose the build type, cache entries, target and program of the folder's own build", "", "Project",
+         R::FolderProject, 0, 0, "Project/Action:FolderOptions"},
         {"actSaveProject", "&Save Project", "Save the active project and its source files", "", "Project",
          R::NamedProject, 0, 0, "Project/Action:SaveProject"},
         {"actCloseProject", "&Close Project", "Close the active project and its source files", "", "Project",
@@ -202,6 +216,18 @@ std::vector<TCommandDef> BuildTable()
         {"actDebug", "&Debug", "Debug the active source file", "F8", "Run", R::Debug, 0, 0, "Run/Action:Debug"},
         {"actStop", "&Stop", "Stop the running process of the active source file", "Ctrl+F2", "Run", R::Stop, 0, 0,
          "Run/Action:Stop"},
+        {"actStepOver", "Step &Over", "Run the program to the next line of the current routine", "F7", "Run",
+         R::DebugStep, 0, 0, "Run/Action:StepOver"},
+        {"actStepInto", "Step &Into", "Run the program to the next line, into a routine it calls", "Shift+F7", "Run",
+         R::DebugStep, 0, 0, "Run/Action:StepInto"},
+        {"actStepOut", "Step O&ut", "Run the program until the current routine returns", "Ctrl+F7", "Run",
+         R::DebugStep, 0, 0, "Run/Action:StepOut"},
+        {"actRunToCursor", "Run to &Cursor", "Run the program to the line of the cursor", "Shift+F8", "Run",
+         R::DebugCursor, 0, 0, "Run/Action:RunToCursor"},
+        {"actPause", "&Pause", "Pause the debugged program where it is", "", "Run", R::DebugPause, 0, 0,
+         "Run/Action:Pause"},
+        {"actToggleBreakpoint", "Toggle &Breakpoint", "Set or clear a breakpoint on the line of the cursor", "F5",
+         "Run", R::Breakpoint, 0, 0, "Run/Action:ToggleBreakpoint"},
         {"actCompilationOptions", "C&ompilation Options...", "Show the compilation options", "", "Run", R::Always, 0,
          2, "Run/Action:CompilationOptions"},
         {"actRunWithPIF", "Run in a terminal &window (with the PIF settings)", "", "", "Run", R::Always, C, 0,
@@ -354,8 +380,8 @@ const std::vector<TMenuDef>& MenuBarTable()
 {
     static const std::vector<TMenuDef> menus = {
         {"mnuFile", "&File", "Menu:File",
-         {"actNew", "actNewSource", "actOpen", "actReopen>", "-", "actSave", "actSaveAs", "actSaveAll", "actClose",
-          "actCloseAll", "-", "actExport>", "-", "actPageSetup",
+         {"actNew", "actNewSource", "actOpen", "actReopen>", "actOpenFolder", "actReopenFolder>", "-", "actSave",
+          "actSaveAs", "actSaveAll", "actClose", "actCloseAll", "-", "actExport>", "-", "actPageSetup",
           "actPrintOptions", "actPrint", "actPrintPreview", "-", "actExit"}},
         {"mnuEdit", "&Edit", "Menu:Edit",
          {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actClear", "actSelectAll", "-", "actConvert>",
@@ -367,10 +393,11 @@ const std::vector<TMenuDef>& MenuBarTable()
         {"mnuProject", "&Project", "Menu:Project",
          {"actNewProject", "actOpenProject", "actSaveProject", "actSaveProjectAs", "actCloseProject", "-",
           "actAddToProject", "actAddActiveToProject", "actRemoveFromProject", "-", "actSetActiveProject", "-",
-          "actProjectOptions"}},
+          "actProjectOptions", "actFolderOptions"}},
         {"mnuRun", "&Run", "Menu:Run",
          {"actCompile", "actRun", "actAnalyze", "-", "actCompileandRun", "actCompileAll", "actAnalyzeAll", "-",
-          "actDebug", "actStop", "-", "actCompilationOptions"}},
+          "actDebug", "actStop", "actStepOver", "actStepInto", "actStepOut", "actRunToCursor", "actPause",
+          "actToggleBreakpoint", "-", "actCompilationOptions"}},
         {"mnuOptions", "&Options", "Menu:Options",
          {"actEnvironmentOptions", "-", "actVisual>", "actTextStyle>", "actFlatMenuStyle>", "actStretch", "-",
           "{Theme}", "actMergeStatusbar"}},
@@ -391,6 +418,7 @@ const std::vector<TMenuDef>& SubMenuTable()
 {
     static const std::vector<TMenuDef> menus = {
         {"actReopen", "", "", {"{History}"}},
+        {"actReopenFolder", "", "", {"{FolderHistory}"}},
         {"actExport", "", "", {"actToHTML", "actToRTF"}},
         {"actConvert", "", "", {"actToUpperCase", "actToLowerCase", "-", "actToANSI", "actToOEM"}},
         {"actInsert", "", "",
@@ -447,7 +475,7 @@ const std::vector<TMenuDef>& ToolbarTable()
     static const std::vector<TMenuDef> bars = {
         {"tbrMain", "", "", {"actNew", "actOpen>", "actSave", "actSaveAll"}},
         {"tbrEdit", "", "", {"actCut", "actCopy", "actPaste", "-", "actUndo", "actRedo", "-", "actFind"}},
-        {"tbrRun", "", "", {"actCompileandRun>", "actStop", "actDebug"}},
+        {"tbrRun", "", "", {"actCompileandRun>", "actStop", "actDebug", "actStepOver", "actStepInto", "actStepOut"}},
         {"tbrDesktop", "", "", {"{DesktopBox}", "actSaveCurrentDesktop>"}},
     };
     return bars;

@@ -26,13 +26,18 @@ struct TCommandFacts {
     bool InputUndo = false, InputRedo = false, InputSelection = false, InputPaste = false;
     bool FilesSelection = false;
     bool LooseEntry = false;        // the entry in front is a loose file (of no named project)
+    bool FolderProject = false;     // the active project is a folder with its own build
+    bool FolderHistory = false;     // folders have been opened before
+    // The in-window debugger: it is chosen in the settings; its session is stopped, or its program runs.
+    bool InWindowDebugger = false, DebugStopped = false, DebugRunning = false;
 };
 
 // What enables a command; Always is a blank rule, Never a command that can never be chosen.
 enum class TRule {
     Always, Never, Editor, Entry, Windows, Project, NamedProject, Undo, Redo, Selection, Paste, Save, SaveAll,
     SearchAgain, Compile, Execute, Analyze, Debug, Stop, NamedDesktop, History, Messages, Output,
-    ConsoleSelection, ClipboardText, InputUndo, InputRedo, InputSelection, InputPaste, FilesSelection, LooseEntry
+    ConsoleSelection, ClipboardText, InputUndo, InputRedo, InputSelection, InputPaste, FilesSelection, LooseEntry,
+    FolderProject, FolderHistory, DebugStep, DebugCursor, DebugPause, Breakpoint
 };
 
 bool RuleHolds(TRule rule, const TCommandFacts& facts);

@@ -1,3 +1,4 @@
+// The list of recently used files behind File > Reopen.
 #include "ui/commands/FileHistory.h"
 
 #include "app/ShellUtils.h"
@@ -21,7 +22,7 @@ bool TFileHistory::IsProjectFile(const std::string& fileName)
 
 void TFileHistory::Add(const std::string& fileName)
 {
-    if (fileName.empty() || !fsys::FileExists(fileName))
+    if (fileName.empty() || !(OfFolders ? fsys::DirectoryExists(fileName) : fsys::FileExists(fileName)))
         return;
     auto same = std::find_if(m_names.begin(), m_names.end(),
                              [&](const std::string& name) { return SameFile(name, fileName); });

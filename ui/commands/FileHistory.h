@@ -11,7 +11,7 @@ public:
     const std::vector<std::string>& Names() const { return m_names; }
     bool Empty() const { return m_names.empty(); }
 
-    // Puts an existing file first (removing its earlier place); a missing file leaves the list unchanged.
+    // Puts an existing file (a folder for a history of folders) first (removing its earlier place); a missing file leaves the list unchanged.
     void Add(const std::string& fileName);
     void Remove(const std::string& fileName);
     void Clear();
@@ -35,6 +35,8 @@ public:
 
     // Told once after each change of the list.
     std::function<void()> OnChange;
+    // A history of folders, not of files.
+    bool OfFolders = false;
 
 private:
     void Changed();

@@ -1,3 +1,4 @@
+// The help page that lists the keys, made from the command table.
 #include "ui/commands/KeysPage.h"
 
 #include "ui/commands/CommandTable.h"

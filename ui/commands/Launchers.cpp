@@ -1,3 +1,4 @@
+// The command lines of the programs that the Tools and Help menus start.
 #include "ui/commands/Launchers.h"
 
 #include "app/ShellUtils.h"

@@ -1,3 +1,4 @@
+// The texts of Edit > Insert and the conversions of Edit > Convert.
 #include "ui/commands/TextTemplates.h"
 
 #include "platform/CodePages.h"

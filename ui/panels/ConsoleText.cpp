@@ -1,3 +1,4 @@
+// The Console Emulator's terminal rules, Qt-free.
 #include "ui/panels/ConsoleText.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Messages panel's tree below its window.
 #include "ui/panels/MessageList.h"
 
 #include <algorithm>

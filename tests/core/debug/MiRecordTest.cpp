@@ -112,4 +112,27 @@ TEST(FortranArrayBounds, ReadsGdbTypeNames)
     EXPECT_EQ(FortranArrayBounds("character*8 (3)"), (B{{1, 3}}));
 }
 
+TEST(FortranArrayDimensions, TellsAnAssumedSizeBoundFromAKnownOne)
+{
+    const struct {
+        const char* type;
+        std::vector<std::pair<long, long>> known;  // low, high of each dimension; high -1 for '*'
+    } cases[] = {
+        {"real(kind=4) (*)", {{1, -1}}},
+        {"real(kind=4) (2,*)", {{1, 2}, {1, -1}}},
+        {"real(kind=4) (0:4,-1:*)", {{0, 4}, {-1, -1}}},
+        {"real(kind=4) (2,3,0:3)", {{1, 2}, {1, 3}, {0, 3}}},
+        {"real(kind=4), allocatable (5)", {{1, 5}}},
+        {"real(kind=4), allocatable (:)", {}},  // not allocated
+        {"complex(kind=4)", {}},
+        {"Type point", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<long, long>> got;
+        for (const TArrayDimension& d : FortranArrayDimensions(c.type))
+            got.emplace_back(d.Low, d.Known ? d.High : -1);
+        EXPECT_EQ(got, c.known) << c.type;
+    }
+}
+
 }  // namespace

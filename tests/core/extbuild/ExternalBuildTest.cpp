@@ -1,6 +1,11 @@
 // Folders that bring their own CMake or make build, built with the real cmake, ninja, make and gfortran.
+#include "tests/core/build/BuildFixture.h"
+
+#include "build/BuildTexts.h"
+#include "config/Items.h"
 #include "extbuild/CMakeFileApi.h"
 #include "extbuild/ExternalBuild.h"
+#include "extbuild/FolderDriver.h"
 #include "extbuild/FolderProject.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileSystem.h"
@@ -14,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -142,14 +148,24 @@ TEST(FolderProject, SettingsAreKeptInAFileOfOurOwnBesideTheSources)
     EXPECT_EQ(again.CacheEntries, project.CacheEntries);
 }
 
-TEST(MakeTargets, ExplicitTargetsOnlyInTheirOrder)
+TEST(MakeTargets, ExplicitTargetsAsMakeReadsThemWithTheTextScanAsFallback)
 {
+    // A target named through variables is seen by make alone; the default goal comes first wherever it stands.
     const std::string top = MakeTree("targets", {{"Makefile", "FC := gfortran\nX ::= 1\n.PHONY: all clean\n"
-                                                              "all: prog tool\nprog tool: main.o\n\t$(FC) -o $@ $^\n"
-                                                              "%.o: %.f90\n\t$(FC) -c $<\n$(OUT): x\n"
+                                                              "GEN := $(shell echo gen)\n"
+                                                              "tool: main.o\n\t$(FC) -o $@ $^\n"
+                                                              ".DEFAULT_GOAL := all\n"
+                                                              "all: prog tool\nprog: FC = ifort\nprog: main.o\n"
+                                                              "%.o: %.f90\n\t$(FC) -c $<\n$(GEN)-data: x\n"
                                                               "clean:\n\trm -f prog\n# note: here\n"}});
-    const std::vector<std::string> expected{"all", "prog", "tool", "clean"};
-    EXPECT_EQ(MakeTargetsOf(top + "Makefile"), expected);
+    const std::string makefile = top + "Makefile";
+    EXPECT_EQ(MakeTargetsOf(makefile), (std::vector<std::string>{"all", "tool", "prog", "clean", "gen-data"}));
+    EXPECT_EQ(ScanMakeTargets(makefile), (std::vector<std::string>{"tool", "all", "prog", "clean"}));
+    EXPECT_FALSE(TargetsOfMakeDatabase("make: *** No targets.  Stop.\n"));
+
+    // Without make, and with a makefile make cannot read, the scan answers.
+    const testenv::EnvVar path("PATH", testenv::Scratch("no-make"));
+    EXPECT_EQ(MakeTargetsOf(makefile), ScanMakeTargets(makefile));
 }
 
 TEST(CMakeBuild, ConfiguresWithNinjaBuildsAndDescribesItsTargets)
@@ -314,3 +330,115 @@ TEST(ExternalBuild, StopEndsTheWholeToolAndWhatItStarted)
 }
 
 }  // namespace
+
+// The driver of a folder project, as the window runs it: the folder's build with its reports, then its program.
+class FolderDriverTest : public BuildTest {
+protected:
+    void SetUp() override
+    {
+        BuildTest::SetUp();
+        Config->WriteInteger(Item::RunWith, static_cast<int>(runhost::Host::ConsoleEmulator));
+        fsys::CreateDirectories(Root + "bin");
+    }
+    // Runs the steps to the driver's end; the program's console output is kept.
+    int Run(const TFolderProject& folder, uint8_t steps, bool fullBuild = false)
+    {
+        Notes = RecordingNotify();
+        Console.clear();
+        TFolderDriver p(&Loop, &Notes, folder, steps, Settings);
+        p.FullBuild = fullBuild;
+        p.WrapperFolder = Root + "bin";
+        p.ConsoleOutput = [this](const std::string& text) { Console += text; };
+        p.ChooseExecutable = [this](const std::vector<std::string>& candidates) {
+            Offered = candidates;
+            return candidates.back();
+        };
+        p.KeepExecutable = [this](const std::string& program) { Kept = program; };
+        p.OnWorker = [this](const TChildThread& worker) {
+            const std::lock_guard<std::mutex> lock(WorkersMutex);
+            Workers.push_back(worker.Program + " " + worker.Parameters);
+        };
+        bool ended = false;
+        p.OnEnd = [&](TBuildDriver&) { ended = true; };
+        p.Resume();
+        EXPECT_TRUE(Loop.RunUntil([&] { return ended; }, std::chrono::seconds(300)));
+        return p.ReturnValue();
+    }
+    RecordingNotify Notes;
+    std::string Console, Kept;
+    std::vector<std::string> Offered;
+    std::mutex WorkersMutex;
+    std::vector<std::string> Workers;  // what the run and debug steps started
+};
+
+TEST_F(FolderDriverTest, CompileAndRunBuildTheFolderThenStartItsProgram)
+{
+    const std::string top = MakeTree("process", CMakeTree);
+    TFolderProject folder = Project(top);
+    EXPECT_EQ(Run(folder, BuildSteps::CompileAndRun), ResultDone) << Notes.Output;
+    EXPECT_NE(Notes.Output.find("$ cmake -S " + top), std::string::npos) << Notes.Output;
+    EXPECT_NE(Notes.Output.find("$ cmake --build "), std::string::npos) << Notes.Output;
+    EXPECT_TRUE(std::any_of(Notes.Files.begin(), Notes.Files.end(),
+                            [](const std::string& f) { return f.starts_with("[") && f.ends_with("]"); }))
+        << "no [done/total] progress";
+    EXPECT_NE(std::find(Notes.Progress.begin(), Notes.Progress.end(), BuildText::Compiled), Notes.Progress.end());
+    // The only program of the build is taken without a question, and kept.
+    EXPECT_TRUE(Offered.empty());
+    EXPECT_EQ(Kept, folder.BuildPath() + "area");
+    EXPECT_EQ(Console, "  2.25\r\n");
+
+    // A compile error stops before the run and leads to its line; so does a configure error.
+    ASSERT_TRUE(fsys::WriteFileAtomically(top + "src/shapes.f90", "module shapes\n  real :: = 1\nend module\n"));
+    EXPECT_EQ(Run(folder, BuildSteps::CompileAndRun), ResultFailed);
+    EXPECT_EQ(Console, "");
+    ASSERT_FALSE(Notes.Messages.empty()) << Notes.Output;
+    EXPECT_EQ(Notes.Messages.front().FileName, top + "src/shapes.f90");
+    EXPECT_EQ(Notes.Messages.front().Line, 2);
+    EXPECT_GE(Notes.LastErrors, 1);
+}
+
+TEST_F(FolderDriverTest, AMakeBuildOffersItsProgramsAndAFailureWithoutDiagnosticsSaysWhy)
+{
+    const std::string top = MakeTree("process-make", {{"Makefile", "all: one two\none: one.f90\n\tgfortran -o one one.f90\n"
+                                                                   "two: two.f90\n\tgfortran -o two two.f90\n"
+                                                                   "broken:\n\t@exit 3\n"},
+                                                      {"run.sh", "#!/bin/sh\n"},
+                                                      {"one.f90", "print '(A)', 'one'\nend\n"},
+                                                      {"two.f90", "print '(A)', 'two'\nend\n"}});
+    ASSERT_TRUE(fsys::SetExecutable(top + "run.sh"));
+    TFolderProject folder = Project(top);
+    Config->WriteString(Item::ProgramParameters, "");
+    EXPECT_EQ(Run(folder, BuildSteps::CompileAndRun), ResultDone) << Notes.Output;
+    EXPECT_EQ(Offered, (std::vector<std::string>{top + "one", top + "two"}));  // no script among them
+    EXPECT_EQ(Kept, top + "two");
+
+    folder.Executable = "one";  // named against the folder the build runs in
+    EXPECT_EQ(Run(folder, StepRun), ResultDone);
+    EXPECT_EQ(Console, "one\r\n");
+
+    folder.Target = "broken";
+    EXPECT_EQ(Run(folder, BuildSteps::Compile), ResultFailed);
+    ASSERT_EQ(Notes.Messages.size(), 1u);
+    EXPECT_NE(Notes.Messages[0].Text.find("make ended with exit status 2"), std::string::npos)
+        << Notes.Messages[0].Text;
+}
+
+TEST_F(FolderDriverTest, DebugRunsTheDebuggerOnTheFoldersProgramAfterItsBuild)
+{
+    if (!CanExecute("gdb"))
+        GTEST_SKIP() << "gdb is not installed";
+    // A terminal without a window: it runs the command it is given (the real one has tests of its own).
+    const std::string term = Root + "term";
+    ASSERT_TRUE(fsys::WriteFileAtomically(term, "#!/bin/sh\n[ \"$1\" = -T ] && shift 2\n[ \"$1\" = -e ] && shift\n"
+                                                "exec \"$@\" </dev/null >/dev/null 2>&1\n"));
+    ASSERT_TRUE(fsys::SetExecutable(term));
+    const testenv::EnvVar terminal("VELMO_TERMINAL", term);
+    Config->WriteString(Item::AdditionalDebuggerParameters, "-nx -batch -ex run");
+    Settings.DebuggerFile = "/usr/bin/gdb";
+    const TFolderProject folder = Project(MakeTree("debug", CMakeTree));
+    EXPECT_EQ(Run(folder, BuildSteps::Debug), ResultDone) << Notes.Output;
+    EXPECT_EQ(Notes.Last(), BuildText::Debugging);
+    const std::string program = folder.BuildPath() + "area";
+    ASSERT_FALSE(Workers.empty());
+    EXPECT_NE(Workers.back().find("\"--exec=" + program + "\""), std::string::npos) << Workers.back();
+}

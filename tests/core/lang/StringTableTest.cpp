@@ -23,7 +23,7 @@ TEST_F(StringTableTest, BuiltInTextsKeepTheirExactForms)
     std::set<std::string> names;
     for (int i = 0; i < StringCount; ++i)
         names.insert(StringName(i));
-    EXPECT_EQ(names.size(), 68u);
+    EXPECT_EQ(names.size(), 71u);
     EXPECT_STREQ(StringName(0), "strMsgFileMissing");
     EXPECT_STREQ(StringName(54), "strCharsetOEM");
     EXPECT_STREQ(StringName(55), "strNoFileToBuild");

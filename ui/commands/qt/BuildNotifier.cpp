@@ -1,3 +1,4 @@
+// The window's side of one build.
 #include "ui/commands/qt/BuildNotifier.h"
 
 #include "build/qt/FrmBuildProgress.h"

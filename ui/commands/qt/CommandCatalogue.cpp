@@ -1,3 +1,4 @@
+// The command catalogue.
 #include "ui/commands/qt/CommandCatalogue.h"
 
 #include "app/qt/AppIcons.h"
@@ -455,6 +456,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         f.NamedProject = !project->StandAlone();
         f.NamedProjectHasSource = f.NamedProject && project->SourceCount() > 0;
         f.StandAloneHasSource = project->StandAlone() && project->SourceCount() > 0;
+        f.FolderProject = project->Folder() != nullptr;
     }
     if (page) {
         f.CanUndo = page->isUndoAvailable();
@@ -481,6 +483,7 @@ TCommandFacts TCommandCatalogue::Facts() const
         return it != m_facts.end() && it->second && it->second();
     };
     f.History = fact(TRule::History);
+    f.FolderHistory = fact(TRule::FolderHistory);
     f.Messages = fact(TRule::Messages);
     f.Output = fact(TRule::Output);
     f.ConsoleSelection = fact(TRule::ConsoleSelection);
@@ -489,6 +492,9 @@ TCommandFacts TCommandCatalogue::Facts() const
     f.InputSelection = fact(TRule::InputSelection);
     f.InputPaste = fact(TRule::InputPaste);
     f.FilesSelection = fact(TRule::FilesSelection);
+    f.InWindowDebugger = fact(TRule::Breakpoint);
+    f.DebugStopped = fact(TRule::DebugStep);
+    f.DebugRunning = fact(TRule::DebugPause);
     return f;
 }
 

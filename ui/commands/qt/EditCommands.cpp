@@ -1,3 +1,4 @@
+// The Edit menu's commands.
 #include "ui/commands/qt/EditCommands.h"
 
 #include "editor/qt/SearchDialogs.h"

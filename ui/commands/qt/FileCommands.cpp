@@ -1,3 +1,4 @@
+// The File menu's commands, the file history and the Files panel's owner.
 #include "ui/commands/qt/FileCommands.h"
 
 #include "app/qt/FileNameText.h"
@@ -286,8 +287,14 @@ void TFileCommands::OpenDropped(const std::vector<std::string>& files)
     m_main.BeginRedrawLock();
     m_history.BeginUpdate();
     for (const std::string& file : files) {
-        if (fsys::DirectoryExists(file) || !fsys::FileExists(file))
-            continue;  // folders and names that went are skipped
+        if (fsys::DirectoryExists(file)) {
+            // A folder with a build of its own opens as a project; any other folder is passed over.
+            if (BuildKindOfFolder(file) != TFolderBuildKind::None)
+                m_main.OpenFiles({FileNameToText(file)});
+            continue;
+        }
+        if (!fsys::FileExists(file))
+            continue;  // names that went are skipped
         if (!fsys::IsRegularFile(file)) {
             refuse(FileNameShown(file));
             continue;

@@ -46,8 +46,9 @@ public:
     bool CloseAll();
     // Window > Close All: the editor windows from the last to the first, with No to All.
     void CloseAllWindows();
-    // Opens the regular files among the names; folders and missing names are skipped, other kinds of
-    // file and unreadable files are reported together in one box.
+    // Opens the regular files among the names, and the folders that bring their own build as projects; other
+    // folders and missing names are skipped, other kinds of file and unreadable files are reported together
+    // in one box.
     void OpenDropped(const std::vector<std::string>& files);
     // The file dialog for files to add to a project, then AddSource for each.
     void AddFilesTo(TProject* project) override;

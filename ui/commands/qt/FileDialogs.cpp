@@ -1,3 +1,4 @@
+// The frame's file dialogs (Qt's own).
 #include "ui/commands/qt/FileDialogs.h"
 
 #include "app/qt/FileNameText.h"

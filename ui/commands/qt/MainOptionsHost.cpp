@@ -1,3 +1,4 @@
+// The Options menu's commands and the options dialog's host over the main window.
 #include "ui/commands/qt/MainOptionsHost.h"
 
 #include "config/Config.h"

@@ -1,3 +1,4 @@
+// The File menu's print and export commands.
 #include "ui/commands/qt/PrintFileCommands.h"
 
 #include "printing/qt/PrintCommands.h"

@@ -1,3 +1,4 @@
+// The Run commands.
 #include "ui/commands/qt/RunCommands.h"
 
 #include "app/StartupTexts.h"
@@ -11,10 +12,12 @@
 #include "config/Items.h"
 #include "config/VelmoPath.h"
 #include "editor/qt/StreakSynEdit.h"
+#include "extbuild/FolderDriver.h"
 #include "lang/StringTable.h"
 #include "project/ProjectModel.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/commands/qt/BuildNotifier.h"
+#include "ui/commands/qt/FolderCommands.h"
 #include "ui/panels/qt/ConsolePanel.h"
 #include "ui/panels/qt/InputPanel.h"
 #include "ui/panels/qt/MessagesPanel.h"
@@ -60,6 +63,7 @@ struct TRunCommands::TRun {
     int work = 0;  // its place in the registry of running work
     QPointer<TfrmBuildProgress> dialog;
     bool ended = false;
+    bool thenDebug = false;
 };
 
 TRunCommands::TRunCommands(IBuildWindow& window, TBuildPanels panels, QObject* parent)
@@ -142,6 +146,7 @@ bool TRunCommands::Enabled(const char* command) const
     f.Windows = m_window.HasEditorWindow();
     f.NamedProject = project && !project->StandAlone();
     f.NamedProjectHasSource = f.NamedProject && project->SourceCount() > 0;
+    f.FolderProject = project && project->Folder();
     f.Building = IsBuildRunning();
     f.Compiler = Resolves(Item::CompilerExtension);
     f.Analyzer = Resolves(Item::AnalyzerExtension);
@@ -159,7 +164,20 @@ void TRunCommands::CompileAll() { Build(BuildSteps::Compile, true); }
 void TRunCommands::Execute() { Build(BuildSteps::Execute); }
 void TRunCommands::Analyze() { Build(BuildSteps::Analyze); }
 void TRunCommands::Run() { Build(BuildSteps::CompileAndRun); }
-void TRunCommands::Debug() { Build(BuildSteps::Debug); }
+void TRunCommands::Debug()
+{
+    if (InWindowDebugger.Chosen && InWindowDebugger.Chosen() && InWindowDebugger.Start)
+        Build(BuildSteps::Compile, false, true);
+    else
+        Build(BuildSteps::Debug);
+}
+
+void TRunCommands::DebugAgain()
+{
+    if (IniConfig)
+        IniConfig->WriteValue(Item::DebugInformation, SettingValue(true));
+    Build(BuildSteps::Compile, true, true);
+}
 
 void TRunCommands::RunWith(int host)
 {
@@ -177,9 +195,9 @@ void TRunCommands::SendInput()
         m_panels.Console->ConsoleSend(m_panels.Input->InputText());
 }
 
-void TRunCommands::Build(uint8_t steps, bool fullBuild)
+void TRunCommands::Build(uint8_t steps, bool fullBuild, bool thenDebug)
 {
-    if ((steps & StepDebug) && !Resolves(Item::DebuggerExtension)) {
+    if (((steps & StepDebug) || thenDebug) && !Resolves(Item::DebuggerExtension)) {
         const QString text = QString::fromStdString(
             FormatText(StringTable[strMsgExtensionNotFound], {starttext::WebAddress, starttext::ProductName}));
         if (ShowMessageBox(text, msg::Information, msg::YesNo) == msg::mrYes)
@@ -191,6 +209,8 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
         return;
     TCustomSource* entry = ActiveEntry();
     if (project->StandAlone() && !entry)
+        return;
+    if (project->Folder() && !SaveFolderSources(*project))
         return;
     if (m_panels.Messages)
         m_panels.Messages->Clear();
@@ -206,9 +226,32 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
     auto run = std::make_unique<TRun>();
     TRun* r = run.get();
     r->dialog = dialog;
+    r->thenDebug = thenDebug;
     r->notify = std::make_unique<TBuildNotifier>(m_window, m_panels, dialog, consoleRun);
-    r->driver = std::make_unique<TRunDriver>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
-                                              Settings ? Settings() : InstalledSettings());
+    TBuildSettings settings = Settings ? Settings() : InstalledSettings();
+    if (TFolderProject* folder = project->Folder(); folder && steps != BuildSteps::Analyze) {
+        // The folder's own build makes the program; Analyze alone reads the sources as any project's.
+        auto driver = std::make_unique<TFolderDriver>(m_mainThread.get(), r->notify.get(), *folder, steps, settings);
+        driver->ChooseExecutable = [main](const std::vector<std::string>& candidates) {
+            return ChooseFolderExecutable(main, candidates);
+        };
+        driver->KeepExecutable = [project](const std::string& program) {
+            if (ProjectManager && ProjectManager->IndexOfProject(project) >= 0 && project->Folder()) {
+                project->Folder()->Executable = program;
+                try {
+                    project->SaveFolderSettings();
+                } catch (const EFileError&) {
+                    // Kept for this session; the next Run asks again.
+                }
+            }
+        };
+        r->driver = std::move(driver);
+    } else {
+        if (folder)
+            settings.IncludeFolders = TFolderDriver::IncludeFoldersOf(*folder);
+        r->driver = std::make_unique<TRunDriver>(m_mainThread.get(), r->notify.get(), &project->BuildProject(), steps,
+                                                  std::move(settings));
+    }
     r->driver->WrapperFolder = WrapperFolder;
     r->driver->OnWorker = OnWorker;
     r->driver->FullBuild = fullBuild;
@@ -261,6 +304,27 @@ void TRunCommands::Build(uint8_t steps, bool fullBuild)
         m_window.PostShowConsole();
 }
 
+bool TRunCommands::SaveFolderSources(TProject& project)
+{
+    // The folder's own build reads the files on disk, so what the pages of its files hold is saved first: its
+    // sources, and any other file of the folder open in a page (CMakeLists.txt, a makefile, an included file).
+    const std::string& top = project.Folder()->Folder;
+    for (int p = 0; ProjectManager && p < ProjectManager->ProjectCount(); ++p)
+        for (TSource* source : ProjectManager->ProjectAt(p)->Sources()) {
+            if (!source->GetModified() || !source->FileName().starts_with(top))
+                continue;
+            try {
+                if (!source->SaveAs(""))
+                    return false;
+            } catch (const EFileError& e) {
+                ShowMessageBox(QString::fromStdString(e.what()), msg::Error, msg::Bit(msg::OK));
+                return false;
+            }
+        }
+    project.AddNewFolderSources();
+    return true;
+}
+
 void TRunCommands::Ended(TRun* run)
 {
     run->ended = true;
@@ -278,6 +342,10 @@ void TRunCommands::Ended(TRun* run)
     }
     // This driver's share of the lock only: other drivers of the same entry keep theirs.
     RunningWork().Ended(run->work);
+    if (run->thenDebug && run->driver->ReturnValue() == ResultDone && InWindowDebugger.Start) {
+        const std::string program = run->driver->OutputProgram();
+        QMetaObject::invokeMethod(this, [this, program] { InWindowDebugger.Start(program); }, Qt::QueuedConnection);
+    }
     m_window.SetStatusMessage(status);
     // Freed once its end handler has returned.
     QMetaObject::invokeMethod(this, [this, run] {
@@ -326,7 +394,9 @@ void TRunCommands::RunCommand(int kind)
     case cmdAnalyze: if (CanAnalyze()) Analyze(); break;
     case cmdRun: if (CanCompile()) Run(); break;
     case cmdDebug:
-        // Without a debugger the command asks about the website.
+        // F8 continues a stopped in-window session; without a debugger the command asks about the website.
+        if (InWindowDebugger.Continue && InWindowDebugger.Continue())
+            break;
         if (!Resolves(Item::DebuggerExtension) || CanDebug())
             Debug();
         break;

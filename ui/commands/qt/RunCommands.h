@@ -15,6 +15,7 @@
 
 class QAction;
 class TCustomSource;
+class TProject;
 class TQtMainThread;
 class TRunDriver;
 class TBuildNotifier;
@@ -66,6 +67,16 @@ public:
     std::function<void()> OnBuildEnded;
     // Handed to each driver: called on its thread with each worker before it starts (benchmarks).
     std::function<void(const TChildThread&)> OnWorker;
+    // The in-window debugger, when the settings choose it over gdb in a terminal: Debug compiles the
+    // program and hands it to Start, and F8 continues its stopped session (Continue says whether it did).
+    struct TInWindowDebugger {
+        std::function<bool()> Chosen;
+        std::function<bool()> Continue;
+        std::function<void(const std::string& program)> Start;
+    };
+    TInWindowDebugger InWindowDebugger;
+    // Debug again with debug information on and every source compiled again.
+    void DebugAgain();
     // Every driver that has not ended yet (an ended one is freed a turn of the loop later).
     int RunningDrivers() const;
 
@@ -73,7 +84,11 @@ public:
 
 private:
     struct TRun;
-    void Build(uint8_t steps, bool fullBuild = false);
+    // thenDebug: a clean build's program goes to the in-window debugger.
+    void Build(uint8_t steps, bool fullBuild = false, bool thenDebug = false);
+    // The modified pages of a folder project's files saved before its own build reads them; false when one
+    // was not.
+    bool SaveFolderSources(TProject& project);
     // A connected action's command, checked against its rule.
     void RunCommand(int kind);
     void Ended(TRun* run);

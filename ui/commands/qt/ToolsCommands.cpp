@@ -1,3 +1,4 @@
+// The Tools and Help menus' commands.
 #include "ui/commands/qt/ToolsCommands.h"
 
 #include "app/ProgramTexts.h"

@@ -1,3 +1,4 @@
+// The View menu's commands and the Options menu's look commands.
 #include "ui/commands/qt/ViewCommands.h"
 
 #include "app/qt/MessageBoxes.h"

@@ -1,3 +1,4 @@
+// The Window menu's commands, the page menu and the Desktop toolbar's commands.
 #include "ui/commands/qt/WindowCommands.h"
 
 #include "editor/qt/FrmEditor.h"

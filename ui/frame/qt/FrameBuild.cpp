@@ -1,3 +1,4 @@
+// The build side of the main window.
 #include "ui/frame/qt/FrameBuild.h"
 
 #include "config/Config.h"
@@ -13,6 +14,7 @@
 #include "ui/panels/qt/MessageNavigation.h"
 #include "ui/panels/qt/MessagesPanel.h"
 #include "ui/panels/qt/OutputPanel.h"
+#include "ui/commands/qt/DebugCommands.h"
 #include "ui/panels/qt/PanelCommand.h"
 #include "ui/commands/qt/RunCommands.h"
 
@@ -51,6 +53,14 @@ TFrameBuild::TFrameBuild(IMainCore& frame) : QObject(frame.Window()), m_frame(fr
     }
 
     m_commands = std::make_unique<TRunCommands>(*this, m_panels);
+    TDebugCommands::THost debugHost;
+    debugHost.Window = this;
+    debugHost.Core = &frame;
+    debugHost.Console = m_panels.Console;
+    debugHost.RebuildWithDebugInformation = [this] { m_commands->DebugAgain(); };
+    m_debug = std::make_unique<TDebugCommands>(debugHost);
+    m_commands->InWindowDebugger = {&TDebugCommands::Chosen, [this] { return m_debug->ContinueIfStopped(); },
+                                    [this](const std::string& program) { m_debug->Start(program); }};
     UseCatalogue(m_frame.Actions());
     AddConsoleStopButton();
     // Stop's keys work from every window of Velmo while a build runs, also while "Minimize on run" has
@@ -83,6 +93,7 @@ TFrameBuild::TFrameBuild(IMainCore& frame) : QObject(frame.Window()), m_frame(fr
 TFrameBuild::~TFrameBuild()
 {
     qApp->removeEventFilter(this);
+    m_debug.reset();
     m_commands.reset();
 }
 
@@ -142,6 +153,7 @@ void TFrameBuild::UseCommandActions(IActions& catalogue)
 
 void TFrameBuild::UseCatalogue(IActions& catalogue)
 {
+    m_debug->UseCatalogue(catalogue);
     // The catalogue enables and checks its actions; the commands run them.
     m_commands->ConnectActions([&catalogue](const char* name) { return catalogue.Action(name); });
     for (int host = 0; host <= 4; ++host)

@@ -11,6 +11,7 @@
 
 class QAction;
 class QTimer;
+class TDebugCommands;
 class TRunCommands;
 
 class TFrameBuild : public QObject, public IBuildWindow, public IMainModule {
@@ -19,6 +20,7 @@ public:
     ~TFrameBuild() override;
 
     TRunCommands& Commands() { return *m_commands; }
+    TDebugCommands& Debugger() { return *m_debug; }
     // The Console Emulator's maximise button: into ConsoleEmulatorDock over the editor windows, and back
     // into the dock it came from (floating when it floated).
     void ToggleConsoleMaximized();
@@ -61,5 +63,6 @@ private:
     IMainCore& m_frame;
     TBuildPanels m_panels;
     std::unique_ptr<TRunCommands> m_commands;
+    std::unique_ptr<TDebugCommands> m_debug;
     class QToolButton* m_maximize = nullptr;
 };

@@ -1,3 +1,4 @@
+// The main window (the frame), which only the start-up knows by its class.
 #include "ui/frame/qt/FrmMain.h"
 
 #include "app/StartupTexts.h"
@@ -24,6 +25,7 @@
 #include "ui/commands/qt/CommandCatalogue.h"
 #include "ui/commands/qt/EditCommands.h"
 #include "ui/commands/qt/FileCommands.h"
+#include "ui/commands/qt/FolderCommands.h"
 #include "ui/commands/qt/FileDialogs.h"
 #include "ui/commands/qt/MainOptionsHost.h"
 #include "ui/commands/qt/PrintFileCommands.h"
@@ -203,6 +205,7 @@ void TfrmMain::CreateModules()
     ConnectToolsCommands(*Catalogue);
     ConnectWindowCommands(*Catalogue);
     ConnectOptionsCommands(*Catalogue);
+    ConnectFolderCommands(*this);
 }
 
 IActions& TfrmMain::Actions() { return *Catalogue; }
@@ -671,6 +674,15 @@ int TfrmMain::OpenFiles(const QStringList& files)
     for (const QString& file : files) {
         // Only regular files: a pipe or a device would never end reading.
         const std::string name = TextToFileName(file);
+        if (fsys::DirectoryExists(name)) {
+            const std::string folder = fsys::AbsolutePath(name);
+            for (IMainModule* module : Modules())
+                if (module->OpenFolder(folder)) {
+                    ++opened;
+                    break;
+                }
+            continue;
+        }
         if (!fsys::IsRegularFile(name))
             continue;
         if (TFileHistory::IsProjectFile(name) ? OpenProjectFile(fsys::AbsolutePath(name)) : OpenFile(file))

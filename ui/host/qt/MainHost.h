@@ -86,7 +86,8 @@ public:
 class IDocuments {
 public:
     virtual ~IDocuments() = default;
-    // Opens each existing regular file, a project file as a project; returns how many were opened.
+    // Opens each existing regular file, a project file as a project, a folder through the module that takes it;
+    // returns how many were opened.
     virtual int OpenFiles(const QStringList& files) = 0;
     // Opens one file as a page of the active project (an empty name makes a new source).
     virtual bool OpenFile(const QString& file) = 0;
@@ -134,6 +135,8 @@ public:
     virtual void SelectInFiles(TCustomSource* entry) {}
     // Files dropped from the file manager, as the file system's names; true when the module opened them.
     virtual bool FilesDropped(const std::vector<std::string>& names) { return false; }
+    // A folder to open (named on the command line or dropped); true when the module opened it.
+    virtual bool OpenFolder(const std::string& folder) { return false; }
     // The look switched to the theme of that name.
     virtual void ThemeSwitched(const QString& name) {}
     // The running work of the active project is about to be stopped.

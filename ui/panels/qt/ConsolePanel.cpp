@@ -1,3 +1,4 @@
+// The Console Emulator panel.
 #include "ui/panels/qt/ConsolePanel.h"
 
 #include "hosting/ConsoleWrapper.h"
@@ -158,7 +159,7 @@ TConsolePanel::TConsolePanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(memConsole);
     memConsole->OnType = [this](const QString& text) { ConsoleSend(text); };
     memConsole->OnStopKey = [this] {
-        if (m_client && OnStop)
+        if ((m_client || m_sink) && OnStop)
             OnStop();
     };
     memConsole->OnCopy = [this] { CopySelection(); };
@@ -233,10 +234,15 @@ void TConsolePanel::Flush()
 void TConsolePanel::ConsoleSend(const QString& text)
 {
     for (const char32_t u : text.toUcs4()) {
-        if (!m_client)
+        if (!m_client && !m_sink)
             return;
-        if (u == 8 || u == 13 || u >= 32)
-            m_client->WriteInput(QString::fromUcs4(&u, 1).toStdString());
+        if (u != 8 && u != 13 && u < 32)
+            continue;
+        const std::string typed = QString::fromUcs4(&u, 1).toStdString();
+        if (m_client)
+            m_client->WriteInput(typed);
+        else
+            m_sink(typed);
     }
 }
 

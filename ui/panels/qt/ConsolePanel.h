@@ -45,9 +45,19 @@ public:
     // Sends backspace, carriage return and characters from the blank up, one at a time, while attached.
     void ConsoleSend(const QString& text);
 
-    // The running client (the panel's tag); nullptr detaches.
-    void Attach(TConsoleWrapper* client) { m_client = client; }
+    // The running client (the panel's tag); nullptr detaches, from a sink too.
+    void Attach(TConsoleWrapper* client)
+    {
+        m_client = client;
+        m_sink = nullptr;
+    }
     TConsoleWrapper* Attached() const { return m_client; }
+    // A program on a terminal of Velmo's own (the debugged one) takes the typing instead of a client.
+    void AttachSink(std::function<void(const std::string& typed)> sink)
+    {
+        m_client = nullptr;
+        m_sink = std::move(sink);
+    }
     // Asked by Esc, Ctrl+C without a selection and Ctrl+Break while attached: stop the build.
     std::function<void()> OnStop;
     // The most lines kept; the oldest go first (at least 1; 0 or less: no limit).
@@ -75,6 +85,7 @@ private:
     void UpdateActions();
 
     TConsoleWrapper* m_client = nullptr;
+    std::function<void(const std::string& typed)> m_sink;
     QLabel* m_note;
     std::string m_pending;
     QTimer m_flushTimer;

@@ -1,3 +1,4 @@
+// The Files panel.
 #include "ui/panels/qt/FilesPanel.h"
 
 #include "app/qt/AppIcons.h"

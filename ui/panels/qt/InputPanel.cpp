@@ -1,3 +1,4 @@
+// The Input Data panel.
 #include "ui/panels/qt/InputPanel.h"
 
 #include "config/Config.h"

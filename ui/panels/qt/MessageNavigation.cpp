@@ -1,3 +1,4 @@
+// A double click on a message leads to its line.
 #include "ui/panels/qt/MessageNavigation.h"
 
 #include "app/qt/MessageBoxes.h"

@@ -1,3 +1,4 @@
+// The Messages panel.
 #include "ui/panels/qt/MessagesPanel.h"
 
 #include "ui/panels/qt/PanelCommand.h"
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -165,6 +167,10 @@ TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent), m_model(new T
                     trvMessages->expand(current);
             });
     connect(trvMessages, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { Navigate(index); });
+    // Return leads to the selected message's line as a double click does, for those who walk the tree by keys.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), trvMessages, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, this, [this] { Navigate(trvMessages->currentIndex()); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateActions(); });
     UpdateActions();

@@ -1,3 +1,4 @@
+// The Output panel.
 #include "ui/panels/qt/OutputPanel.h"
 
 #include "config/Config.h"

@@ -1,3 +1,4 @@
+// A panel's own action for a command of the command table.
 #include "ui/panels/qt/PanelCommand.h"
 
 #include "ui/commands/CommandTable.h"
