@@ -213,12 +213,28 @@ wait_for 10 "sub.f was not saved" file_has "$project/sub.f" '^   10 CONTINUE$'
 [ "$(wc -l < "$project/main.f")" -eq 11 ] || fail "main.f is not as typed: $(cat "$project/main.f")"
 
 # ---- Analyze (F4): the error in the Messages panel; a double click on it leads to its line ----
+# The rows of the lower left quarter, left of where the progress dialog opens: the Messages panel.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+messages_look() {
+    import -window "$win" -crop "100x$((HEIGHT / 2 - 30))+130+$((HEIGHT / 2))" png:- 2>/dev/null |
+        convert - -scale "1x$((HEIGHT / 2 - 30))!" -depth 8 txt:- 2>/dev/null | md5sum
+}
+no_messages=$(messages_look)
+messages_shown() { [ "$(messages_look)" != "$no_messages" ]; }
 xdotool key F4
 dialog '^Process$'
-xdotool key Return
-dialog_closed
+wait_for 60 "the analyser's error did not reach the Messages panel" messages_shown
+# After an error the dialog waits for OK. Enter before the analysis has ended is its Cancel, after which
+# it waits for OK too: Enter until it goes.
+progress_gone() {
+    closed && return 0
+    focus "$d"
+    xdotool key Return
+    i=0; while ! closed && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
+    closed
+}
+wait_for 60 "the progress dialog of the analysis stayed" progress_gone
 to_main
-eval "$(xdotool getwindowgeometry --shell "$win")"
 # Home selects the first message; its row is then the selected band low in the window's left half.
 xdotool mousemove --window "$win" $((WIDTH / 4)) $((HEIGHT - 80)) click 1
 xdotool key Home

@@ -3,7 +3,7 @@
 # it depends on the toolchain and the terminal, carries no maintainer scripts and nothing outside /usr,
 # its desktop entry and metainfo validate, and the installed velmo, started by a user who cannot write
 # /usr/bin, finds its Lang/ and Doc/ under share/velmo and keeps its settings in the user's config folder
-# across an upgrade and a removal of the package.
+# across an upgrade from an older release and a removal of the package; it recommends the language server.
 # Help > Help, Contents and Fortran Tutorial open the installed pages in the browser (xdg-open, here a
 # script that records what it is given).
 # The program starts through the desktop entry's command line with a source to open.
@@ -27,8 +27,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for p in gfortran ftnchek gdb xterm; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$p\( \|$\)" || fail "the package does not depend on $p: $depends"
 done
-echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | while read -r p; do
-    apt-cache show "$p" >/dev/null 2>&1 || dpkg-query -W "$p" >/dev/null 2>&1 || fail "unknown dependency $p"
+# The language server is recommended: Velmo works without it.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$recommends" | tr ',' '\n' | grep -q '^ *fortran-language-server\( \|$\)' ||
+    fail "the package does not recommend fortran-language-server: $recommends"
+echo "$depends, $recommends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | while read -r p; do
+    apt-cache show "$p" >/dev/null 2>&1 || dpkg-query -W "$p" >/dev/null 2>&1 || fail "unknown package $p"
 done
 # Upgrades and removal leave the users' files alone: no scripts run, no file outside /usr.
 control=$(dpkg-deb -I "$deb")
@@ -38,6 +42,9 @@ done
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./$' | grep -v '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
+# The user starts with an older release, upgraded later.
+new_deb=$deb
+package_build 2.9
 package_install
 
 [ -x "$root/usr/bin/velmo" ] || fail "no usr/bin/velmo"
@@ -103,11 +110,16 @@ grep -q "$user_home/hello.f" "$ini" || fail "the source given on the menu's comm
 grep -qx "Doc Path=$share/velmo/Doc/" "$ini" || fail "Doc not found under share/velmo: $(grep 'Path=' "$ini")"
 grep -q '^Associate files=0' "$ini" || fail "the settings were lost"
 
-# An upgrade (the same package over itself) and then a removal keep the user's files as they were.
+# An upgrade from the older release and then a removal keep the user's files as they were.
+deb=$new_deb
 package_install
+[ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Version}' velmo)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the upgrade did not install the new version"
 start_installed
 end_installed
 grep -q '^Associate files=0' "$ini" || fail "the upgrade lost the settings"
+grep -q "^H[0-9]*=$user_home/hello.f\$" "$ini" || fail "the upgrade lost the history: $(grep '^H[0-9]' "$ini")"
+[ "$(cat "$user_home/config/velmo/mine.dsk")" = 'a desktop of the user' ] || fail "the upgrade changed the user's desktop"
 cp "$ini" "$work/ini.before"
 [ "$(id -u)" -eq 0 ] || chmod u+w "$root/usr/bin"
 dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -r velmo >"$work/dpkg.log" 2>&1 ||

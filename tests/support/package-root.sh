@@ -1,7 +1,8 @@
 # Sourced by the scripts that test the Debian package: the package built by cpack from the build folder,
 # installed with dpkg into a throw-away root, and a user of its own with a fresh home to run it.
 # Needs $work (a folder that nobody may enter), $build (the build folder) and fail from e2e-session.sh.
-# package_build: $deb, made by cpack under $work/pkg.
+# package_build [VERSION]: $deb, made by cpack under $work/pkg (of the build's version unless VERSION is
+#   given, for an older package to upgrade from).
 # package_install: installs (or upgrades to) $deb in $root ($work/root; $share is its usr/share).
 # package_user: $user_home with its XDG folders, owned by the user that runs the program ($as_user: nobody
 #   when the tests run as root; else the caller, with the root's usr/bin made read-only).
@@ -13,9 +14,10 @@ root=$work/root
 share=$root/usr/share
 
 package_build() {
-    cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
-        { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-    deb=$(ls "$work"/pkg/velmo_*.deb)
+    folder=$work/pkg${1:+-$1}
+    cpack -G DEB ${1:+-D CPACK_PACKAGE_VERSION=$1} -B "$folder" --config "$build/CPackConfig.cmake" \
+        >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+    deb=$(ls "$folder"/velmo_*.deb)
 }
 
 package_install() {

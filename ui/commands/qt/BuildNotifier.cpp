@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -24,6 +25,39 @@ bool Setting(int item) { return IniConfig && IniConfig->ValueBool(item); }
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
+
+// The window manager puts a window that it maps in front of the others, with the focus, and it maps the
+// frame some time after the frame asked for it (long after, on a busy machine): lowering the frame and
+// giving the focus back before that are undone. So both are done again once the frame is on the screen,
+// once; the object goes with it.
+class TBehindWhenShown : public QObject {
+public:
+    TBehindWhenShown(QWidget* frame, uint32_t focused) : QObject(frame), m_frame(frame), m_focused(focused)
+    {
+        if (QWindow* handle = frame->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && handle && handle->isExposed()) {
+            handle->removeEventFilter(this);
+            m_frame->lower();
+            if (m_focused) {
+                QGuiApplication::sync();
+                TDesktopWindows().Activate(m_focused);
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_frame;
+    uint32_t m_focused;
+};
 
 TBuildNotifier::TBuildNotifier(IBuildWindow& window, TBuildPanels panels, TfrmBuildProgress* dialog, bool consoleRun)
     : m_window(window), m_panels(panels), m_dialog(dialog), m_consoleRun(consoleRun)
@@ -132,11 +166,15 @@ void TBuildNotifier::RestoreApplication(bool toFront)
     QWidget* main = m_window.MainWidget();
     if (main->isMinimized())
         main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    const bool hidden = !main->isVisible();
     main->show();
-    if (toFront)
+    if (toFront) {
         main->raise();
-    else
-        main->lower();
+        return;
+    }
+    main->lower();
+    if (hidden)
+        new TBehindWhenShown(main, m_focused);
 }
 
 void TBuildNotifier::ProgramEnded()
